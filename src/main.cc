@@ -1,0 +1,4 @@
+// The korvadelin command: converts the station files named on its command line.
+#include "run/run.h"
+
+int main(int argc, char** argv) { return korvadelin::run(argc, argv); }

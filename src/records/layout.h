@@ -1,0 +1,94 @@
+// Layout descriptors: the text that defines the fields of one record, such as
+// "(I6, 1X, I4, 3I2, 3X, F7.1, I6, 2F6.1, I4, F6.1)", parsed once into the flat descriptor
+// sequence that reading and writing both walk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvadelin {
+
+enum class StepKind : std::uint8_t { kInteger, kReal, kText, kSkip };
+
+// One element of the expanded descriptor sequence. `width` is w for I, F and A (-1 for a plain
+// A), and the count n for X. `digits` is m for Iw.m (-1 without), d for Fw.d, unused otherwise.
+struct Step {
+  StepKind kind;
+  std::int32_t width;
+  std::int32_t digits;
+};
+
+struct Layout {
+  std::vector<Step> steps;  // groups and repeat counts expanded
+  // Where the walk resumes when the sequence runs out while items remain: the first step of the
+  // last group directly inside the outermost parentheses, or 0 when there is none.
+  std::size_t restart = 0;
+  bool restart_has_data = false;  // whether steps[restart..] holds a data descriptor
+
+  // One-line text form, such as "I6 1X I4 I2 I2 I2 3X F7.1 ... | restart 0".
+  std::string dump() const;
+};
+
+// Bounds that keep a parsed layout small; the system's layouts are far below them.
+inline constexpr std::int32_t kLayoutNumberBound = 9999;  // any w, d, m, r or n
+inline constexpr std::size_t kLayoutStepBound = 4096;  // expanded steps
+
+inline constexpr std::string_view kInvalidLayoutText = "Invalid layout descriptor";
+inline constexpr std::string_view kItemMismatchText = "Item does not match its data descriptor";
+inline constexpr std::string_view kNoDataDescriptorText =
+    "Layout descriptor has no data descriptor for the remaining items";
+
+// Parses a layout descriptor. Throws RunFailure with kInvalidLayoutText for any other text.
+Layout parse_layout(std::string_view text);
+
+// The walk shared by reading and writing, for one record with `item_count` items.
+// `visit.skip(n)` applies an X step, `visit.data(step, index)` takes item `index`, and
+// `visit.end_record()` ends the record when the sequence runs out while items remain.
+template <class Visitor>
+void walk_layout(const Layout& layout, std::size_t item_count, Visitor& visit);
+
+// The system's layouts, parsed once.
+struct SystemLayouts {
+  Layout upper_air_record;  // "(I6, 1X, I4, 3I2, 3X, F7.1, I6, 2F6.1, I4, F6.1)"
+  Layout surface_record;    // "(7X, I4, 3I2, 5F7.1, F7.0, 40F7.1)"
+  Layout fsl_header;        // "( 3I7, 6X, A4, I7 )"
+  Layout fsl_station;       // "( 3I7, F7.2, A1, F6.2, A1, I6, I7 )"
+  Layout fsl_seven;         // "( 7I7 )"
+  Layout fsl_identifier;    // "( I7, 10X, A4, 14X, i7, 5X, A2 )"
+  Layout surface_line1;     // "( 1X, 4I2.2, 4(1X,I5), 6(1X,I5))"
+  Layout surface_line2;     // "( 8X, 5(1X,I5.5), 7(1X, I5), 2X, A1 )"
+};
+const SystemLayouts& system_layouts();
+
+// ---- implementation of the walk ----
+
+[[noreturn]] void fail_no_data_descriptor();
+
+template <class Visitor>
+void walk_layout(const Layout& layout, std::size_t item_count, Visitor& visit) {
+  const std::vector<Step>& steps = layout.steps;
+  std::size_t at = 0;
+  for (std::size_t item = 0; item < item_count; ++item) {
+    for (;;) {
+      if (at == steps.size()) {
+        if (!layout.restart_has_data) fail_no_data_descriptor();
+        visit.end_record();
+        at = layout.restart;
+      }
+      const Step& step = steps[at++];
+      if (step.kind == StepKind::kSkip) {
+        visit.skip(step.width);
+        continue;
+      }
+      visit.data(step, item);
+      break;
+    }
+  }
+  // X steps up to the next data descriptor are applied after the last item as well.
+  while (at < steps.size() && steps[at].kind == StepKind::kSkip) visit.skip(steps[at++].width);
+}
+
+}  // namespace korvadelin

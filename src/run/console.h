@@ -1,0 +1,43 @@
+// The console: the run's fixed UTF-8 messages on standard output, one line each. Lines go out at
+// once to a terminal or a pipe and collect in a buffer when standard output is a regular file.
+// Console writes are not checked: a console that has gone away never ends the run.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace korvadelin {
+
+inline constexpr std::string_view kUsageText = "指令不對，應下達如下指令串才行:";
+inline constexpr std::string_view kUsageLine =
+    "./korvadelin-static.exe file_sf file_up ofile_sf ofile_up lat lon ele"
+    "                               ";
+inline constexpr std::string_view kSurfaceNameLabel = "地面測站檔名：";
+inline constexpr std::string_view kUpperAirNameLabel = "探空測站檔名：";
+inline constexpr std::string_view kUpperAirDoneText = "完成探空資料";
+inline constexpr std::string_view kSurfaceStartText = "開始處理地面資料的讀寫";
+inline constexpr std::string_view kSurfaceDoneText = "完成地面資料的處理";
+
+class Console {
+ public:
+  explicit Console(int fd);
+  ~Console() { flush(); }
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // One line: a blank, the items one after the other, a line feed.
+  void line(std::initializer_list<std::string_view> items);
+  void flush();
+
+ private:
+  static constexpr std::size_t kBufferSize = 8192;
+  int fd_;
+  bool buffered_;
+  std::string buffer_;
+};
+
+// Writes bytes to a descriptor, ignoring any failure (console and diagnostics are unchecked).
+void write_unchecked(int fd, std::string_view bytes);
+
+}  // namespace korvadelin

@@ -1,0 +1,196 @@
+#include "run/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "run/failure.h"
+
+namespace korvadelin {
+namespace {
+
+constexpr mode_t kCreateMode = 0666;  // before the process's file-creation mask
+
+[[noreturn]] void fail_open(int unit, const std::string& path, std::string text, int line) {
+  RunFailure failure(SourcePlace{base_name(__FILE__), line}, std::move(text));
+  failure.attach_unit(unit, UnitState::kNotOpen, path);
+  throw failure;
+}
+
+std::string open_error_text(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT:
+      return "File '" + path + "' does not exist";
+    case EACCES:
+      return "Permission denied trying to open file '" + path + "'";
+    case EISDIR:
+      return "'" + path + "' is a directory";
+    default:
+      return system_error_text(error);
+  }
+}
+
+bool is_standard_stream(const struct stat& st) {
+  for (int fd = 0; fd <= 2; ++fd) {
+    struct stat stream;
+    if (fstat(fd, &stream) == 0 && stream.st_dev == st.st_dev && stream.st_ino == st.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int open_path(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, kCreateMode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+std::string path_from_argument(std::string_view argument) {
+  std::size_t end = argument.size();
+  while (end > 0 && argument[end - 1] == ' ') --end;
+  return std::string(argument.substr(0, end));
+}
+
+UnitFile::UnitFile(int unit, std::string path, bool input,
+                   std::span<const FileIdentity> opened_before)
+    : unit_(unit), path_(std::move(path)) {
+  struct stat existing;
+  bool exists = ::stat(path_.c_str(), &existing) == 0;
+  if (exists && !is_standard_stream(existing)) {
+    for (const FileIdentity& other : opened_before) {
+      if (other.device == existing.st_dev && other.inode == existing.st_ino) {
+        fail_open(unit_, path_, "File already opened in another unit", __LINE__);
+      }
+    }
+  }
+
+  // A missing input is an error rather than a new empty file: it is never created.
+  const int create = input ? 0 : O_CREAT;
+  if (input && exists && S_ISFIFO(existing.st_mode)) {
+    fd_ = open_path(path_, O_RDONLY);
+    access_ = Access::kReadOnly;
+  } else {
+    fd_ = open_path(path_, O_RDWR | create);
+    access_ = Access::kReadWrite;
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS)) {
+      fd_ = open_path(path_, O_RDONLY | create);
+      access_ = Access::kReadOnly;
+      if (fd_ < 0 && errno == EACCES) {
+        fd_ = open_path(path_, O_WRONLY | create);
+        access_ = Access::kWriteOnly;
+      }
+    }
+  }
+  if (fd_ < 0) fail_open(unit_, path_, open_error_text(errno, path_), __LINE__);
+
+  // No file of the run sits on a standard descriptor.
+  if (fd_ <= 2) {
+    int moved = fcntl(fd_, F_DUPFD_CLOEXEC, 3);
+    int error = errno;
+    ::close(fd_);
+    fd_ = moved;
+    if (fd_ < 0) fail_open(unit_, path_, system_error_text(error), __LINE__);
+  }
+
+  struct stat opened;
+  if (fstat(fd_, &opened) != 0) {
+    int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    fail_open(unit_, path_, system_error_text(error), __LINE__);
+  }
+  identity_ = {opened.st_dev, opened.st_ino};
+  buffered_ = S_ISREG(opened.st_mode);
+  at_end_ = !buffered_ || opened.st_size == 0;
+  if (!input && access_ != Access::kReadOnly) buffer_.reserve(kWriteBufferSize + 1024);
+}
+
+UnitFile::~UnitFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void UnitFile::fail_here(const char* source, int line, std::string text) const {
+  RunFailure failure(SourcePlace{source, line}, std::move(text));
+  failure.attach_unit(unit_, UnitState::kOpen, path_);
+  throw failure;
+}
+
+std::int64_t UnitFile::read(char* data, std::size_t size) {
+  if (access_ == Access::kWriteOnly) {
+    fail_here(base_name(__FILE__), __LINE__, "Cannot read from file opened for WRITE");
+  }
+  for (;;) {
+    ssize_t got = ::read(fd_, data, size);
+    if (got >= 0) return got;
+    if (errno != EINTR) return -errno;
+  }
+}
+
+std::string& UnitFile::begin_record() {
+  if (access_ == Access::kReadOnly) {
+    fail_here(base_name(__FILE__), __LINE__, "Cannot write to file opened for READ");
+  }
+  return buffer_;
+}
+
+void UnitFile::drop_partial_record(std::size_t keep) { buffer_.resize(keep); }
+
+void UnitFile::end_record() {
+  if (!buffered_ || buffer_.size() >= kWriteBufferSize) flush();
+  if (!at_end_) {
+    // The first record of this run: an old file keeps nothing behind it.
+    flush();
+    if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
+      fail_here(base_name(__FILE__), __LINE__, system_error_text(errno));
+    }
+    at_end_ = true;
+  }
+}
+
+void UnitFile::flush() {
+  if (buffer_.empty() || write_failed_) return;
+  write_all(buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
+void UnitFile::write_all(const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t done = ::write(fd_, data, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      int error = done < 0 ? errno : EIO;
+      // The bytes are lost to the file; they are not tried again at the process end.
+      write_failed_ = true;
+      buffer_.clear();
+      fail_here(base_name(__FILE__), __LINE__, system_error_text(error));
+    }
+    data += done;
+    size -= static_cast<std::size_t>(done);
+    written_ += static_cast<std::uint64_t>(done);
+  }
+}
+
+void UnitFile::finish() {
+  if (fd_ < 0) return;
+  int fd = fd_;
+  try {
+    flush();
+  } catch (...) {
+    ::close(fd);
+    fd_ = -1;
+    throw;
+  }
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR && access_ != Access::kReadOnly && written_ > 0) {
+    fail_here(base_name(__FILE__), __LINE__, system_error_text(errno));
+  }
+}
+
+}  // namespace korvadelin

@@ -1,0 +1,86 @@
+// The four files of a run, each known by its unit number: the opening rule, buffered output with
+// the cut behind the first record written, raw input reads, and completion at the process end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace korvadelin {
+
+inline constexpr int kSurfaceInputUnit = 1;
+inline constexpr int kUpperAirInputUnit = 2;
+inline constexpr int kSurfaceOutputUnit = 3;
+inline constexpr int kUpperAirOutputUnit = 4;
+
+// Output to a regular file collects in a buffer of this size before it is written.
+inline constexpr std::size_t kWriteBufferSize = 64 * 1024;
+
+enum class Access { kReadWrite, kReadOnly, kWriteOnly };
+
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+class UnitFile {
+ public:
+  // Opens `path` for `unit` by the opening rule. An input unit is never created, and a FIFO given
+  // as input is opened for reading only, so that the run is not a writer of its own input pipe.
+  // `opened_before` are the identities of the units opened earlier in the run.
+  // Throws RunFailure naming the unit, whose open has not succeeded.
+  UnitFile(int unit, std::string path, bool input, std::span<const FileIdentity> opened_before);
+  ~UnitFile();
+  UnitFile(const UnitFile&) = delete;
+  UnitFile& operator=(const UnitFile&) = delete;
+
+  int unit() const { return unit_; }
+  const std::string& path() const { return path_; }
+  Access access() const { return access_; }
+  FileIdentity identity() const { return identity_; }
+  bool buffered() const { return buffered_; }
+
+  // Input: reads up to `size` bytes at the current position. Returns the count (0 at end of
+  // file), or -errno when the operating system reports an error.
+  // Throws RunFailure when the file was obtained write-only.
+  std::int64_t read(char* data, std::size_t size);
+
+  // Output: begin_record() gives the buffer the next record is appended to; end_record() then
+  // passes it on as one piece, cutting an old file behind its first record.
+  // Throws RunFailure when the file was obtained read-only, or when bytes cannot be written.
+  std::string& begin_record();
+  void end_record();
+  void drop_partial_record(std::size_t keep);
+
+  // Writes what is buffered and closes the descriptor. Throws RunFailure when bytes cannot be
+  // written; the file is closed all the same.
+  void finish();
+
+  // Throws RunFailure for this unit, which is open, with `text`.
+  [[noreturn]] void fail_here(const char* source, int line, std::string text) const;
+
+ private:
+  void flush();
+  void write_all(const char* data, std::size_t size);
+
+  int unit_;
+  std::string path_;
+  int fd_ = -1;
+  Access access_ = Access::kReadWrite;
+  FileIdentity identity_;
+  bool buffered_ = false;
+  bool at_end_ = true;      // false: an old file whose contents are cut behind the first record
+  bool write_failed_ = false;
+  std::uint64_t written_ = 0;  // bytes handed to the file so far: the current position
+  std::string buffer_;
+};
+
+// The path of a file-name argument: the argument without its trailing blanks.
+std::string path_from_argument(std::string_view argument);
+
+}  // namespace korvadelin
