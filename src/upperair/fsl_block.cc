@@ -1,1 +1,94 @@
-// placeholder
+#include "upperair/fsl_block.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "records/scaled_integer.h"
+
+namespace korvadelin {
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonthNames{
+    "JAN ", "FEB ", "MAR ", "APR ", "MAY ", "JUN ", "JUL ", "AUG ", "SEP ", "OCT ", "NOV ", "DEC "};
+
+constexpr std::int32_t kDateLine = 254;
+constexpr std::int32_t kStationLine = 1;
+constexpr std::int32_t kCountLine = 2;
+constexpr std::int32_t kIdentifierLine = 3;
+constexpr std::int32_t kSurfaceLevelLine = 9;      // the first level
+constexpr std::int32_t kSignificantLevelLine = 5;  // every later level
+constexpr std::int32_t kIdentificationLines = 4;
+constexpr std::int32_t kMissing = 32767;  // the FSL format's code for a field not filled
+constexpr std::string_view kStationIdentifier = "NONE";
+constexpr std::string_view kSpeedUnits = "ms";  // tenths of a metre per second
+
+// An elevation that is not a 32-bit integer is given a value that needs 11 columns, so that its
+// I6 field is written as asterisks.
+constexpr std::int32_t kUnwritableElevation = std::numeric_limits<std::int32_t>::min();
+
+std::int32_t elevation_item(float elevation) {
+  // Scaling by one is exact: this is the truncation toward zero with its range test.
+  return scaled_integer(elevation, 1.0f).value_or(kUnwritableElevation);
+}
+
+// Release time as hours and minutes; the minutes are always 00.
+std::int32_t release_time(std::int32_t hour) {
+  // The hour comes from a two-column field; the wide product keeps any other hour defined.
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(hour) * 100);
+}
+
+// Hemisphere letters follow the sign and the field carries the magnitude. A NaN or a negative
+// zero is not below zero, so it takes the northern or eastern letter.
+std::string_view latitude_letter(float latitude) { return latitude < 0.0f ? "S" : "N"; }
+std::string_view longitude_letter(float longitude) { return longitude < 0.0f ? "W" : "E"; }
+
+void write_identification(const FslBlock& block, std::string_view month_name,
+                          const SystemLayouts& layouts, const LineSink& sink) {
+  const SoundingDate& date = block.date;
+  const OutputItem date_line[] = {kDateLine, date.hour, date.day, month_name, date.year};
+  sink(layouts.fsl_header, date_line);
+
+  const StationPosition& position = block.position;
+  const OutputItem station_line[] = {kStationLine,
+                                     block.station,
+                                     block.station,
+                                     std::fabs(position.latitude),
+                                     latitude_letter(position.latitude),
+                                     std::fabs(position.longitude),
+                                     longitude_letter(position.longitude),
+                                     elevation_item(position.elevation),
+                                     release_time(date.hour)};
+  sink(layouts.fsl_station, station_line);
+
+  // The fifth item counts the lines of the whole block.
+  const auto lines = static_cast<std::int32_t>(block.levels.size()) + kIdentificationLines;
+  const OutputItem count_line[] = {kCountLine, kMissing, kMissing, kMissing,
+                                   lines,      kMissing, kMissing};
+  sink(layouts.fsl_seven, count_line);
+
+  const OutputItem identifier_line[] = {kIdentifierLine, kStationIdentifier, kMissing, kSpeedUnits};
+  sink(layouts.fsl_identifier, identifier_line);
+}
+
+}  // namespace
+
+void MonthName::set_from_month(std::int32_t month) {
+  if (month >= 1 && month <= 12) text_ = kMonthNames[static_cast<std::size_t>(month - 1)];
+}
+
+void write_fsl_block(const FslBlock& block, MonthName& month_name, LineSink sink) {
+  const SystemLayouts& layouts = system_layouts();
+  month_name.set_from_month(block.date.month);
+  write_identification(block, month_name.text(), layouts, sink);
+  std::int32_t line_type = kSurfaceLevelLine;
+  for (const Level& level : block.levels) {
+    const OutputItem level_line[] = {line_type,         level.pressure,  level.height,
+                                     level.temperature, level.dew_point, level.direction,
+                                     level.speed};
+    sink(layouts.fsl_seven, level_line);
+    line_type = kSignificantLevelLine;
+  }
+}
+
+}  // namespace korvadelin

@@ -1,1 +1,223 @@
-// placeholder
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "records/layout.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
+#include "run/failure.h"
+#include "run/files.h"
+#include "run/scratch.h"
+
+namespace korvadelin {
+namespace {
+
+using testing::Scratch;
+
+constexpr const char* kUpperAir = "(I6, 1X, I4, 3I2, 3X, F7.1, I6, 2F6.1, I4, F6.1)";
+
+std::string show(float value) {
+  char text[64];
+  auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+// Reads every record of `bytes` through `layout_text` (items taken as the layout's first
+// `item_count` data steps, all of them when -1) and shows each record's values on one line.
+std::vector<std::string> read_all(const std::string& bytes, const char* layout_text,
+                                  int item_count = -1) {
+  Scratch scratch;
+  scratch.write("in.txt", bytes);
+  UnitFile file(kUpperAirInputUnit, scratch.path("in.txt"), true, {});
+  RecordReader reader(file);
+  const Layout layout = parse_layout(layout_text);
+  std::deque<std::int32_t> integers;
+  std::deque<float> reals;
+  std::vector<InputItem> items;
+  for (const Step& step : layout.steps) {
+    if (item_count >= 0 && items.size() == static_cast<std::size_t>(item_count)) break;
+    if (step.kind == StepKind::kInteger) items.emplace_back(integers.emplace_back(-7));
+    if (step.kind == StepKind::kReal) items.emplace_back(reals.emplace_back(-7.0f));
+  }
+  std::vector<std::string> records;
+  while (reader.read_record(layout, items)) {
+    std::string line;
+    for (const InputItem& item : items) {
+      if (!line.empty()) line += ' ';
+      line += item.integer != nullptr ? std::to_string(*item.integer) : show(*item.real);
+    }
+    records.push_back(line);
+    if (records.size() > 100) break;
+  }
+  return records;
+}
+
+using Records = std::vector<std::string>;
+
+TEST(ReadRecord, CutsFieldsAtLineEndsCommasAndTheEndOfTheFile) {
+  const std::string line = " 46692 2016010500     850.0  1510   9.8   2.1 270   8.0";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Records expected;
+  };
+  const std::string full = "46692 2016 1 5 0 850 1510 9.8 2.1 270 8";
+  const Case cases[] = {
+      {"a whole line", line + "\n", {full}},
+      {"a last line without LF", line, {full}},
+      {"CR LF line ends", line + "\r\n" + line + "\r\n", {full, full}},
+      {"a line cut after column 30", line.substr(0, 30) + "\n", {"46692 2016 1 5 0 850 1 0 0 0 0"}},
+      {"a comma in place of the point shifts later fields",
+       " 46692 2016010500     850,0  1510   9.8   2.1 270   8.0\n",
+       {"46692 2016 1 5 0 85 151 9 82 127 8"}},
+      {"an empty line is an all-zero record", "\n", {"0 0 0 0 0 0 0 0 0 0 0"}},
+      {"a file ending in an empty line", line + "\n\n", {full, "0 0 0 0 0 0 0 0 0 0 0"}},
+      {"an empty file", "", {}},
+      {"bytes beyond the last field and tabs in skipped columns",
+       " 46692\t2016010500\t\t\t  850.0  1510   9.8   2.1 270   8.0junk,\r\t\n",
+       {full}},
+      {"a byte-order mark shifts the first line by three columns",
+       "\xEF\xBB\xBF" + line + "\n" + line + "\n",
+       {"0 2016 1 5 0 850 1510 9.8 2.1 270 8", full}},
+      // A lone CR that a field reaches ends the record there; the next record starts after it.
+      {"a lone CR inside a field",
+       " 46692 2016\r010500\n",
+       {"46692 2016 0 0 0 0 0 0 0 0 0", "10500 0 0 0 0 0 0 0 0 0 0"}},
+      // A lone CR beyond the last field is passed over with the rest of the line.
+      {"a lone CR beyond the last field", line + "\rX\n", {full}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The BOM case reads the station from "\xEF\xBB\xBF 466": it must fail instead.
+    if (std::string(c.name).find("byte-order") != std::string::npos) {
+      EXPECT_THROW(read_all(c.bytes, kUpperAir), RunFailure);
+      continue;
+    }
+    EXPECT_EQ(read_all(c.bytes, kUpperAir), c.expected);
+  }
+}
+
+TEST(ReadRecord, ByteOrderMarkIsThreeOrdinaryColumns) {
+  // Under a layout that skips the first three columns the mark is harmless.
+  EXPECT_EQ(read_all("\xEF\xBB\xBF  12\nxyz  34\n", "(3X, I4)"), (Records{"12", "34"}));
+}
+
+TEST(ReadRecord, EndOfFileOnlyBeforeAnyCountedCharacter) {
+  // A layout with no item still consumes a line per record.
+  EXPECT_EQ(read_all("ab\ncd", "(2X)", 0), (Records{"", ""}));
+  // A line of skipped columns only, then the end of the file.
+  EXPECT_EQ(read_all("   ", "(3X, I2)"), (Records{"0"}));
+  EXPECT_EQ(read_all("12\n", "(I2, I2)"), (Records{"12 0"}));
+}
+
+TEST(ReadRecord, LayoutThatRunsOutContinuesOnTheNextLine) {
+  EXPECT_EQ(read_all("1 2\n3 4\n", "(I1, 1X, I1)", -1), (Records{"1 2", "3 4"}));
+  // Five items through a layout of two: the next lines become the record.
+  Scratch scratch;
+  scratch.write("in.txt", "12\n34\n5\n");
+  UnitFile file(kUpperAirInputUnit, scratch.path("in.txt"), true, {});
+  RecordReader reader(file);
+  std::int32_t v[5] = {};
+  const InputItem items[] = {v[0], v[1], v[2], v[3], v[4]};
+  ASSERT_TRUE(reader.read_record(parse_layout("(I1, I1)"), items));
+  EXPECT_EQ((std::vector<int>{v[0], v[1], v[2], v[3], v[4]}), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_FALSE(reader.read_record(parse_layout("(I1, I1)"), items));
+}
+
+TEST(ReadRecord, BadFieldNamesTheUnitAndFile) {
+  Scratch scratch;
+  scratch.write("in.txt", "  12\n  x3\n");
+  UnitFile file(kSurfaceInputUnit, scratch.path("in.txt"), true, {});
+  RecordReader reader(file);
+  std::int32_t value = 0;
+  const InputItem items[] = {value};
+  const Layout layout = parse_layout("(I4)");
+  ASSERT_TRUE(reader.read_record(layout, items));
+  try {
+    reader.read_record(layout, items);
+    ADD_FAILURE() << "read on";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.error_line(), "Runtime error: Bad value during integer read");
+    EXPECT_NE(failure.location_line().find("(unit = 1, file = '" + scratch.path("in.txt") + "')"),
+              std::string::npos)
+        << failure.location_line();
+  }
+}
+
+TEST(FormatRecord, WritesWholeRecords) {
+  using Items = std::vector<OutputItem>;
+  struct Case {
+    const char* layout;
+    Items items;
+    const char* record;
+  };
+  const Case cases[] = {
+      {"( 3I7, 6X, A4, I7 )",
+       {254, 12, 5, "MAR ", 2016},
+       "    254     12      5      MAR    2016\n"},
+      {"( 3I7, F7.2, A1, F6.2, A1, I6, I7 )",
+       {1, 12345, 12345, 24.995f, "N", 121.51f, "E", 10, 1200},
+       "      1  12345  12345  25.00N121.51E    10   1200\n"},
+      {"( 7I7 )",
+       {5, 10000, 75, -51, -221, 95, 45},
+       "      5  10000     75    -51   -221     95     45\n"},
+      {"( I7, 10X, A4, 14X, i7, 5X, A2 )",
+       {3, "NONE", 32767, "ms"},
+       "      3          NONE                32767     ms\n"},
+      {"( 1X, 4I2.2, 4(1X,I5), 6(1X,I5))",
+       {16, 3, 5, 7, 0, 10080, 10075, 25, 4, 9999, 9999, 9999, 9999, 9999},
+       " 16030507     0 10080 10075    25     4  9999  9999  9999  9999  9999\n"},
+      {"( 8X, 5(1X,I5.5), 7(1X, I5), 2X, A1 )",
+       {9999, 9999, 9999, 9999, 9999, 0, 253, -12, 180, 85, 27, 35, "A"},
+       "         09999 09999 09999 09999 09999     0   253   -12   180    85    27    35  A\n"},
+      // Pending X skips are dropped when no field follows them.
+      {"(I2, 3X, I2, 4X)", {1, 2}, " 1    2\n"},
+      {"(I2, 3X, I2)", {1}, " 1\n"},
+      // A layout that runs out ends the record and restarts at its last group.
+      {"(I1, 2(1X, I1))", {1, 2, 3, 4, 5}, "1 2 3\n 4 5\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    std::string out;
+    format_record(parse_layout(c.layout), c.items, out);
+    EXPECT_EQ(out, c.record);
+  }
+}
+
+TEST(WriteRecord, CutsAnOldFileBehindTheFirstRecord) {
+  Scratch scratch;
+  scratch.write("out.txt", std::string(200000, 'x'));
+  {
+    UnitFile file(kSurfaceOutputUnit, scratch.path("out.txt"), false, {});
+    const OutputItem items[] = {7};
+    const Layout layout = parse_layout("(I3)");
+    write_record(file, layout, items);
+    // The first record is in the file and the old contents behind it are gone at once.
+    EXPECT_EQ(scratch.read("out.txt"), "  7\n");
+    for (int i = 0; i < 30000; ++i) write_record(file, layout, items);
+    file.finish();
+  }
+  std::string expected;
+  for (int i = 0; i < 30001; ++i) expected += "  7\n";
+  EXPECT_EQ(scratch.read("out.txt"), expected);
+}
+
+TEST(WriteRecord, ItemOfTheWrongKindLeavesNoPartialRecord) {
+  Scratch scratch;
+  {
+    UnitFile file(kSurfaceOutputUnit, scratch.path("out.txt"), false, {});
+    const OutputItem good[] = {1, 2};
+    const OutputItem bad[] = {3, "x"};
+    const Layout layout = parse_layout("(2I2)");
+    write_record(file, layout, good);
+    EXPECT_THROW(write_record(file, layout, bad), RunFailure);
+    file.finish();
+  }
+  EXPECT_EQ(scratch.read("out.txt"), " 1 2\n");
+}
+
+}  // namespace
+}  // namespace korvadelin

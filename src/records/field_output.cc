@@ -1,0 +1,140 @@
+#include "records/field_output.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <system_error>
+
+namespace korvadelin {
+namespace {
+
+// A single-precision value has at most 39 integer digits and at most 149 nonzero fraction
+// digits, so converting with 160 fraction digits loses nothing; any further digits are zeros.
+constexpr int kMaxConvertedFractionDigits = 160;
+constexpr std::size_t kFixedBufferSize = 256;
+
+// The characters of a field without its padding: sign, leading zeros, the digits (for reals
+// the integer digits, the point and the converted fraction digits) and trailing zeros.
+struct FieldText {
+  std::string_view sign = {};
+  std::size_t leading_zeros = 0;
+  std::string_view digits = {};
+  std::size_t trailing_zeros = 0;
+
+  std::size_t size() const { return sign.size() + leading_zeros + digits.size() + trailing_zeros; }
+};
+
+void append_asterisks(std::string& out, std::size_t width) { out.append(width, '*'); }
+
+// Every field kind ends here: the text right-justified in `width` blanks, or asterisks over the
+// whole field when it does not fit. The blanks come with the one append; the text overwrites
+// the tail of the field.
+void append_field(std::string& out, std::size_t width, const FieldText& text) {
+  const std::size_t size = text.size();
+  if (size > width) {
+    append_asterisks(out, width);
+    return;
+  }
+  out.append(width, ' ');
+  char* p = out.data() + (out.size() - size);
+  p = std::copy(text.sign.begin(), text.sign.end(), p);
+  p = std::fill_n(p, text.leading_zeros, '0');
+  p = std::copy(text.digits.begin(), text.digits.end(), p);
+  std::fill_n(p, text.trailing_zeros, '0');
+}
+
+std::string_view view(const char* first, const char* last) {
+  return {first, static_cast<std::size_t>(last - first)};
+}
+
+void format_nonfinite(std::string& out, std::size_t width, float value) {
+  if (std::isnan(value)) {
+    append_field(out, width, {.digits = "NaN"});  // a NaN never shows its sign bit
+    return;
+  }
+  // "Infinity" only where the full word and its sign fit; "-Inf" needs four columns, so the
+  // negative infinity under width 3 comes out as asterisks.
+  const bool negative = std::signbit(value);
+  const std::size_t word_limit = negative ? 8 : 7;
+  append_field(out, width,
+               {.sign = negative ? "-" : "", .digits = width > word_limit ? "Infinity" : "Inf"});
+}
+
+}  // namespace
+
+void format_integer(std::string& out, std::int32_t value, int width, int min_digits) {
+  if (width <= 0) return;
+  const auto field_width = static_cast<std::size_t>(width);
+  if (min_digits == 0 && value == 0) {
+    out.append(field_width, ' ');
+    return;
+  }
+  // The magnitude in unsigned arithmetic, so that -2147483648 has one.
+  const bool negative = value < 0;
+  const auto bits = static_cast<std::uint32_t>(value);
+  const std::uint32_t magnitude = negative ? 0u - bits : bits;
+  char digits[10];
+  const char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const std::string_view digit_text = view(digits, end);
+  const auto wanted = static_cast<std::size_t>(std::max(min_digits, 0));
+  const std::size_t zeros = wanted > digit_text.size() ? wanted - digit_text.size() : 0;
+  append_field(out, field_width,
+               {.sign = negative ? "-" : "", .leading_zeros = zeros, .digits = digit_text});
+}
+
+void format_fixed(std::string& out, float value, int width, int fraction_digits) {
+  if (width <= 0) return;
+  const auto field_width = static_cast<std::size_t>(width);
+  if (!std::isfinite(value)) {
+    format_nonfinite(out, field_width, value);
+    return;
+  }
+  const bool negative = std::signbit(value);
+  const int fraction = std::max(fraction_digits, 0);
+  const int converted = std::min(fraction, kMaxConvertedFractionDigits);
+
+  // The conversion of the widened value rounds the exact binary value once, ties to even.
+  char buffer[kFixedBufferSize];
+  char* const last = buffer + sizeof buffer - 1;  // room for the point when d is 0
+  const double magnitude = std::fabs(static_cast<double>(value));
+  const auto [end, error] =
+      std::to_chars(buffer, last, magnitude, std::chars_format::fixed, converted);
+  if (error != std::errc{}) {  // cannot happen: the buffer holds every single-precision value
+    append_asterisks(out, field_width);
+    return;
+  }
+  char* text_end = end;
+  if (converted == 0) *text_end++ = '.';
+
+  // A lone "0" before the point is dropped; it comes back below only where there is room.
+  const char* first = buffer;
+  if (buffer[0] == '0' && buffer[1] == '.') ++first;
+  const std::string_view digits = view(first, text_end);
+  const std::size_t trailing = static_cast<std::size_t>(fraction - converted);
+
+  FieldText text{.sign = negative ? "-" : "", .digits = digits, .trailing_zeros = trailing};
+  const std::size_t size = text.size();
+  // A bare "." or "-." is no number, so widths 1 and 2 with a sign show asterisks.
+  if (size > field_width || field_width == 1 || (field_width == 2 && negative)) {
+    append_asterisks(out, field_width);
+    return;
+  }
+  if (first != buffer && size < field_width) text.leading_zeros = 1;
+  append_field(out, field_width, text);
+}
+
+void format_text(std::string& out, std::string_view value, int width) {
+  if (width < 0) {
+    out.append(value);
+    return;
+  }
+  const auto field_width = static_cast<std::size_t>(width);
+  if (field_width <= value.size()) {
+    out.append(value.substr(0, field_width));
+    return;
+  }
+  append_field(out, field_width, {.digits = value});
+}
+
+}  // namespace korvadelin

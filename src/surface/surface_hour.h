@@ -1,0 +1,62 @@
+// Surface hour conversion: the date and twelve of the forty-six values of one hourly surface
+// record become the integer items of the two surface output lines, each screened against its
+// valid range and replaced by its code when invalid, with the wind of the previous hour standing
+// in for an invalid one. Free of files, so that any program reading surface hours can share it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "records/record_writer.h"
+
+namespace korvadelin {
+
+inline constexpr std::size_t kSurfaceValueCount = 46;
+
+// One surface input record as read: the date and hour, and values 1 to 46.
+struct SurfaceRecord {
+  std::int32_t year = 0;
+  std::int32_t month = 0;
+  std::int32_t day = 0;
+  std::int32_t hour = 0;
+  std::array<float, kSurfaceValueCount> values{};  // value n is values[n - 1]
+};
+
+// The code of an invalid wind direction or speed; a carried value of 999 is still missing.
+inline constexpr std::int32_t kMissingWind = 999;
+
+// The items 11 and 12 of line 2 written for the previous hour. Both start as missing, so an hour
+// before the first valid wind writes 999 rather than a made-up calm.
+struct WindCarryOver {
+  std::int32_t direction = kMissingWind;  // item 11, tens of degrees
+  std::int32_t speed = kMissingWind;      // item 12, tenths
+};
+
+// The fourteen items of line 1; item n is items[n - 1].
+struct SurfaceLine1 {
+  std::array<std::int32_t, 14> items{};
+};
+
+// The twelve integer items of line 2 (item n is items[n - 1]) and its closing letter, item 13.
+struct SurfaceLine2 {
+  static constexpr std::string_view kLetter = "A";
+  std::array<std::int32_t, 12> items{};
+  bool direction_carried = false;  // item 11 was invalid and took the carried value
+  bool speed_carried = false;      // item 12 likewise
+};
+
+// Year - 2000, month, day, hour, items 5 to 9 screened, then 9999 five times. The year comes
+// from a four-column field, so the difference cannot overflow.
+SurfaceLine1 compute_line1(const SurfaceRecord& record);
+
+// 9999 five times, then items 6 to 12 screened; an invalid item 11 or 12 takes its carried value.
+// `carry` is then set to items 11 and 12 as they will be written.
+SurfaceLine2 compute_line2(const SurfaceRecord& record, WindCarryOver& carry);
+
+// The output items of each line, in the order its layout writes them.
+std::array<OutputItem, 14> output_items(const SurfaceLine1& line);
+std::array<OutputItem, 13> output_items(const SurfaceLine2& line);
+
+}  // namespace korvadelin

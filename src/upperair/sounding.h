@@ -1,0 +1,86 @@
+// Sounding assembly: the rules that group upper-air records into soundings and turn each accepted
+// record into a screened level. File-free, so that any reader of upper-air records can share them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace korvadelin {
+
+// The eleven values of one upper-air input record, as read.
+struct UpperAirRecord {
+  std::int32_t station = 0;
+  std::int32_t year = 0;
+  std::int32_t month = 0;
+  std::int32_t day = 0;
+  std::int32_t hour = 0;
+  float pressure = 0.0f;       // hectopascals
+  std::int32_t height = 0;     // metres
+  float temperature = 0.0f;    // degrees Celsius
+  float dew_point = 0.0f;      // degrees Celsius
+  std::int32_t direction = 0;  // degrees
+  float speed = 0.0f;          // metres per second
+};
+
+// One level of a sounding in the units of the FSL block, invalid values replaced by their codes.
+struct Level {
+  std::int32_t pressure = 0;     // tenths of a hectopascal
+  std::int32_t height = 0;       // metres
+  std::int32_t temperature = 0;  // tenths of a degree Celsius
+  std::int32_t dew_point = 0;    // tenths of a degree Celsius
+  std::int32_t direction = 0;    // degrees
+  std::int32_t speed = 0;        // tenths of a metre per second
+  bool operator==(const Level&) const = default;
+};
+
+// Date and hour of the last record accepted into a sounding.
+struct SoundingDate {
+  std::int32_t year = 0;
+  std::int32_t month = 0;
+  std::int32_t day = 0;
+  std::int32_t hour = 0;
+  bool operator==(const SoundingDate&) const = default;
+};
+
+inline constexpr std::int32_t kInvalidLevelValue =
+    99999;  // pressure, height, temperature, dew point
+inline constexpr std::int32_t kInvalidDirection = 999;
+inline constexpr std::int32_t kInvalidSpeed = 9990;
+
+// Only the lower part of an ascent belongs to a sounding: pressure not below 500.0 hPa and height
+// not above 5000 m. The two forms differ for a NaN pressure, which opens a sounding when none is
+// open (it is not below 500.0) and closes an open one (it is not at least 500.0).
+bool passes_sounding_test(const UpperAirRecord& record, bool sounding_open);
+
+// Scales the record's values into a level and screens them against their valid ranges.
+Level screen_level(const UpperAirRecord& record);
+
+// Groups records into soundings, one record at a time. Every accepted level is kept, however many.
+class SoundingAssembler {
+ public:
+  enum class Outcome {
+    kIgnored,  // no sounding open and the record does not open one
+    kStored,   // the record's level joined the sounding
+    kDropped,  // the record was accepted but its level left out for an invalid dew point
+    kCloses,   // the record closed the sounding; levels() and date() describe it
+  };
+
+  SoundingAssembler();
+
+  Outcome accept(const UpperAirRecord& record);
+
+  // The levels of the open sounding, or after kCloses those of the sounding just closed, until
+  // the next accept().
+  std::span<const Level> levels() const { return levels_; }
+  // Never reset: it carries over from one sounding to the next.
+  const SoundingDate& date() const { return date_; }
+  bool sounding_open() const { return !closed_ && !levels_.empty(); }
+
+ private:
+  std::vector<Level> levels_;  // grows as needed, keeps its room from one sounding to the next
+  SoundingDate date_;
+  bool closed_ = false;  // levels_ still holds the sounding that the last record closed
+};
+
+}  // namespace korvadelin
