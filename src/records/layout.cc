@@ -170,22 +170,23 @@ std::string Layout::dump() const {
     if (!out.empty()) out += ' ';
     switch (step.kind) {
       case StepKind::kSkip:
-        out += std::to_string(step.width) + "X";
+        out.append(std::to_string(step.width)).append("X");
         break;
       case StepKind::kInteger:
-        out += "I" + std::to_string(step.width);
-        if (step.digits >= 0) out += "." + std::to_string(step.digits);
+        out.append("I").append(std::to_string(step.width));
+        if (step.digits >= 0) out.append(".").append(std::to_string(step.digits));
         break;
       case StepKind::kReal:
-        out += "F" + std::to_string(step.width) + "." + std::to_string(step.digits);
+        out.append("F").append(std::to_string(step.width));
+        out.append(".").append(std::to_string(step.digits));
         break;
       case StepKind::kText:
-        out += "A";
-        if (step.width >= 0) out += std::to_string(step.width);
+        out.append("A");
+        if (step.width >= 0) out.append(std::to_string(step.width));
         break;
     }
   }
-  out += " | restart " + std::to_string(restart);
+  out.append(" | restart ").append(std::to_string(restart));
   return out;
 }
 
