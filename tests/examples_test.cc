@@ -1,0 +1,1 @@
+// Example reproduction test: placeholder until written.

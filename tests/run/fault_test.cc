@@ -1,0 +1,1 @@
+// Fault tests: placeholder until written.
