@@ -1,0 +1,107 @@
+#include "qa/audit_log.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+
+namespace korvadelin::qa {
+namespace {
+
+constexpr std::size_t kAuditBufferSize = 64 * 1024;
+
+bool needs_quotes(std::string_view field) {
+  if (field.empty()) return false;
+  if (field.front() == ' ' || field.back() == ' ') return true;
+  return field.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+void append_number(std::string& out, std::int64_t value) {
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  (void)error;
+  out.append(digits, end);
+}
+
+}  // namespace
+
+void append_csv_field(std::string& out, std::string_view field) {
+  if (!needs_quotes(field)) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void append_csv_row(std::string& out, const AuditRow& row) {
+  append_csv_field(out, row.file);
+  out += ',';
+  if (row.line > 0) append_number(out, row.line);
+  out += ',';
+  out += format_date(row.when);
+  out += ',';
+  out += format_hour(row.when.hour);
+  out += ',';
+  append_csv_field(out, row.item);
+  out += ',';
+  append_csv_field(out, row.raw);
+  out += ',';
+  append_csv_field(out, row.read);
+  out += ',';
+  append_csv_field(out, row.written);
+  out += ',';
+  append_csv_field(out, row.reason);
+  out += "\r\n";
+}
+
+std::string show_read(float value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  (void)error;
+  return std::string(text, end);
+}
+
+std::string show_read(std::int32_t value) {
+  std::string out;
+  append_number(out, value);
+  return out;
+}
+
+AuditLog::AuditLog(int fd) : fd_(fd) {
+  buffer_.reserve(kAuditBufferSize + 4096);
+  buffer_ += kAuditHeader;
+}
+
+void AuditLog::add(const AuditRow& row) {
+  append_csv_row(buffer_, row);
+  if (buffer_.size() >= kAuditBufferSize) flush();
+}
+
+void AuditLog::add_rows(std::string_view rows) {
+  buffer_ += rows;
+  if (buffer_.size() >= kAuditBufferSize) flush();
+}
+
+int AuditLog::flush() {
+  const char* data = buffer_.data();
+  std::size_t size = buffer_.size();
+  while (size > 0 && error_ == 0) {
+    const ssize_t done = ::write(fd_, data, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      error_ = done < 0 ? errno : EIO;
+      break;
+    }
+    data += done;
+    size -= static_cast<std::size_t>(done);
+  }
+  buffer_.clear();
+  return error_;
+}
+
+}  // namespace korvadelin::qa

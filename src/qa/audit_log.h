@@ -1,0 +1,69 @@
+// The audit log: one CSV row (RFC 4180: a header row, CRLF line ends, fields quoted where needed)
+// for every value that the conversion replaced by a code, dropped or carried over, naming the file,
+// line, date and hour, item, raw field text, value read, value written and the reason.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "qa/calendar.h"
+
+namespace korvadelin::qa {
+
+inline constexpr std::string_view kAuditHeader =
+    "file,line,date,hour,item,raw,read,written,reason\r\n";
+
+// Reasons, a fixed vocabulary so that the log can be filtered on them.
+inline constexpr std::string_view kReasonOutOfRange = "out of range";
+inline constexpr std::string_view kReasonSpeedInvalid = "wind speed invalid";
+inline constexpr std::string_view kReasonDewPointDropped = "invalid dew point, level dropped";
+inline constexpr std::string_view kReasonCarried = "carried from the previous hour";
+inline constexpr std::string_view kReasonOutsideSounding = "outside the sounding";
+inline constexpr std::string_view kReasonOpenAtEnd = "open at the end of the file, not written";
+
+struct AuditRow {
+  std::string_view file;
+  std::int64_t line = 0;  // 0: not known, written as an empty field
+  DateHour when;
+  std::string_view item;
+  std::string_view raw;
+  std::string_view read;
+  std::string_view written;  // empty: nothing was written for it
+  std::string_view reason;
+};
+
+// Appends one row, CRLF included.
+void append_csv_row(std::string& out, const AuditRow& row);
+
+// Appends one field, quoted when it holds a comma, a double quote, a CR or an LF, or begins or
+// ends with a blank (which some readers would otherwise trim).
+void append_csv_field(std::string& out, std::string_view field);
+
+// The text of a value as read: the shortest form that reads back to the same single-precision
+// value ("12.4", "-99.9", "nan", "inf"), or the integer.
+std::string show_read(float value);
+std::string show_read(std::int32_t value);
+
+// Rows collect in memory and go to the file descriptor in large writes.
+class AuditLog {
+ public:
+  // Writes the header row. `fd` stays owned by the caller.
+  explicit AuditLog(int fd);
+  ~AuditLog() = default;
+  AuditLog(const AuditLog&) = delete;
+  AuditLog& operator=(const AuditLog&) = delete;
+
+  void add(const AuditRow& row);
+  // Rows already formatted by append_csv_row.
+  void add_rows(std::string_view rows);
+  // Writes what is buffered. Returns the error number of the first failed write, or 0.
+  int flush();
+
+ private:
+  int fd_;
+  int error_ = 0;
+  std::string buffer_;
+};
+
+}  // namespace korvadelin::qa

@@ -1,0 +1,48 @@
+// Calendar arithmetic for the quality report: the dates and hours written in the inputs become
+// numbers on one continuous clock, so that gaps, duplicate hours, days and quarters can be counted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvadelin::qa {
+
+// A date and hour as read from a record, not yet known to be valid.
+struct DateHour {
+  std::int32_t year = 0;
+  std::int32_t month = 0;
+  std::int32_t day = 0;
+  std::int32_t hour = 0;
+  bool operator==(const DateHour&) const = default;
+};
+
+// Years 1 to 9999, a real day of the month, hours 0 to 24 (hour 24 ends the day, as in hourly
+// surface records that run from 01 to 24).
+bool is_valid(const DateHour& when);
+
+// Days since 1970-01-01 of a valid date (proleptic Gregorian calendar).
+std::int64_t day_number(std::int32_t year, std::int32_t month, std::int32_t day);
+
+// Hours since 1970-01-01 00. Hour 24 of a day is hour 00 of the next, so that both ways of
+// numbering the hours of a day run on one clock.
+std::int64_t hour_number(const DateHour& when);
+
+// The day number of an hour number, on the 00 to 23 clock.
+std::int64_t day_of_hour(std::int64_t hour_number);
+
+// The date and hour (00 to 23) of an hour number, and the date of a day number.
+DateHour date_hour_of(std::int64_t hour_number);
+DateHour date_of_day(std::int64_t day_number);
+
+// Calendar quarters numbered year * 4 + (quarter - 1), and their first day.
+std::int64_t quarter_of_day(std::int64_t day_number);
+std::int64_t first_day_of_quarter(std::int64_t quarter);
+
+// "2015-01-05", "2015-01-05 01" and "2015-Q1". Fields are written as numbers, so that an invalid
+// date read from a file still shows what stood there.
+std::string format_date(const DateHour& when);
+std::string format_date_hour(const DateHour& when);
+std::string format_hour(std::int32_t hour);  // "01"
+std::string format_quarter(std::int64_t quarter);
+
+}  // namespace korvadelin::qa

@@ -1,0 +1,68 @@
+// The summary of a quality check: the facts (one per line, in a fixed order), the completeness of
+// each calendar quarter, the notes for the downstream preprocessor, and the PASS / WARN / FAIL
+// verdict with its reasons. The standard output and the HTML report show the same facts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qa/surface_check.h"
+#include "qa/upperair_check.h"
+
+namespace korvadelin::qa {
+
+struct Fact {
+  std::string key;
+  std::string value;
+};
+
+// Hours of one calendar quarter within the surface period, and how many had each value valid.
+struct QuarterShare {
+  std::int64_t quarter = 0;
+  std::int64_t expected = 0;  // hours of the quarter between the first and the last surface hour
+  std::int64_t temperature = 0;
+  std::int64_t speed = 0;
+  std::int64_t direction = 0;
+};
+
+// Quarters that hold at least one surface hour, in order.
+std::vector<QuarterShare> quarter_shares(const SurfaceStats& surface);
+
+// Hours of [begin, end) (hour numbers) that lie between the first and the last surface hour.
+std::int64_t hours_within_period(const SurfaceStats& surface, std::int64_t begin, std::int64_t end);
+
+// Quarters of the surface period without any hour.
+std::int64_t empty_quarters(const SurfaceStats& surface);
+
+// Whether `valid` of `expected` hours reaches kCompletenessPercent.
+bool meets_completeness(std::int64_t valid, std::int64_t expected);
+
+// "93.7 %": the share in tenths of a percent, rounded down so that a share below the threshold is
+// never shown as the threshold itself.
+std::string format_share(std::int64_t valid, std::int64_t expected);
+
+enum class Verdict { kPass, kWarn, kFail };
+
+struct Assessment {
+  Verdict verdict = Verdict::kPass;
+  std::vector<std::string> reasons;  // FAIL reasons first
+};
+
+struct CheckResult {
+  std::string surface_file;
+  std::string upper_air_file;
+  const SurfaceStats& surface;
+  const UpperAirStats& upper_air;
+};
+
+std::vector<Fact> summary_facts(const CheckResult& result);
+std::vector<std::string> downstream_notes(const CheckResult& result);
+Assessment assess(const CheckResult& result);
+
+const char* verdict_name(Verdict verdict);
+
+// The standard output: "key: value" lines, then "note: ", "reason: " lines and "result: " last.
+std::string summary_text(const CheckResult& result);
+
+}  // namespace korvadelin::qa

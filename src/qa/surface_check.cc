@@ -1,0 +1,201 @@
+#include "qa/surface_check.h"
+
+#include <algorithm>
+
+#include "records/scaled_integer.h"
+
+namespace korvadelin::qa {
+namespace {
+
+constexpr std::int32_t kYearBase = 2000;
+constexpr std::int32_t kTwoDigitLimit = 99;
+constexpr std::size_t kFirstValueItem = 4;  // items 0 to 3 of a surface record are the date
+constexpr double kTenthsPerUnit = 10.0;
+
+bool fits_two_digits(std::int32_t value) { return value >= 0 && value <= kTwoDigitLimit; }
+
+std::string at_line(const DateHour& when, std::int64_t line) {
+  std::string text = format_date_hour(when);
+  if (line > 0) text += " at line " + std::to_string(line);
+  return text;
+}
+
+}  // namespace
+
+const std::array<SurfaceItem, kSurfaceItemCount> kSurfaceItems{{
+    {"line1.item5", "precipitation", 1, 5, 14, 1000.0f, 0, true},
+    {"line1.item6", "sea-level pressure", 1, 6, 2, 10.0f, 99999, false},
+    {"line1.item7", "station pressure", 1, 7, 1, 10.0f, 99999, false},
+    {"line1.item8", "ceiling height", 1, 8, 28, 10.0f, 999, false},
+    {"line1.item9", "total sky cover", 1, 9, 29, 1.0f, 0, true},
+    {"line2.item6", "visibility", 2, 6, 18, 10.0f, 99999, true},
+    {"line2.item7", "dry-bulb temperature", 2, 7, 3, 10.0f, 999, true},
+    {"line2.item8", "wet-bulb temperature", 2, 8, 4, 10.0f, 999, true},
+    {"line2.item9", "dew point", 2, 9, 5, 10.0f, 999, true},
+    {"line2.item10", "relative humidity", 2, 10, 6, 1.0f, 999, false},
+    {"line2.item11", "wind direction", 2, 11, 9, 0.1f, kMissingWind, false},
+    {"line2.item12", "wind speed", 2, 12, 8, 10.0f, kMissingWind, false},
+}};
+
+bool is_replaced(const SurfaceItem& item, const SurfaceRecord& record, std::int32_t written) {
+  // A valid value is written as its scaled integer; anything else written is the code. The code
+  // can equal the scaled integer only when the code is itself a valid value, or when the value
+  // read was invalid and happened to scale to the code.
+  const std::optional<std::int32_t> scaled =
+      scaled_integer(record.values[item.value - 1], item.factor);
+  if (!scaled || *scaled != written) return true;
+  return written == item.code && !item.code_is_valid;
+}
+
+std::array<std::int32_t, kSurfaceItemCount> written_items(const SurfaceLine1& line1,
+                                                          const SurfaceLine2& line2) {
+  std::array<std::int32_t, kSurfaceItemCount> written{};
+  for (std::size_t k = 0; k < kSurfaceItemCount; ++k) {
+    const SurfaceItem& item = kSurfaceItems[k];
+    written[k] = item.line == 1 ? line1.items[item.item - 1] : line2.items[item.item - 1];
+  }
+  return written;
+}
+
+const DayCounts* find_day(const std::vector<DayCounts>& days, std::int64_t day) {
+  const auto found = std::lower_bound(
+      days.begin(), days.end(), day,
+      [](const DayCounts& counts, std::int64_t wanted) { return counts.day < wanted; });
+  return found != days.end() && found->day == day ? &*found : nullptr;
+}
+
+SurfaceCheck::SurfaceCheck(std::string file, AuditLog* audit)
+    : file_(std::move(file)), audit_(audit) {}
+
+void SurfaceCheck::audit(const SurfaceRecord& record, const TracedRecord& traced,
+                         const SurfaceItem& item, std::int32_t written, std::string_view reason) {
+  if (audit_ == nullptr) return;
+  const std::string read = show_read(record.values[item.value - 1]);
+  const std::string shown = show_read(written);
+  audit_->add({file_,
+               traced.line,
+               {record.year, record.month, record.day, record.hour},
+               item.name,
+               traced.field(kFirstValueItem + item.value - 1),
+               read,
+               shown,
+               reason});
+}
+
+std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& record,
+                                                         const TracedRecord& traced) {
+  const DateHour when{record.year, record.month, record.day, record.hour};
+  if (!fits_two_digits(record.year - kYearBase) || !fits_two_digits(record.month) ||
+      !fits_two_digits(record.day) || !fits_two_digits(record.hour)) {
+    ++stats_.unwritable_dates;
+  }
+  if (!is_valid(when)) {
+    ++stats_.invalid_dates;
+    return std::nullopt;
+  }
+  const std::int64_t hour = hour_number(when);
+  if (!stats_.has_period || hour < stats_.first_hour) {
+    stats_.first_hour = hour;
+    stats_.first_written = when;
+  }
+  if (!stats_.has_period || hour > stats_.last_hour) {
+    stats_.last_hour = hour;
+    stats_.last_written = when;
+  }
+  stats_.has_period = true;
+
+  if (has_previous_) {
+    const std::int64_t step = hour - previous_hour_;
+    if (step == 0) {
+      ++stats_.duplicate_hours;
+      if (stats_.listed_duplicates.size() < kListedEvents) {
+        stats_.listed_duplicates.push_back(at_line(when, traced.line));
+      }
+    } else if (step < 0) {
+      ++stats_.backward_hours;
+      if (stats_.listed_backward.size() < kListedEvents) {
+        stats_.listed_backward.push_back(at_line(when, traced.line) + ", after " +
+                                         format_date_hour(date_hour_of(previous_hour_)));
+      }
+    } else if (step > 1) {
+      ++stats_.gaps;
+      stats_.missing_hours += step - 1;
+      stats_.longest_gap = std::max(stats_.longest_gap, step - 1);
+      if (stats_.listed_gaps.size() < kListedEvents) {
+        stats_.listed_gaps.push_back(format_date_hour(date_hour_of(previous_hour_ + 1)) + " to " +
+                                     format_date_hour(date_hour_of(hour - 1)) + ", " +
+                                     std::to_string(step - 1) + (step == 2 ? " hour" : " hours"));
+      }
+    }
+  }
+  const bool forward = !has_previous_ || hour > previous_hour_;
+  has_previous_ = true;
+  previous_hour_ = hour;
+  if (!forward) return std::nullopt;
+  return hour;
+}
+
+void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) {
+  ++stats_.records;
+  const SurfaceLine1 line1 = compute_line1(record);
+  const SurfaceLine2 line2 = compute_line2(record, carry_);
+  const std::array<std::int32_t, kSurfaceItemCount> written = written_items(line1, line2);
+
+  std::array<bool, kSurfaceItemCount> valid{};
+  for (std::size_t k = 0; k < kDirectionItem; ++k) {
+    valid[k] = !is_replaced(kSurfaceItems[k], record, written[k]);
+    if (valid[k]) continue;
+    ++stats_.replaced[k];
+    audit(record, traced, kSurfaceItems[k], written[k], kReasonOutOfRange);
+  }
+  valid[kDirectionItem] = !line2.direction_carried;
+  valid[kSpeedItem] = !line2.speed_carried;
+  for (std::size_t k : {kDirectionItem, kSpeedItem}) {
+    if (valid[k]) continue;
+    ++stats_.replaced[k];
+    if (written[k] == kMissingWind) {
+      ++(k == kDirectionItem ? stats_.direction_carried_missing : stats_.speed_carried_missing);
+    }
+    audit(record, traced, kSurfaceItems[k], written[k], kReasonCarried);
+  }
+
+  const bool carried = line2.direction_carried || line2.speed_carried;
+  carried_run_ = carried ? carried_run_ + 1 : 0;
+  stats_.carried_hours += carried ? 1 : 0;
+  stats_.longest_carried_run = std::max(stats_.longest_carried_run, carried_run_);
+  const bool calm = record.values[kSurfaceItems[kSpeedItem].value - 1] == 0.0f;
+  calm_run_ = calm ? calm_run_ + 1 : 0;
+  stats_.calm_hours += calm ? 1 : 0;
+  stats_.longest_calm_run = std::max(stats_.longest_calm_run, calm_run_);
+
+  if (valid[kDirectionItem] && valid[kSpeedItem]) {
+    stats_.rose.add(record.values[kSurfaceItems[kDirectionItem].value - 1], written[kSpeedItem]);
+  } else if (calm) {
+    ++stats_.rose.calms;
+  }
+
+  const std::optional<std::int64_t> hour = check_sequence(record, traced);
+  if (!hour) return;
+  const std::int64_t day_number = day_of_hour(*hour);
+  if (stats_.days.empty() || stats_.days.back().day != day_number) {
+    stats_.days.push_back({.day = day_number});
+  }
+  DayCounts& day = stats_.days.back();
+  ++day.hours;
+  if (valid[kTemperatureItem]) ++day.temperature;
+  if (valid[kSpeedItem]) ++day.speed;
+  if (valid[kDirectionItem]) ++day.direction;
+  if (valid[kTemperatureItem] && valid[kSpeedItem] && valid[kDirectionItem]) ++day.all;
+
+  HourlySeries::Values values;
+  const auto in_units = [&](std::size_t k) -> std::optional<double> {
+    if (!valid[k]) return std::nullopt;
+    return static_cast<double>(written[k]) / kTenthsPerUnit;
+  };
+  values[kTemperatureChannel] = in_units(kTemperatureItem);
+  values[kPressureChannel] = in_units(kPressureItem);
+  values[kSpeedChannel] = in_units(kSpeedItem);
+  stats_.series.add(*hour, values);
+}
+
+}  // namespace korvadelin::qa

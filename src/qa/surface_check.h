@@ -1,0 +1,139 @@
+// The surface check: follows the surface conversion hour by hour, through the converter's own
+// compute_line1 and compute_line2, and counts what it writes: replaced values per item, carried
+// wind, calms, the hourly sequence with its gaps, completeness per day, and the chart data.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qa/audit_log.h"
+#include "qa/calendar.h"
+#include "qa/record_tracer.h"
+#include "qa/series.h"
+#include "qa/thresholds.h"
+#include "surface/surface_hour.h"
+
+namespace korvadelin::qa {
+
+// One screened item of the two surface lines: where it is written, the value it comes from, the
+// factor of its scaled integer and the code of an invalid value. `code_is_valid` says whether the
+// code itself lies in the item's valid range (0 for item 5 of line 1, for instance), so that a
+// written code can be told apart from a valid reading of the same number. A test checks every
+// entry against compute_line1 and compute_line2.
+struct SurfaceItem {
+  std::string_view name;     // "line2.item7"
+  std::string_view meaning;  // what the value is: "dry-bulb temperature"
+  int line;
+  std::size_t item;   // item number on its line, from 1
+  std::size_t value;  // value number of the surface record, from 1
+  float factor;
+  std::int32_t code;
+  bool code_is_valid;
+};
+
+inline constexpr std::size_t kSurfaceItemCount = 12;
+extern const std::array<SurfaceItem, kSurfaceItemCount> kSurfaceItems;
+
+// Positions in kSurfaceItems of the items the report follows.
+inline constexpr std::size_t kPressureItem = 2;     // line1.item7, value 1
+inline constexpr std::size_t kTemperatureItem = 6;  // line2.item7, value 3
+inline constexpr std::size_t kDirectionItem = 10;   // line2.item11, value 9
+inline constexpr std::size_t kSpeedItem = 11;       // line2.item12, value 8
+
+// Series channels of the report.
+inline constexpr std::size_t kTemperatureChannel = 0;
+inline constexpr std::size_t kPressureChannel = 1;
+inline constexpr std::size_t kSpeedChannel = 2;
+
+// Hours of one day (on the 00 to 23 clock) and how many had each value valid. Only hours that
+// move the sequence forward count, so that a repeated hour cannot stand in for a missing one; a
+// day thus counts at most 24 hours, and days come in order.
+struct DayCounts {
+  std::int64_t day = 0;  // day number
+  std::uint8_t hours = 0;
+  std::uint8_t temperature = 0;
+  std::uint8_t speed = 0;
+  std::uint8_t direction = 0;
+  std::uint8_t all = 0;  // temperature, speed and direction valid together
+};
+
+// The counts of `day`, or null for a day without any hour.
+const DayCounts* find_day(const std::vector<DayCounts>& days, std::int64_t day);
+
+struct SurfaceStats {
+  std::int64_t records = 0;
+  std::int64_t invalid_dates = 0;     // not a calendar date and hour
+  std::int64_t unwritable_dates = 0;  // year, month, day or hour too wide for two digits
+  bool has_period = false;
+  std::int64_t first_hour = 0;  // hour numbers of the earliest and latest valid date and hour
+  std::int64_t last_hour = 0;
+  DateHour first_written;  // the same two as the file writes them (hour 24 stays 24)
+  DateHour last_written;
+
+  std::array<std::int64_t, kSurfaceItemCount> replaced{};  // for wind: invalid, then carried
+  std::int64_t direction_carried_missing = 0;  // carried, but the carried value was still 999
+  std::int64_t speed_carried_missing = 0;
+  std::int64_t carried_hours = 0;  // direction or speed carried
+  std::int64_t longest_carried_run = 0;
+  std::int64_t calm_hours = 0;  // wind speed read as 0.0
+  std::int64_t longest_calm_run = 0;
+
+  std::int64_t gaps = 0;
+  std::int64_t missing_hours = 0;
+  std::int64_t longest_gap = 0;
+  std::int64_t duplicate_hours = 0;
+  std::int64_t backward_hours = 0;
+  std::vector<std::string> listed_gaps;        // "2015-01-05 03 to 2015-01-05 05, 3 hours"
+  std::vector<std::string> listed_duplicates;  // "2015-01-05 03 at line 7"
+  std::vector<std::string> listed_backward;
+
+  bool input_continues = false;  // bytes left after the record bound
+  std::vector<DayCounts> days;   // in day order
+  HourlySeries series;
+  WindRose rose;
+};
+
+class SurfaceCheck {
+ public:
+  // `audit` may be null. `file` names the input in the audit rows.
+  SurfaceCheck(std::string file, AuditLog* audit);
+
+  // One surface record as RecordReader read it, and its traced line and field texts.
+  void add(const SurfaceRecord& record, const TracedRecord& traced);
+
+  const SurfaceStats& stats() const { return stats_; }
+  SurfaceStats& stats() { return stats_; }
+
+ private:
+  // The hour number of the record when it moves the hourly sequence forward (the first hour, or
+  // one later than the hour before); duplicate, backward and undated hours give nullopt.
+  std::optional<std::int64_t> check_sequence(const SurfaceRecord& record,
+                                             const TracedRecord& traced);
+  void audit(const SurfaceRecord& record, const TracedRecord& traced, const SurfaceItem& item,
+             std::int32_t written, std::string_view reason);
+
+  std::string file_;
+  AuditLog* audit_;
+  SurfaceStats stats_;
+  WindCarryOver carry_;
+  bool has_previous_ = false;
+  std::int64_t previous_hour_ = 0;
+  std::int64_t carried_run_ = 0;
+  std::int64_t calm_run_ = 0;
+};
+
+// Whether `written` (the item as compute_line1 or compute_line2 gave it) is a code that replaced
+// the value read. Not for the two wind items, whose replacement is the carry-over that
+// compute_line2 reports itself.
+bool is_replaced(const SurfaceItem& item, const SurfaceRecord& record, std::int32_t written);
+
+// The items of the two lines in the order of kSurfaceItems.
+std::array<std::int32_t, kSurfaceItemCount> written_items(const SurfaceLine1& line1,
+                                                          const SurfaceLine2& line2);
+
+}  // namespace korvadelin::qa

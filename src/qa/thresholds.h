@@ -1,0 +1,28 @@
+// The thresholds of the quality verdict, and how much of each kind of event is listed one by one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace korvadelin::qa {
+
+// A calendar quarter passes when at least this share of its hours (within the period the surface
+// file covers) has a valid temperature, and likewise a valid wind speed and wind direction.
+inline constexpr std::int64_t kCompletenessPercent = 90;
+
+// Carried wind runs longer than this many hours give a warning.
+inline constexpr std::int64_t kCarriedRunHours = 3;
+
+// Soundings with fewer levels than this give a warning.
+inline constexpr std::size_t kShortSoundingLevels = 5;
+
+// The surface pressure (first level of the first sounding, tenths of a hectopascal) that the
+// downstream preprocessor's first stage accepts as the start of an upper-air file.
+inline constexpr std::int32_t kLowestSurfacePressure = 7000;
+inline constexpr std::int32_t kHighestSurfacePressure = 10998;
+
+// Gaps, duplicate and backward hours, short and non-monotonic soundings: each kind is counted in
+// full, and its first occurrences are listed.
+inline constexpr std::size_t kListedEvents = 10;
+
+}  // namespace korvadelin::qa

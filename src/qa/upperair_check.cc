@@ -1,0 +1,238 @@
+#include "qa/upperair_check.h"
+
+#include <algorithm>
+
+namespace korvadelin::qa {
+namespace {
+
+constexpr std::size_t kFirstLevelField = 5;  // the pressure's field in an upper-air record
+constexpr float kProbeSpeed = 1.0f;          // a valid wind speed
+
+std::size_t index_of(LevelItem item) { return static_cast<std::size_t>(item); }
+
+std::string read_value(const UpperAirRecord& record, LevelItem item) {
+  switch (item) {
+    case LevelItem::kPressure:
+      return show_read(record.pressure);
+    case LevelItem::kHeight:
+      return show_read(record.height);
+    case LevelItem::kTemperature:
+      return show_read(record.temperature);
+    case LevelItem::kDewPoint:
+      return show_read(record.dew_point);
+    case LevelItem::kDirection:
+      return show_read(record.direction);
+    case LevelItem::kSpeed:
+      return show_read(record.speed);
+  }
+  return {};
+}
+
+std::int32_t level_value(const Level& level, LevelItem item) {
+  const std::array<std::int32_t, kLevelItemCount> values{level.pressure,    level.height,
+                                                         level.temperature, level.dew_point,
+                                                         level.direction,   level.speed};
+  return values[index_of(item)];
+}
+
+std::int32_t code_of(LevelItem item) {
+  switch (item) {
+    case LevelItem::kDirection:
+      return kInvalidDirection;
+    case LevelItem::kSpeed:
+      return kInvalidSpeed;
+    default:
+      return kInvalidLevelValue;
+  }
+}
+
+DateHour date_hour(const UpperAirRecord& record) {
+  return {record.year, record.month, record.day, record.hour};
+}
+
+std::string describe(const SoundingDate& date, std::int64_t line, std::size_t levels) {
+  std::string text = format_date_hour({date.year, date.month, date.day, date.hour});
+  if (line > 0) text += " at line " + std::to_string(line);
+  return text + ", " + std::to_string(levels) + (levels == 1 ? " level" : " levels");
+}
+
+}  // namespace
+
+bool pressure_falls_with_height(std::span<const Level> levels) {
+  const Level* previous = nullptr;
+  for (const Level& level : levels) {
+    if (level.pressure == kInvalidLevelValue || level.height == kInvalidLevelValue) continue;
+    if (previous != nullptr &&
+        (level.pressure >= previous->pressure || level.height <= previous->height)) {
+      return false;
+    }
+    previous = &level;
+  }
+  return true;
+}
+
+UpperAirCheck::UpperAirCheck(std::string file, AuditLog* audit)
+    : file_(std::move(file)), audit_(audit) {}
+
+void UpperAirCheck::audit_row(std::string& out, const UpperAirRecord& record,
+                              const TracedRecord& traced, LevelItem item, std::string_view written,
+                              std::string_view reason) const {
+  if (audit_ == nullptr) return;
+  const std::string read = read_value(record, item);
+  append_csv_row(out, {file_, traced.line, date_hour(record), kLevelItemNames[index_of(item)],
+                       traced.field(kFirstLevelField + index_of(item)), read, written, reason});
+}
+
+void UpperAirCheck::add(const UpperAirRecord& record, const TracedRecord& traced) {
+  ++stats_.records;
+  const DateHour when = date_hour(record);
+  if (is_valid(when)) {
+    const std::int64_t hour = hour_number(when);
+    if (!stats_.has_period || hour < stats_.first_hour) {
+      stats_.first_hour = hour;
+      stats_.first_written = when;
+    }
+    if (!stats_.has_period || hour > stats_.last_hour) {
+      stats_.last_hour = hour;
+      stats_.last_written = when;
+    }
+    stats_.has_period = true;
+  } else {
+    ++stats_.invalid_dates;
+  }
+
+  const bool was_open = assembler_.sounding_open();
+  if (!was_open && !pending_.started && passes_sounding_test(record, false)) {
+    pending_.started = true;
+    pending_.line = traced.line;
+  }
+  switch (assembler_.accept(record)) {
+    case SoundingAssembler::Outcome::kIgnored:
+      // Levels dropped before any was stored belong to no sounding: they count now.
+      commit_pending();
+      ++stats_.ignored_records;
+      note_outside(record, traced);
+      break;
+    case SoundingAssembler::Outcome::kCloses:
+      close_sounding();
+      ++stats_.closing_records;
+      note_outside(record, traced);
+      break;
+    case SoundingAssembler::Outcome::kStored:
+      note_level(record, traced, assembler_.levels().back());
+      break;
+    case SoundingAssembler::Outcome::kDropped:
+      note_dropped(record, traced);
+      break;
+  }
+}
+
+void UpperAirCheck::note_level(const UpperAirRecord& record, const TracedRecord& traced,
+                               const Level& level) {
+  for (std::size_t k = 0; k < kLevelItemCount; ++k) {
+    const auto item = static_cast<LevelItem>(k);
+    const std::int32_t written = level_value(level, item);
+    if (written != code_of(item)) continue;
+    std::string_view reason = kReasonOutOfRange;
+    if (item == LevelItem::kDirection && level.speed == kInvalidSpeed) {
+      // The direction goes with an invalid speed; was it valid on its own?
+      UpperAirRecord probe = record;
+      probe.speed = kProbeSpeed;
+      if (screen_level(probe).direction != kInvalidDirection) {
+        reason = kReasonSpeedInvalid;
+        ++pending_.direction_for_speed;
+      }
+    }
+    if (reason == kReasonOutOfRange) ++pending_.replaced[k];
+    audit_row(pending_.rows, record, traced, item, show_read(written), reason);
+  }
+}
+
+void UpperAirCheck::note_dropped(const UpperAirRecord& record, const TracedRecord& traced) {
+  ++pending_.dropped;
+  audit_row(pending_.rows, record, traced, LevelItem::kDewPoint, "", kReasonDewPointDropped);
+}
+
+void UpperAirCheck::note_outside(const UpperAirRecord& record, const TracedRecord& traced) {
+  if (audit_ == nullptr) return;
+  // The bound that the record fails: the pressure (also when it is not a number), else the height.
+  const LevelItem item = passes_sounding_test({.pressure = record.pressure}, true)
+                             ? LevelItem::kHeight
+                             : LevelItem::kPressure;
+  row_.clear();
+  audit_row(row_, record, traced, item, "", kReasonOutsideSounding);
+  audit_->add_rows(row_);
+}
+
+void UpperAirCheck::commit_pending() {
+  for (std::size_t k = 0; k < kLevelItemCount; ++k) stats_.replaced[k] += pending_.replaced[k];
+  stats_.direction_for_speed += pending_.direction_for_speed;
+  stats_.dropped_levels += pending_.dropped;
+  if (audit_ != nullptr) audit_->add_rows(pending_.rows);
+  pending_ = Pending{};
+}
+
+void UpperAirCheck::close_sounding() {
+  const std::span<const Level> levels = assembler_.levels();
+  const SoundingDate& date = assembler_.date();
+  const std::int64_t line = pending_.line;
+  commit_pending();
+  ++stats_.soundings;
+  stats_.levels += static_cast<std::int64_t>(levels.size());
+
+  if (!stats_.first_surface_pressure) stats_.first_surface_pressure = levels.front().pressure;
+  if (levels.front().height == kInvalidLevelValue) ++stats_.missing_surface_height;
+  for (const Level& level : levels) {
+    if (level.height == kInvalidLevelValue) continue;
+    stats_.top_height = std::max(stats_.top_height.value_or(level.height), level.height);
+  }
+  if (levels.size() < kShortSoundingLevels) {
+    ++stats_.short_soundings;
+    if (stats_.listed_short.size() < kListedEvents) {
+      stats_.listed_short.push_back(describe(date, line, levels.size()));
+    }
+  }
+  if (!pressure_falls_with_height(levels)) {
+    ++stats_.non_monotonic_soundings;
+    if (stats_.listed_non_monotonic.size() < kListedEvents) {
+      stats_.listed_non_monotonic.push_back(describe(date, line, levels.size()));
+    }
+  }
+
+  const DateHour when{date.year, date.month, date.day, date.hour};
+  if (is_valid(when)) {
+    const std::int64_t hour = hour_number(when);
+    ++stats_.days[day_of_hour(hour)];
+    ++stats_.hours[static_cast<std::size_t>(date_hour_of(hour).hour)];
+  } else {
+    ++stats_.undated_soundings;
+  }
+  if (stats_.profiles.size() < kProfileSoundings) {
+    stats_.profiles.push_back({date, line, {levels.begin(), levels.end()}});
+  }
+}
+
+void UpperAirCheck::finish() {
+  if (!assembler_.sounding_open()) {
+    commit_pending();
+    return;
+  }
+  stats_.discarded = true;
+  stats_.discarded_levels = static_cast<std::int64_t>(assembler_.levels().size());
+  stats_.discarded_line = pending_.line;
+  if (audit_ != nullptr) {
+    const std::string levels = std::to_string(stats_.discarded_levels) + " levels";
+    const SoundingDate& date = assembler_.date();
+    audit_->add({file_,
+                 pending_.line,
+                 {date.year, date.month, date.day, date.hour},
+                 "sounding",
+                 "",
+                 levels,
+                 "",
+                 kReasonOpenAtEnd});
+  }
+  pending_ = Pending{};
+}
+
+}  // namespace korvadelin::qa

@@ -1,0 +1,127 @@
+// The upper-air check: follows the upper-air conversion record by record through the converter's
+// own SoundingAssembler and screen_level, and counts what it writes: soundings, levels, dropped
+// levels, records outside soundings, replaced values per item, the soundings of each day, and
+// soundings that are short or whose pressure does not fall with height.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qa/audit_log.h"
+#include "qa/calendar.h"
+#include "qa/record_tracer.h"
+#include "qa/thresholds.h"
+#include "upperair/sounding.h"
+
+namespace korvadelin::qa {
+
+// The screened values of a level, in the order of the level line.
+enum class LevelItem : std::size_t {
+  kPressure,
+  kHeight,
+  kTemperature,
+  kDewPoint,
+  kDirection,
+  kSpeed
+};
+inline constexpr std::size_t kLevelItemCount = 6;
+inline constexpr std::array<std::string_view, kLevelItemCount> kLevelItemNames{
+    "pressure", "height", "temperature", "dew point", "wind direction", "wind speed"};
+
+// How many of the first soundings the report draws.
+inline constexpr std::size_t kProfileSoundings = 4;
+
+struct SoundingProfile {
+  SoundingDate date;
+  std::int64_t line = 0;  // line of its first accepted record
+  std::vector<Level> levels;
+};
+
+struct UpperAirStats {
+  std::int64_t records = 0;
+  std::int64_t invalid_dates = 0;
+  bool has_period = false;
+  std::int64_t first_hour = 0;  // hour numbers of the earliest and latest valid date and hour
+  std::int64_t last_hour = 0;
+  DateHour first_written;  // the same two as the file writes them
+  DateHour last_written;
+
+  std::int64_t soundings = 0;
+  std::int64_t levels = 0;
+  std::int64_t dropped_levels = 0;   // invalid dew point, outside the discarded sounding
+  std::int64_t ignored_records = 0;  // no sounding open and the record does not open one
+  std::int64_t closing_records = 0;
+  std::array<std::int64_t, kLevelItemCount> replaced{};  // in written levels
+  std::int64_t direction_for_speed = 0;  // direction written 999 only because the speed was invalid
+
+  bool discarded = false;  // a sounding was still open at the end
+  std::int64_t discarded_levels = 0;
+  std::int64_t discarded_line = 0;
+
+  std::int64_t short_soundings = 0;
+  std::int64_t non_monotonic_soundings = 0;
+  std::int64_t missing_surface_height = 0;             // first level written with the height code
+  std::optional<std::int32_t> first_surface_pressure;  // tenths of a hectopascal, as written
+  std::optional<std::int32_t> top_height;              // highest valid height written, metres
+  std::vector<std::string> listed_short;
+  std::vector<std::string> listed_non_monotonic;
+
+  std::int64_t undated_soundings = 0;         // sounding date not a calendar date
+  std::map<std::int64_t, std::int64_t> days;  // soundings per day number
+  std::array<std::int64_t, 24> hours{};       // soundings per hour of the day
+
+  bool input_continues = false;           // bytes left after the record bound
+  std::vector<SoundingProfile> profiles;  // the first soundings written
+};
+
+class UpperAirCheck {
+ public:
+  // `audit` may be null. `file` names the input in the audit rows.
+  UpperAirCheck(std::string file, AuditLog* audit);
+
+  void add(const UpperAirRecord& record, const TracedRecord& traced);
+  // After the last record: a sounding still open is discarded.
+  void finish();
+
+  const UpperAirStats& stats() const { return stats_; }
+  UpperAirStats& stats() { return stats_; }
+
+ private:
+  // What an open sounding has gathered; it counts only once the sounding is written.
+  struct Pending {
+    std::string rows;
+    std::array<std::int64_t, kLevelItemCount> replaced{};
+    std::int64_t direction_for_speed = 0;
+    std::int64_t dropped = 0;
+    std::int64_t line = 0;
+    bool started = false;
+  };
+
+  void note_level(const UpperAirRecord& record, const TracedRecord& traced, const Level& level);
+  void note_dropped(const UpperAirRecord& record, const TracedRecord& traced);
+  void note_outside(const UpperAirRecord& record, const TracedRecord& traced);
+  void close_sounding();
+  void commit_pending();
+  void audit_row(std::string& out, const UpperAirRecord& record, const TracedRecord& traced,
+                 LevelItem item, std::string_view written, std::string_view reason) const;
+
+  std::string file_;
+  AuditLog* audit_;
+  UpperAirStats stats_;
+  SoundingAssembler assembler_;
+  Pending pending_;
+  std::string row_;
+};
+
+// Whether the written pressures fall and the heights rise from level to level, levels with a
+// coded pressure or height left aside.
+bool pressure_falls_with_height(std::span<const Level> levels);
+
+}  // namespace korvadelin::qa

@@ -1,0 +1,228 @@
+// The surface check: its item table against the conversion, and the counts of replaced values,
+// carried wind, calms, gaps, duplicate and backward hours, dates and quarterly completeness on
+// hand-built hours whose counts are known.
+#include "qa/surface_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "qa/summary.h"
+#include "records/scaled_integer.h"
+
+namespace korvadelin::qa {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// An hour whose every used value is valid.
+SurfaceRecord hour(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t h) {
+  SurfaceRecord record{year, month, day, h, {}};
+  const std::pair<std::size_t, float> values[] = {
+      {1, 1011.9f}, {2, 1013.4f}, {3, 25.3f}, {4, 21.0f}, {5, 19.4f}, {6, 78.0f},
+      {8, 3.4f},    {9, 120.0f},  {14, 1.5f}, {18, 0.5f}, {28, 1.5f}, {29, 8.0f}};
+  for (const auto& [value, input] : values) record.values[value - 1] = input;
+  return record;
+}
+
+SurfaceRecord with(SurfaceRecord record, std::size_t value, float input) {
+  record.values[value - 1] = input;
+  return record;
+}
+
+SurfaceStats check(const std::vector<SurfaceRecord>& records) {
+  SurfaceCheck check("sf.txt", nullptr);
+  for (const SurfaceRecord& record : records) check.add(record, TracedRecord{});
+  return check.stats();
+}
+
+TEST(SurfaceItems, DescribeTheConvertedItems) {
+  // Each row: a value read into an item's source, and whether the item is a replacement.
+  struct Case {
+    std::size_t item;
+    float input;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {0, 1.5f, false},  {0, kNaN, true},     {0, 0.0f, false},    // code 0 is also valid
+      {0, 25.4f, true},  {1, 1013.4f, false}, {1, 9999.9f, true},  // scales to the code
+      {1, 799.9f, true}, {2, 1011.9f, false}, {2, kNaN, true},    {3, 1.5f, false},
+      {3, 99.9f, true},  {4, 8.0f, false},    {4, 0.0f, false},   {4, 11.0f, true},
+      {5, 0.5f, false},  {5, 9999.9f, false}, {5, -0.1f, true},   {6, 25.3f, false},
+      {6, 99.9f, false}, {6, -999.0f, true},  {7, 21.0f, false},  {7, kNaN, true},
+      {8, 19.4f, false}, {8, -999.0f, true},  {9, 78.0f, false},  {9, 999.0f, true},
+      {9, 0.5f, true},
+  };
+  for (const Case& c : cases) {
+    const SurfaceItem& item = kSurfaceItems[c.item];
+    SCOPED_TRACE(::testing::Message() << item.name << " read " << c.input);
+    const SurfaceRecord record = with(hour(2015, 1, 5, 1), item.value, c.input);
+    WindCarryOver carry;
+    const auto written = written_items(compute_line1(record), compute_line2(record, carry));
+    EXPECT_EQ(is_replaced(item, record, written[c.item]), c.replaced);
+    if (c.replaced) {
+      EXPECT_EQ(written[c.item], item.code);
+    } else {
+      EXPECT_EQ(written[c.item], scaled_integer(c.input, item.factor));
+    }
+  }
+}
+
+TEST(SurfaceCheck, CountsEachKindOfReplacement) {
+  // One hour with one invalid value for every coded item; nothing else is replaced.
+  const std::pair<std::size_t, float> invalid[] = {
+      {14, 25.4f}, {2, 799.9f},  {1, 1099.9f}, {28, 30.0f},  {29, 11.0f},
+      {18, -0.1f}, {3, -999.0f}, {4, -999.0f}, {5, -999.0f}, {6, 0.5f}};
+  for (std::size_t k = 0; k < std::size(invalid); ++k) {
+    SCOPED_TRACE(kSurfaceItems[k].name);
+    ASSERT_EQ(kSurfaceItems[k].value, invalid[k].first);
+    const SurfaceStats stats = check(
+        {hour(2015, 1, 5, 1), with(hour(2015, 1, 5, 2), invalid[k].first, invalid[k].second)});
+    for (std::size_t other = 0; other < kSurfaceItemCount; ++other) {
+      EXPECT_EQ(stats.replaced[other], other == k ? 1 : 0) << kSurfaceItems[other].name;
+    }
+    EXPECT_EQ(stats.carried_hours, 0);
+  }
+}
+
+TEST(SurfaceCheck, CountsCarriedWindAndCalms) {
+  const std::vector<SurfaceRecord> hours = {
+      with(hour(2015, 1, 5, 1), 9, -999.0f),  // nothing to carry yet: 999
+      hour(2015, 1, 5, 2),
+      with(hour(2015, 1, 5, 3), 8, 0.0f),                    // calm: speed carried
+      with(with(hour(2015, 1, 5, 4), 8, 0.0f), 9, -999.0f),  // calm, both carried
+      with(hour(2015, 1, 5, 5), 9, 370.0f),                  // direction carried
+      hour(2015, 1, 5, 6),
+      with(hour(2015, 1, 5, 7), 8, 0.0f),
+  };
+  const SurfaceStats stats = check(hours);
+  EXPECT_EQ(stats.replaced[kDirectionItem], 3);
+  EXPECT_EQ(stats.replaced[kSpeedItem], 3);
+  EXPECT_EQ(stats.direction_carried_missing, 1);
+  EXPECT_EQ(stats.speed_carried_missing, 0);
+  EXPECT_EQ(stats.carried_hours, 5);
+  EXPECT_EQ(stats.longest_carried_run, 3);
+  EXPECT_EQ(stats.calm_hours, 3);
+  EXPECT_EQ(stats.longest_calm_run, 2);
+  // The rose holds the valid hours and the calms.
+  EXPECT_EQ(stats.rose.calms, 3);
+  EXPECT_EQ(stats.rose.total(), 5);
+}
+
+TEST(SurfaceCheck, FindsGapsDuplicateAndBackwardHours) {
+  struct Case {
+    const char* what;
+    std::vector<SurfaceRecord> hours;
+    std::int64_t gaps, missing, longest, duplicates, backward;
+  };
+  const Case cases[] = {
+      {"in order", {hour(2015, 1, 5, 1), hour(2015, 1, 5, 2), hour(2015, 1, 5, 3)}, 0, 0, 0, 0, 0},
+      {"a gap", {hour(2015, 1, 5, 1), hour(2015, 1, 5, 2), hour(2015, 1, 5, 5)}, 1, 2, 2, 0, 0},
+      {"two gaps", {hour(2015, 1, 5, 1), hour(2015, 1, 5, 3), hour(2015, 1, 5, 7)}, 2, 4, 3, 0, 0},
+      {"a duplicate",
+       {hour(2015, 1, 5, 1), hour(2015, 1, 5, 1), hour(2015, 1, 5, 2)},
+       0,
+       0,
+       0,
+       1,
+       0},
+      {"backward", {hour(2015, 1, 5, 1), hour(2015, 1, 5, 3), hour(2015, 1, 5, 2)}, 1, 1, 1, 0, 1},
+      {"hour 24 is the next day's 00",
+       {hour(2015, 1, 5, 23), hour(2015, 1, 5, 24), hour(2015, 1, 6, 1)},
+       0,
+       0,
+       0,
+       0,
+       0},
+      {"hour 24 and 00 of the next day are one hour",
+       {hour(2015, 1, 5, 24), hour(2015, 1, 6, 0)},
+       0,
+       0,
+       0,
+       1,
+       0},
+      {"over a year and a leap day",
+       {hour(2015, 12, 31, 23), hour(2016, 1, 1, 0), hour(2016, 2, 28, 23), hour(2016, 2, 29, 0),
+        hour(2016, 3, 1, 0)},
+       2,
+       1414 + 23,
+       1414,
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SurfaceStats stats = check(c.hours);
+    EXPECT_EQ(stats.gaps, c.gaps);
+    EXPECT_EQ(stats.missing_hours, c.missing);
+    EXPECT_EQ(stats.longest_gap, c.longest);
+    EXPECT_EQ(stats.duplicate_hours, c.duplicates);
+    EXPECT_EQ(stats.backward_hours, c.backward);
+  }
+}
+
+TEST(SurfaceCheck, ListsTheFirstEventsOfEachKind) {
+  std::vector<SurfaceRecord> hours;
+  for (int day = 1; day <= 20; ++day) hours.push_back(hour(2015, 1, day, 1));  // 23-hour gaps
+  const SurfaceStats stats = check(hours);
+  EXPECT_EQ(stats.gaps, 19);
+  ASSERT_EQ(stats.listed_gaps.size(), kListedEvents);
+  EXPECT_EQ(stats.listed_gaps.front(), "2015-01-01 02 to 2015-01-02 00, 23 hours");
+}
+
+TEST(SurfaceCheck, CountsInvalidAndUnwritableDates) {
+  const SurfaceStats stats = check(
+      {hour(2015, 13, 1, 1), hour(2015, 2, 29, 1), hour(1999, 12, 31, 23), hour(2015, 1, 1, 25)});
+  EXPECT_EQ(stats.invalid_dates, 3);
+  EXPECT_EQ(stats.unwritable_dates, 1);  // 1999 - 2000 does not fit two digits
+  EXPECT_TRUE(stats.has_period);
+  EXPECT_EQ(stats.first_hour, stats.last_hour);
+}
+
+TEST(QuarterShares, CountValidHoursAgainstTheHoursOfThePeriod) {
+  std::vector<SurfaceRecord> hours;
+  for (int h = 1; h <= 20; ++h) hours.push_back(hour(2015, 3, 31, h));
+  hours[4] = with(hours[4], 3, -999.0f);  // one invalid temperature: 95 %
+  hours[5] = with(hours[5], 8, 0.0f);     // two hours with a carried speed: 90 %
+  hours[6] = with(hours[6], 8, 0.0f);
+  hours[7] = with(hours[7], 9, -999.0f);  // three with a carried direction: 85 %
+  hours[8] = with(hours[8], 9, -999.0f);
+  hours[9] = with(hours[9], 9, -999.0f);
+  hours.push_back(hour(2015, 4, 1, 0));  // the next quarter, one valid hour
+  const SurfaceStats stats = check(hours);
+  const std::vector<QuarterShare> shares = quarter_shares(stats);
+  ASSERT_EQ(shares.size(), 2u);
+  EXPECT_EQ(format_quarter(shares[0].quarter), "2015-Q1");
+  EXPECT_EQ(shares[0].expected, 23);  // 01 to 23 of the last day of the quarter
+  EXPECT_EQ(shares[0].temperature, 19);
+  EXPECT_EQ(shares[0].speed, 18);
+  EXPECT_EQ(shares[0].direction, 17);
+  EXPECT_EQ(format_quarter(shares[1].quarter), "2015-Q2");
+  EXPECT_EQ(shares[1].expected, 1);
+  EXPECT_EQ(shares[1].temperature, 1);
+  EXPECT_EQ(empty_quarters(stats), 0);
+}
+
+TEST(QuarterShares, DuplicateHoursDoNotMakeUpForMissingOnes) {
+  std::vector<SurfaceRecord> hours;
+  for (int h = 0; h < 10; ++h) hours.push_back(hour(2015, 1, 5, h));
+  for (int k = 0; k < 5; ++k) hours.push_back(hour(2015, 1, 5, 9));
+  hours.push_back(hour(2015, 1, 6, 23));  // 23 missing hours on the 6th
+  const std::vector<QuarterShare> shares = quarter_shares(check(hours));
+  ASSERT_EQ(shares.size(), 1u);
+  EXPECT_EQ(shares[0].expected, 48);
+  EXPECT_EQ(shares[0].temperature, 11);
+}
+
+TEST(MeetsCompleteness, HoldsAtNinetyPercentExactly) {
+  EXPECT_TRUE(meets_completeness(90, 100));
+  EXPECT_FALSE(meets_completeness(8999, 10000));
+  EXPECT_EQ(format_share(8999, 10000), "89.9 %");  // never shown as 90.0 %
+  EXPECT_EQ(format_share(1, 1), "100.0 %");
+}
+
+}  // namespace
+}  // namespace korvadelin::qa
