@@ -145,7 +145,8 @@ class LayoutParser {
   void repeat_tail(std::size_t start, std::int32_t repeat) {
     auto& steps = layout_.steps;
     std::size_t length = steps.size() - start;
-    if (length != 0 && static_cast<std::size_t>(repeat - 1) > (kLayoutStepBound - steps.size()) / length) {
+    if (length != 0 &&
+        static_cast<std::size_t>(repeat - 1) > (kLayoutStepBound - steps.size()) / length) {
       fail_invalid();
     }
     for (std::int32_t copy = 1; copy < repeat; ++copy) {
@@ -158,9 +159,33 @@ class LayoutParser {
   Layout layout_;
 };
 
+// Places the data steps of the first pass at their columns.
+void place_columns(Layout& layout) {
+  layout.columns.clear();
+  layout.leading_skip = 0;
+  // The step bounds keep every offset far below 2^31: 4096 steps of at most 9999 columns.
+  std::int32_t at = 0;
+  for (const Step& step : layout.steps) {
+    if (step.kind == StepKind::kSkip) {
+      std::int32_t& run =
+          layout.columns.empty() ? layout.leading_skip : layout.columns.back().skip_after;
+      run += step.width;
+      at += step.width;
+      continue;
+    }
+    if (step.width < 0) break;  // a plain A: later columns depend on its value
+    layout.columns.push_back({step.kind, step.width, step.digits, at, 0});
+    at += step.width;
+  }
+}
+
 }  // namespace
 
-Layout parse_layout(std::string_view text) { return LayoutParser(text).parse(); }
+Layout parse_layout(std::string_view text) {
+  Layout layout = LayoutParser(text).parse();
+  place_columns(layout);
+  return layout;
+}
 
 void fail_no_data_descriptor() { fail(KORVADELIN_HERE, std::string(kNoDataDescriptorText)); }
 

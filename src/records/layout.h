@@ -21,6 +21,16 @@ struct Step {
   std::int32_t digits;
 };
 
+// A data step of the first pass through the descriptor sequence, placed at the columns it covers
+// when no field is cut short: the compiled form that the fast paths of reading and writing use.
+struct Column {
+  StepKind kind;
+  std::int32_t width;
+  std::int32_t digits;      // as in Step
+  std::int32_t offset;      // columns before the field
+  std::int32_t skip_after;  // X columns between the field and the next data step or the end
+};
+
 struct Layout {
   std::vector<Step> steps;  // groups and repeat counts expanded
   // Where the walk resumes when the sequence runs out while items remain: the first step of the
@@ -28,20 +38,27 @@ struct Layout {
   std::size_t restart = 0;
   bool restart_has_data = false;  // whether steps[restart..] holds a data descriptor
 
+  // Filled by parse_layout from `steps`: the data steps of the first pass, up to the end of the
+  // sequence or the first plain A (whose width is its value's), at their fixed columns. A layout
+  // built by hand has none, and its reads and writes all take the general walk.
+  std::vector<Column> columns;
+  std::int32_t leading_skip = 0;  // X columns before the first data step
+
   // One-line text form, such as "I6 1X I4 I2 I2 I2 3X F7.1 ... | restart 0".
   std::string dump() const;
 };
 
 // Bounds that keep a parsed layout small; the system's layouts are far below them.
 inline constexpr std::int32_t kLayoutNumberBound = 9999;  // any w, d, m, r or n
-inline constexpr std::size_t kLayoutStepBound = 4096;  // expanded steps
+inline constexpr std::size_t kLayoutStepBound = 4096;     // expanded steps
 
 inline constexpr std::string_view kInvalidLayoutText = "Invalid layout descriptor";
 inline constexpr std::string_view kItemMismatchText = "Item does not match its data descriptor";
 inline constexpr std::string_view kNoDataDescriptorText =
     "Layout descriptor has no data descriptor for the remaining items";
 
-// Parses a layout descriptor. Throws RunFailure with kInvalidLayoutText for any other text.
+// Parses a layout descriptor, with its columns. Throws RunFailure with kInvalidLayoutText for any
+// other text.
 Layout parse_layout(std::string_view text);
 
 // The walk shared by reading and writing, for one record with `item_count` items.

@@ -1,5 +1,7 @@
 #include "records/record_reader.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -8,15 +10,174 @@
 #include "run/files.h"
 
 namespace korvadelin {
+namespace {
 
-RecordReader::RecordReader(UnitFile& file)
-    : file_(file), buffer_(std::make_unique<char[]>(kReadBufferSize)) {}
+// The benchmark's reference build defines this, so that its output shows what the general walk
+// alone writes.
+#ifdef KORVADELIN_GENERAL_PATHS_ONLY
+constexpr bool kFastPathBuilt = false;
+#else
+constexpr bool kFastPathBuilt = true;
+#endif
+
+// A field is loaded as one 8-byte word, which may reach 7 bytes past the field; the buffer
+// carries that many bytes more than it fills.
+constexpr std::size_t kWordSize = 8;
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Fu;
+
+constexpr std::uint64_t every_byte(unsigned value) { return kOnes * value; }
+
+// The 8 bytes at `p` as a word whose lowest byte is the first of them.
+std::uint64_t load_word(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    std::uint64_t swapped = 0;
+    for (std::size_t i = 0; i < kWordSize; ++i) {
+      swapped = (swapped << 8) | ((word >> (8 * i)) & 0xFF);
+    }
+    word = swapped;
+  }
+  return word;
+}
+
+// 0x80 in every byte of `word` that is a digit 0 to 9. Exact: no carry crosses from one byte to
+// the next, and bytes of 128 and above are no digits.
+constexpr std::uint64_t digit_bytes(std::uint64_t word) {
+  const std::uint64_t low = word & kLowBits;
+  const std::uint64_t at_least_zero = low + every_byte(0x80 - '0');
+  const std::uint64_t above_nine = low + every_byte(0x80 - '9' - 1);
+  return at_least_zero & ~above_nine & ~word & kHighBits;
+}
+
+// The number that 8 digit values (0 to 9, one a byte, the most significant in the lowest byte)
+// stand for: pairs, then quadruples, then the whole, each step one multiply-add.
+constexpr std::uint32_t eight_digit_value(std::uint64_t values) {
+  values = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFu;
+  values = (values * 100 + (values >> 16)) & 0x0000FFFF0000FFFFu;
+  return static_cast<std::uint32_t>(values * 10000 + (values >> 32));
+}
+
+// A field of the common shape: blanks, an optional minus sign, digits, and optionally a point
+// with more digits after it.
+struct ShortNumber {
+  bool negative = false;
+  int fraction_digits = -1;  // digits after the written point; -1 when there is no point
+  std::uint32_t digits = 0;  // all digits as one integer
+};
+
+// Blanks for the bytes before a field of width w (1 to 8) that stands right-aligned in a word.
+constexpr std::array<std::uint64_t, kWordSize + 1> kBlanksBefore = [] {
+  std::array<std::uint64_t, kWordSize + 1> fill{};
+  for (std::size_t width = 1; width <= kWordSize; ++width) {
+    for (std::size_t byte = 0; byte < kWordSize - width; ++byte)
+      fill[width] |= 0x20ull << (8 * byte);
+  }
+  return fill;
+}();
+
+// Lexes a field of 1 to 8 bytes of the common shape. Any other field (a plus sign, an inner or
+// trailing blank, a point without digits on both sides, an exponent, a special word, a blank
+// field, a comma, a line end, any other byte) gives false and goes to the general conversion.
+bool lex_short_number(const char* field, std::int32_t width, ShortNumber& number) {
+  // Right-aligned in the word, after blanks: leading blanks carry no meaning.
+  const auto lead = 8u * static_cast<unsigned>(static_cast<std::int32_t>(kWordSize) - width);
+  const std::uint64_t word =
+      (load_word(field) << lead) | kBlanksBefore[static_cast<std::size_t>(width)];
+  const std::uint64_t digits = digit_bytes(word);
+  if ((digits >> 63) == 0) return false;  // the last byte is no digit
+  const std::uint64_t first = digits & (0 - digits);
+  const std::uint64_t before_digits = (first >> 7) - 1;  // every byte before the first digit
+  // Those are blanks, but for a minus sign right before the digits.
+  const std::uint64_t not_blank = (word ^ every_byte(' ')) & before_digits;
+  if (not_blank != 0 && not_blank != (first >> 15) * ('-' ^ ' ')) return false;
+  std::uint64_t values = word & every_byte(0x0F) & ~before_digits;
+  int fraction_digits = -1;
+  // Among the digits, one point at most.
+  const std::uint64_t inner = ~digits & kHighBits & ~before_digits;
+  if (inner != 0) {
+    const std::uint64_t point = (inner >> 7) * 0xFF;
+    if ((inner & (inner - 1)) != 0 || ((word ^ every_byte('.')) & point) != 0) return false;
+    // Close the gap of the point: the digits before it move up one byte.
+    const std::uint64_t before_point = (inner >> 7) - 1;
+    values = ((values & before_point) << 8) | (values & ~before_point & ~point);
+    fraction_digits = static_cast<int>(kWordSize) - 1 - (std::countr_zero(inner) >> 3);
+  }
+  number = {not_blank != 0, fraction_digits, eight_digit_value(values)};
+  return true;
+}
+
+// Clinger's exact case, as the general conversion has it: an integer up to 2^24 and a power of
+// ten up to 10^10 are both floats, so one IEEE division rounds the exact quotient correctly.
+constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                  1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr std::uint32_t kExactDigitsLimit = std::uint32_t{1} << 24;
+constexpr int kLargestExactPower = 10;
+
+bool exact_real(const ShortNumber& number, std::int32_t implied_digits, float& value) {
+  const int fraction = number.fraction_digits >= 0 ? number.fraction_digits : implied_digits;
+  if (number.digits > kExactDigitsLimit || fraction > kLargestExactPower) return false;
+  float magnitude = static_cast<float>(number.digits);
+  if (fraction > 0) magnitude /= kPowersOfTen[fraction];
+  value = number.negative ? -magnitude : magnitude;
+  return true;
+}
+
+std::int32_t exact_integer(const ShortNumber& number) {
+  const auto magnitude = static_cast<std::int32_t>(number.digits);  // below 10^8
+  return number.negative ? -magnitude : magnitude;
+}
+
+// Converts a field of the common shape straight from its columns; false for any other field.
+bool convert_short(const Column& column, const char* field, const InputItem& item) {
+  ShortNumber number;
+  if (column.width > static_cast<std::int32_t>(kWordSize) ||
+      !lex_short_number(field, column.width, number)) {
+    return false;
+  }
+  if (column.kind == StepKind::kInteger && item.integer != nullptr) {
+    if (number.fraction_digits >= 0) return false;
+    *item.integer = exact_integer(number);
+    return true;
+  }
+  if (column.kind == StepKind::kReal && item.real != nullptr) {
+    return exact_real(number, column.digits, *item.real);
+  }
+  return false;
+}
+
+bool holds_line_end(const char* bytes, std::int32_t count) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (bytes[i] == '\n' || bytes[i] == '\r') return true;
+  }
+  return false;
+}
+
+bool holds_field_stop(std::string_view field) {
+  return field.find_first_of(",\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+RecordReader::RecordReader(UnitFile& file, ReadPath path)
+    : file_(file),
+      fast_(kFastPathBuilt && path == ReadPath::kFastWhenClean),
+      buffer_(std::make_unique<char[]>(kReadBufferSize + kWordSize)) {}
 
 RecordReader::~RecordReader() = default;
 
 bool RecordReader::refill(bool errors_fail) {
   if (file_ended_) return false;
-  std::int64_t got = file_.read(buffer_.get(), kReadBufferSize);
+  std::int64_t got = 0;
+  if (deferred_error_ != 0) {
+    got = -deferred_error_;
+    deferred_error_ = 0;
+  } else {
+    got = file_.read(buffer_.get(), kReadBufferSize);
+  }
   if (got > 0) {
     begin_ = 0;
     end_ = static_cast<std::size_t>(got);
@@ -37,10 +198,10 @@ int RecordReader::peek(bool errors_fail) {
 }
 
 // Takes the bytes after a line end: a CR is followed by an LF that belongs to it, if any.
-#define KORVADELIN_LINE_END(c)                  \
-  do {                                          \
-    ++begin_;                                   \
-    line_end = true;                            \
+#define KORVADELIN_LINE_END(c)                        \
+  do {                                                \
+    ++begin_;                                         \
+    line_end = true;                                  \
     if ((c) == '\r' && peek(false) == '\n') ++begin_; \
   } while (false)
 
@@ -109,13 +270,13 @@ void RecordReader::skip_rest_of_line() {
   }
 }
 
-void RecordReader::convert(const Step& step, const InputItem& item) const {
-  std::string_view field(field_);
+void RecordReader::convert(StepKind kind, std::int32_t digits, std::string_view field,
+                           const InputItem& item) const {
   try {
-    if (step.kind == StepKind::kInteger && item.integer != nullptr) {
+    if (kind == StepKind::kInteger && item.integer != nullptr) {
       *item.integer = read_integer_field(field);
-    } else if (step.kind == StepKind::kReal && item.real != nullptr) {
-      *item.real = read_fixed_field(field, step.digits);
+    } else if (kind == StepKind::kReal && item.real != nullptr) {
+      *item.real = read_fixed_field(field, digits);
     } else {
       fail(KORVADELIN_HERE, std::string(kItemMismatchText));
     }
@@ -125,7 +286,79 @@ void RecordReader::convert(const Step& step, const InputItem& item) const {
   }
 }
 
+// Makes the buffer hold more than `length` bytes from the read position, by moving the unread
+// bytes to the front and reading once. Only where the general walk would read again as well: the
+// unread bytes hold no line end, so the walk could not finish the record with them.
+bool RecordReader::hold_line(std::size_t length) {
+  if (file_ended_ || deferred_error_ != 0) return false;
+  char* const buffer = buffer_.get();
+  const std::size_t held = end_ - begin_;
+  if (std::memchr(buffer + begin_, '\n', held) != nullptr ||
+      std::memchr(buffer + begin_, '\r', held) != nullptr) {
+    return false;
+  }
+  std::memmove(buffer, buffer + begin_, held);
+  begin_ = 0;
+  end_ = held;
+  const std::int64_t got = file_.read(buffer + held, kReadBufferSize - held);
+  if (got > 0) {
+    end_ += static_cast<std::size_t>(got);
+  } else if (got == 0) {
+    file_ended_ = true;
+  } else {
+    deferred_error_ = static_cast<int>(-got);
+  }
+  return end_ > length;
+}
+
+// The fast path. The line must reach past the layout's columns, with no line end in its skipped
+// columns and fields of the common shape, or at least without a comma or line end in them: then
+// every field holds exactly the bytes of its columns, as the walk would cut them. Returns false,
+// having consumed nothing, when the line must take the general walk; the items it has set by then
+// are all set again there.
+bool RecordReader::read_clean_line(const Layout& layout, std::span<const InputItem> items) {
+  const std::size_t count = items.size();
+  if (count == 0 || count > layout.columns.size()) return false;
+  const Column& last = layout.columns[count - 1];
+  const auto length = static_cast<std::size_t>(last.offset + last.width + last.skip_after);
+  if (length >= kReadBufferSize) return false;
+  if (end_ - begin_ <= length && !hold_line(length)) return false;
+
+  const char* const line = buffer_.get() + begin_;
+  if (holds_line_end(line, layout.leading_skip)) return false;
+  for (std::size_t k = 0; k < count; ++k) {
+    const Column& column = layout.columns[k];
+    const InputItem& item = items[k];
+    const char* const field = line + column.offset;
+    if (!convert_short(column, field, item)) {
+      // An unusual field, or an item of the wrong kind: the general conversion reports it the
+      // same way, unless a comma or a line end cuts the field.
+      const std::string_view text(field, static_cast<std::size_t>(column.width));
+      if (holds_field_stop(text)) return false;
+      convert(column.kind, column.digits, text, item);
+    }
+    if (holds_line_end(field + column.width, column.skip_after)) return false;
+  }
+
+  // The rest of the line is passed over; most lines end right after the last field.
+  const char* const rest = line + length;
+  if (*rest == '\n') {
+    begin_ += length + 1;
+    return true;
+  }
+  const void* lf = std::memchr(rest, '\n', end_ - begin_ - length);
+  if (lf != nullptr) {
+    begin_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+    return true;
+  }
+  begin_ = end_;
+  skip_rest_of_line();  // the record has counted characters, so the end of the file ends it
+  return true;
+}
+
 bool RecordReader::read_record(const Layout& layout, std::span<const InputItem> items) {
+  if (fast_ && read_clean_line(layout, items)) return true;
+
   struct Visitor {
     RecordReader& reader;
     std::span<const InputItem> items;
@@ -142,7 +375,7 @@ bool RecordReader::read_record(const Layout& layout, std::span<const InputItem> 
         at_end_of_file = true;
         return;
       }
-      reader.convert(step, items[index]);
+      reader.convert(step.kind, step.digits, reader.field_, items[index]);
     }
     void end_record() {
       if (at_end_of_file) return;

@@ -1,12 +1,193 @@
 #include "records/record_writer.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
 #include "records/field_output.h"
 #include "run/failure.h"
 #include "run/files.h"
 
 namespace korvadelin {
+namespace {
+
+// The benchmark's reference build defines this, so that its output shows what the general walk
+// alone writes.
+#ifdef KORVADELIN_GENERAL_PATHS_ONLY
+constexpr bool kFastPathBuilt = false;
+#else
+constexpr bool kFastPathBuilt = true;
+#endif
+
+// A short integer field is written as one 8-byte word, which may reach 7 bytes past the field.
+constexpr std::size_t kWordSize = 8;
+constexpr std::int32_t kWordWidth = 8;
+constexpr std::uint32_t kEightDigitLimit = 100'000'000;
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Fu;
+
+constexpr std::uint64_t every_byte(char c) { return kOnes * static_cast<unsigned char>(c); }
+
+// Stores `word` at `p`, its lowest byte first.
+void store_word(char* p, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) {
+    std::uint64_t swapped = 0;
+    for (std::size_t i = 0; i < kWordSize; ++i) {
+      swapped = (swapped << 8) | ((word >> (8 * i)) & 0xFF);
+    }
+    word = swapped;
+  }
+  std::memcpy(p, &word, sizeof word);
+}
+
+// Multiplications that stand for divisions, exact over the ranges used below.
+constexpr std::uint64_t kHundredthFactor = 10486;  // a * 10486 >> 20 == a / 100 for a < 10^4
+constexpr std::uint64_t kTenthFactor = 103;        // a * 103 >> 10 == a / 10 for a < 100
+
+constexpr bool factors_are_exact() {
+  for (std::uint64_t a = 0; a < 10000; ++a) {
+    if (((a * kHundredthFactor) >> 20) != a / 100) return false;
+  }
+  for (std::uint64_t a = 0; a < 100; ++a) {
+    if (((a * kTenthFactor) >> 10) != a / 10) return false;
+  }
+  return true;
+}
+static_assert(factors_are_exact());
+
+// The 8 decimal digits of `value` (below 10^8), one a byte, the most significant in the lowest
+// byte: split into halves, then quarters, then digits, all lanes of a step at once.
+constexpr std::uint64_t eight_digits(std::uint32_t value) {
+  const std::uint64_t halves = (value / 10000) | (std::uint64_t{value % 10000} << 32);
+  const std::uint64_t high_quarters = ((halves * kHundredthFactor) >> 20) & 0x0000007F0000007Fu;
+  const std::uint64_t quarters = high_quarters | ((halves - high_quarters * 100) << 16);
+  const std::uint64_t tens = ((quarters * kTenthFactor) >> 10) & 0x000F000F000F000Fu;
+  return tens | ((quarters - tens * 10) << 8);
+}
+
+// Plain Iw texts of every value of at most 4 digits, the sign included, right-aligned in a word
+// after blanks, by [negative][magnitude]: they suit every width from 5 to 8 as they are.
+constexpr std::uint32_t kPlainTextLimit = 10000;
+constexpr std::int32_t kPlainTextWidth = 5;
+constexpr auto kPlainTexts = [] {
+  std::array<std::array<std::uint64_t, kPlainTextLimit>, 2> texts{};
+  for (unsigned negative = 0; negative < 2; ++negative) {
+    for (std::uint32_t n = 0; n < kPlainTextLimit; ++n) {
+      std::uint64_t text = every_byte(' ');
+      unsigned shift = 56;
+      std::uint32_t rest = n;
+      do {
+        text ^= std::uint64_t{static_cast<unsigned char>(' ' ^ ('0' + rest % 10))} << shift;
+        rest /= 10;
+        shift -= 8;
+      } while (rest != 0);
+      if (negative != 0) text ^= std::uint64_t{' ' ^ '-'} << shift;
+      texts[negative][n] = text;
+    }
+  }
+  return texts;
+}();
+
+// Writes an Iw or Iw.m field of width 1 to 8 as one word at `at`; the bytes after the field get
+// blanks. Gives false, writing nothing, for a field that takes the general conversion (a value
+// of more than 8 digits, or m = 0).
+bool put_short_integer(char* at, std::int32_t value, std::int32_t width, std::int32_t min_digits) {
+  if (width > kWordWidth || min_digits == 0) return false;
+  const bool negative = value < 0;
+  const auto bits = static_cast<std::uint32_t>(value);
+  const std::uint32_t magnitude = negative ? 0u - bits : bits;
+  const std::uint64_t all = ~std::uint64_t{0};
+  const auto tail = static_cast<unsigned>(8 * (kWordWidth - width));
+  if (min_digits < 0 && width >= kPlainTextWidth && magnitude < kPlainTextLimit) {
+    const std::uint64_t field = all >> tail;
+    const std::uint64_t text = kPlainTexts[negative ? 1 : 0][magnitude] >> tail;
+    store_word(at, text | (every_byte(' ') & ~field));
+    return true;
+  }
+  if (magnitude >= kEightDigitLimit) return false;
+  const std::uint64_t digits = eight_digits(magnitude);
+  // Significant digits (one at least), or the minimum digit count when that is more.
+  const std::uint64_t nonzero = (digits + kLowBits) & kHighBits;
+  const int significant = nonzero == 0 ? 1 : kWordWidth - (std::countr_zero(nonzero) >> 3);
+  const int shown = std::max(significant, static_cast<int>(min_digits));
+  std::uint64_t text = 0;
+  if (shown + (negative ? 1 : 0) > width) {
+    text = every_byte('*');
+  } else {
+    const std::uint64_t kept = all << (8 * (kWordWidth - shown));
+    text = ((digits + every_byte('0')) & kept) | (every_byte(' ') & ~kept);
+    if (negative) {
+      const auto sign = static_cast<unsigned>(8 * (kWordWidth - shown - 1));
+      text = (text & ~(std::uint64_t{0xFF} << sign)) | (std::uint64_t{'-'} << sign);
+    }
+    text >>= tail;  // the field is the last `width` bytes
+  }
+  // Blanks after the field.
+  const std::uint64_t field = all >> tail;
+  store_word(at, (text & field) | (every_byte(' ') & ~field));
+  return true;
+}
+
+void format_field(std::string& out, const Column& column, const OutputItem& item) {
+  switch (column.kind) {
+    case StepKind::kInteger:
+      format_integer(out, item.integer, column.width, column.digits);
+      break;
+    case StepKind::kReal:
+      format_fixed(out, item.real, column.width, column.digits);
+      break;
+    default:
+      format_text(out, item.text, column.width);
+      break;
+  }
+}
+
+// The fast path: every item has a column of the layout, so the record has a fixed length and each
+// field is written in place into the room made for the record. Gives false, leaving `out` as it
+// was, when the record takes the general walk (an item of the wrong kind reports there).
+bool format_in_columns(const Layout& layout, std::span<const OutputItem> items, std::string& out) {
+  const std::size_t count = items.size();
+  if (count == 0 || count > layout.columns.size()) return false;
+  const Column& last = layout.columns[count - 1];
+  const auto length = static_cast<std::size_t>(last.offset + last.width);
+  const std::size_t start = out.size();
+  // Blanks for the skipped columns, and room for a word written at the last field.
+  out.resize(start + length + kWordSize, ' ');
+  char* const record = out.data() + start;
+  for (std::size_t k = 0; k < count; ++k) {
+    const Column& column = layout.columns[k];
+    const OutputItem& item = items[k];
+    if (item.kind != column.kind) {
+      out.resize(start);
+      return false;
+    }
+    char* const field = record + column.offset;
+    if (column.kind == StepKind::kInteger &&
+        put_short_integer(field, item.integer, column.width, column.digits)) {
+      continue;
+    }
+    const auto width = static_cast<std::size_t>(column.width);
+    if (column.kind == StepKind::kText && item.text.size() == width) {
+      std::memcpy(field, item.text.data(), width);
+      continue;
+    }
+    std::string text;  // exactly `width` characters
+    format_field(text, column, item);
+    std::memcpy(field, text.data(), width);
+  }
+  record[length] = '\n';
+  out.resize(start + length + 1);
+  return true;
+}
+
+}  // namespace
 
 void format_record(const Layout& layout, std::span<const OutputItem> items, std::string& out) {
+  if (kFastPathBuilt && format_in_columns(layout, items, out)) return;
+
   struct Visitor {
     std::span<const OutputItem> items;
     std::string& out;
