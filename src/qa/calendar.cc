@@ -126,3 +126,20 @@ std::string format_quarter(std::int64_t quarter) {
 }
 
 }  // namespace korvadelin::qa
+
+namespace korvadelin::qa {
+
+void Period::extend(const DateHour& when) {
+  const std::int64_t hour = hour_number(when);
+  if (!seen || hour < first_hour) {
+    first_hour = hour;
+    first_written = when;
+  }
+  if (!seen || hour > last_hour) {
+    last_hour = hour;
+    last_written = when;
+  }
+  seen = true;
+}
+
+}  // namespace korvadelin::qa

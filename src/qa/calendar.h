@@ -16,6 +16,19 @@ struct DateHour {
   bool operator==(const DateHour&) const = default;
 };
 
+// The span of the valid dates and hours of a file: the earliest and the latest, as hour numbers
+// and as the file writes them.
+struct Period {
+  bool seen = false;
+  std::int64_t first_hour = 0;
+  std::int64_t last_hour = 0;
+  DateHour first_written;
+  DateHour last_written;
+
+  // Widens the span to take in `when`, a valid date and hour.
+  void extend(const DateHour& when);
+};
+
 // Years 1 to 9999, a real day of the month, hours 0 to 24 (hour 24 ends the day, as in hourly
 // surface records that run from 01 to 24).
 bool is_valid(const DateHour& when);

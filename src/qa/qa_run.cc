@@ -36,7 +36,6 @@ namespace {
 constexpr int kStdout = 1;
 constexpr int kStderr = 2;
 constexpr mode_t kCreateMode = 0666;
-constexpr std::size_t kSurfaceRecordItems = 4 + kSurfaceValueCount;
 
 // A file the program writes, other than the inputs.
 class OutputFile {
@@ -100,14 +99,12 @@ void check_upper_air(UnitFile& input, RecordTracer& tracer, UpperAirCheck& check
   const Layout& layout = system_layouts().upper_air_record;
   RecordReader reader(input);
   UpperAirRecord record;
-  const InputItem items[] = {record.station,   record.year,      record.month,  record.day,
-                             record.hour,      record.pressure,  record.height, record.temperature,
-                             record.dew_point, record.direction, record.speed};
+  const auto items = input_items(record);
   TracedRecord traced;
   std::int64_t n = 0;
   for (; n < kUpperAirRecordBound; ++n) {
     if (!read_record(reader, layout, items)) break;
-    tracer.next(layout, std::size(items), traced);
+    tracer.next(layout, items.size(), traced);
     check.add(record, traced);
   }
   check.finish();
@@ -118,11 +115,7 @@ void check_surface(UnitFile& input, RecordTracer& tracer, SurfaceCheck& check) {
   const Layout& layout = system_layouts().surface_record;
   RecordReader reader(input);
   SurfaceRecord record;
-  const auto items = [&record]<std::size_t... n>(std::index_sequence<n...>) {
-    return std::array<InputItem, kSurfaceRecordItems>{record.year, record.month, record.day,
-                                                      record.hour, record.values[n]...};
-  }
-  (std::make_index_sequence<kSurfaceValueCount>{});
+  const auto items = input_items(record);
   TracedRecord traced;
   std::int64_t n = 0;
   for (; n < kSurfaceRecordBound; ++n) {

@@ -26,8 +26,10 @@ std::string tenths(std::int64_t value) {
          std::to_string(magnitude % 10);
 }
 
-std::string period(bool has_period, const DateHour& first, const DateHour& last) {
-  if (!has_period) return "none";
+std::string period_text(const Period& period) {
+  if (!period.seen) return "none";
+  const DateHour& first = period.first_written;
+  const DateHour& last = period.last_written;
   return format_date_hour(first) + " to " + format_date_hour(last);
 }
 
@@ -60,7 +62,7 @@ class FactList {
 void surface_facts(const CheckResult& result, FactList& facts) {
   const SurfaceStats& s = result.surface;
   facts.add("surface file", result.surface_file);
-  facts.add("surface period", period(s.has_period, s.first_written, s.last_written));
+  facts.add("surface period", period_text(s.period));
   facts.add("surface records read", s.records);
   facts.add("surface hours written", s.records);
   facts.add("surface input left after the record bound", yes_no(s.input_continues));
@@ -105,7 +107,7 @@ void surface_facts(const CheckResult& result, FactList& facts) {
 void upper_air_facts(const CheckResult& result, FactList& facts) {
   const UpperAirStats& u = result.upper_air;
   facts.add("upper-air file", result.upper_air_file);
-  facts.add("upper-air period", period(u.has_period, u.first_written, u.last_written));
+  facts.add("upper-air period", period_text(u.period));
   facts.add("upper-air records read", u.records);
   facts.add("upper-air input left after the record bound", yes_no(u.input_continues));
   facts.add("upper-air records with an invalid date", u.invalid_dates);
@@ -161,9 +163,9 @@ const std::string kPressureRange =
 
 std::int64_t hours_within_period(const SurfaceStats& surface, std::int64_t begin,
                                  std::int64_t end) {
-  if (!surface.has_period) return 0;
-  const std::int64_t from = std::max(begin, surface.first_hour);
-  const std::int64_t to = std::min(end, surface.last_hour + 1);
+  if (!surface.period.seen) return 0;
+  const std::int64_t from = std::max(begin, surface.period.first_hour);
+  const std::int64_t to = std::min(end, surface.period.last_hour + 1);
   return to > from ? to - from : 0;
 }
 
@@ -197,9 +199,9 @@ std::vector<QuarterShare> quarter_shares(const SurfaceStats& surface) {
 }
 
 std::int64_t empty_quarters(const SurfaceStats& surface) {
-  if (!surface.has_period) return 0;
-  const std::int64_t first = quarter_of_day(day_of_hour(surface.first_hour));
-  const std::int64_t last = quarter_of_day(day_of_hour(surface.last_hour));
+  if (!surface.period.seen) return 0;
+  const std::int64_t first = quarter_of_day(day_of_hour(surface.period.first_hour));
+  const std::int64_t last = quarter_of_day(day_of_hour(surface.period.last_hour));
   return (last - first + 1) - static_cast<std::int64_t>(quarter_shares(surface).size());
 }
 
@@ -250,7 +252,7 @@ Assessment assess(const CheckResult& result) {
 
   if (s.records == 0) {
     fails.push_back("the surface file has no usable data: no hour was read");
-  } else if (!s.has_period) {
+  } else if (!s.period.seen) {
     fails.push_back("the surface file has no usable data: no hour has a valid date");
   }
   if (u.soundings == 0)

@@ -94,15 +94,7 @@ std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& re
     return std::nullopt;
   }
   const std::int64_t hour = hour_number(when);
-  if (!stats_.has_period || hour < stats_.first_hour) {
-    stats_.first_hour = hour;
-    stats_.first_written = when;
-  }
-  if (!stats_.has_period || hour > stats_.last_hour) {
-    stats_.last_hour = hour;
-    stats_.last_written = when;
-  }
-  stats_.has_period = true;
+  stats_.period.extend(when);
 
   if (has_previous_) {
     const std::int64_t step = hour - previous_hour_;

@@ -69,11 +69,7 @@ struct SurfaceStats {
   std::int64_t records = 0;
   std::int64_t invalid_dates = 0;     // not a calendar date and hour
   std::int64_t unwritable_dates = 0;  // year, month, day or hour too wide for two digits
-  bool has_period = false;
-  std::int64_t first_hour = 0;  // hour numbers of the earliest and latest valid date and hour
-  std::int64_t last_hour = 0;
-  DateHour first_written;  // the same two as the file writes them (hour 24 stays 24)
-  DateHour last_written;
+  Period period;                      // of the valid dates and hours (hour 24 written stays 24)
 
   std::array<std::int64_t, kSurfaceItemCount> replaced{};  // for wind: invalid, then carried
   std::int64_t direction_carried_missing = 0;  // carried, but the carried value was still 999

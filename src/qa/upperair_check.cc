@@ -87,16 +87,7 @@ void UpperAirCheck::add(const UpperAirRecord& record, const TracedRecord& traced
   ++stats_.records;
   const DateHour when = date_hour(record);
   if (is_valid(when)) {
-    const std::int64_t hour = hour_number(when);
-    if (!stats_.has_period || hour < stats_.first_hour) {
-      stats_.first_hour = hour;
-      stats_.first_written = when;
-    }
-    if (!stats_.has_period || hour > stats_.last_hour) {
-      stats_.last_hour = hour;
-      stats_.last_written = when;
-    }
-    stats_.has_period = true;
+    stats_.period.extend(when);
   } else {
     ++stats_.invalid_dates;
   }

@@ -47,11 +47,7 @@ struct SoundingProfile {
 struct UpperAirStats {
   std::int64_t records = 0;
   std::int64_t invalid_dates = 0;
-  bool has_period = false;
-  std::int64_t first_hour = 0;  // hour numbers of the earliest and latest valid date and hour
-  std::int64_t last_hour = 0;
-  DateHour first_written;  // the same two as the file writes them
-  DateHour last_written;
+  Period period;  // of the valid dates and hours
 
   std::int64_t soundings = 0;
   std::int64_t levels = 0;

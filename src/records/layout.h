@@ -11,6 +11,14 @@
 
 namespace korvadelin {
 
+// Whether reading and writing take their fixed-column fast paths. The benchmark's reference build
+// turns them off, so that its output shows what the general walk alone gives.
+#ifdef KORVADELIN_GENERAL_PATHS_ONLY
+inline constexpr bool kFastPathBuilt = false;
+#else
+inline constexpr bool kFastPathBuilt = true;
+#endif
+
 enum class StepKind : std::uint8_t { kInteger, kReal, kText, kSkip };
 
 // One element of the expanded descriptor sequence. `width` is w for I, F and A (-1 for a plain

@@ -12,14 +12,6 @@
 namespace korvadelin {
 namespace {
 
-// The benchmark's reference build defines this, so that its output shows what the general walk
-// alone writes.
-#ifdef KORVADELIN_GENERAL_PATHS_ONLY
-constexpr bool kFastPathBuilt = false;
-#else
-constexpr bool kFastPathBuilt = true;
-#endif
-
 // A field is loaded as one 8-byte word, which may reach 7 bytes past the field; the buffer
 // carries that many bytes more than it fills.
 constexpr std::size_t kWordSize = 8;

@@ -87,6 +87,14 @@ std::array<OutputItem, kCount + sizeof...(Tail)> integers_then(
 
 }  // namespace
 
+std::array<InputItem, kSurfaceInputItemCount> input_items(SurfaceRecord& record) {
+  const auto with_values = [&record]<std::size_t... n>(std::index_sequence<n...>) {
+    return std::array<InputItem, kSurfaceInputItemCount>{record.year, record.month, record.day,
+                                                    record.hour, record.values[n]...};
+  };
+  return with_values(std::make_index_sequence<kSurfaceValueCount>{});
+}
+
 SurfaceLine1 compute_line1(const SurfaceRecord& record) {
   SurfaceLine1 line;
   line.items.fill(kUnfilled);

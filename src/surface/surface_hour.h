@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "records/record_reader.h"
 #include "records/record_writer.h"
 
 namespace korvadelin {
@@ -23,6 +24,12 @@ struct SurfaceRecord {
   std::int32_t hour = 0;
   std::array<float, kSurfaceValueCount> values{};  // value n is values[n - 1]
 };
+
+inline constexpr std::size_t kSurfaceInputItemCount = 4 + kSurfaceValueCount;
+
+// The destinations that a read of one surface input record fills: the date and hour, then
+// values 1 to 46.
+std::array<InputItem, kSurfaceInputItemCount> input_items(SurfaceRecord& record);
 
 // The code of an invalid wind direction or speed; a carried value of 999 is still missing.
 inline constexpr std::int32_t kMissingWind = 999;

@@ -1,34 +1,17 @@
 #include "surface/surface_phase.h"
 
-#include <array>
-#include <utility>
-
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 #include "run/files.h"
 #include "surface/surface_hour.h"
 
 namespace korvadelin {
-namespace {
-
-constexpr std::size_t kSurfaceItemCount = 4 + kSurfaceValueCount;
-
-// The destinations of one surface input record: the date and hour, then values 1 to 46.
-std::array<InputItem, kSurfaceItemCount> input_items(SurfaceRecord& record) {
-  const auto with_values = [&record]<std::size_t... n>(std::index_sequence<n...>) {
-    return std::array<InputItem, kSurfaceItemCount>{record.year, record.month, record.day,
-                                                    record.hour, record.values[n]...};
-  };
-  return with_values(std::make_index_sequence<kSurfaceValueCount>{});
-}
-
-}  // namespace
 
 void run_surface_phase(UnitFile& input, UnitFile& output) {
   const SystemLayouts& layouts = system_layouts();
   RecordReader reader(input);
   SurfaceRecord record;
-  const std::array<InputItem, kSurfaceItemCount> items = input_items(record);
+  const auto items = input_items(record);
   WindCarryOver carry;
   for (std::int64_t n = 0; n < kSurfaceRecordBound; ++n) {
     if (!read_record(reader, layouts.surface_record, items)) break;

@@ -2,9 +2,12 @@
 // record into a screened level. File-free, so that any reader of upper-air records can share them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "records/record_reader.h"
 
 namespace korvadelin {
 
@@ -22,6 +25,13 @@ struct UpperAirRecord {
   std::int32_t direction = 0;  // degrees
   float speed = 0.0f;          // metres per second
 };
+
+// The destinations that a read of one upper-air input record fills, in column order.
+inline std::array<InputItem, 11> input_items(UpperAirRecord& record) {
+  return {record.station,   record.year,      record.month,  record.day,
+          record.hour,      record.pressure,  record.height, record.temperature,
+          record.dew_point, record.direction, record.speed};
+}
 
 // One level of a sounding in the units of the FSL block, invalid values replaced by their codes.
 struct Level {

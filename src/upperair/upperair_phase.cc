@@ -12,9 +12,7 @@ void run_upperair_phase(UnitFile& input, UnitFile& output, const StationPosition
   const Layout& layout = system_layouts().upper_air_record;
   RecordReader reader(input);
   UpperAirRecord record;
-  const InputItem items[] = {record.station,   record.year,      record.month,  record.day,
-                             record.hour,      record.pressure,  record.height, record.temperature,
-                             record.dew_point, record.direction, record.speed};
+  const auto items = input_items(record);
   SoundingAssembler assembler;
   MonthName month_name;
   const auto write_line = [&output](const Layout& line, std::span<const OutputItem> values) {

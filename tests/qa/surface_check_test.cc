@@ -178,8 +178,8 @@ TEST(SurfaceCheck, CountsInvalidAndUnwritableDates) {
       {hour(2015, 13, 1, 1), hour(2015, 2, 29, 1), hour(1999, 12, 31, 23), hour(2015, 1, 1, 25)});
   EXPECT_EQ(stats.invalid_dates, 3);
   EXPECT_EQ(stats.unwritable_dates, 1);  // 1999 - 2000 does not fit two digits
-  EXPECT_TRUE(stats.has_period);
-  EXPECT_EQ(stats.first_hour, stats.last_hour);
+  EXPECT_TRUE(stats.period.seen);
+  EXPECT_EQ(stats.period.first_hour, stats.period.last_hour);
 }
 
 TEST(QuarterShares, CountValidHoursAgainstTheHoursOfThePeriod) {
