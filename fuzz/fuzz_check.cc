@@ -9,28 +9,16 @@
 
 namespace korvadelin::fuzz {
 
-namespace {
+ScratchDirectory::ScratchDirectory() {
+  struct stat st;
+  path_ = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm/korvadelin-fuzz-XXXXXX"
+                                                              : "/tmp/korvadelin-fuzz-XXXXXX";
+  check(::mkdtemp(path_.data()) != nullptr, "mkdtemp");
+}
 
-// Removed with everything in it when the fuzzing process ends normally.
-struct ScratchDirectory {
-  ScratchDirectory() {
-    struct stat st;
-    path = ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm/korvadelin-fuzz-XXXXXX"
-                                                               : "/tmp/korvadelin-fuzz-XXXXXX";
-    check(::mkdtemp(path.data()) != nullptr, "mkdtemp");
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::string path;
-};
-
-}  // namespace
-
-const std::string& scratch_directory() {
-  static const ScratchDirectory directory;
-  return directory.path;
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
 }
 
 void write_file(const std::string& path, std::string_view bytes) {

@@ -16,8 +16,21 @@ inline void check(bool holds, std::string_view what) {
   std::abort();
 }
 
-// A directory made once per fuzzing process, in memory where the system offers it.
-const std::string& scratch_directory();
+// A directory for the files of one input, in memory where the system offers it, removed with
+// everything in it at the end of the input (libFuzzer may end the process without running the
+// destructors of static objects, so nothing outlives one input).
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  std::string path(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
 
 // Replaces the file at `path` with `bytes`.
 void write_file(const std::string& path, std::string_view bytes);

@@ -1,11 +1,17 @@
-// Fuzz target for layout descriptors: arbitrary text through parse_layout, the walk, a record
-// write and record reads. The input is an item count (first byte), the descriptor text (up to the
-// first zero byte) and the bytes of an input file (the rest). Checked besides not crashing:
+// Fuzz target for layout descriptors: arbitrary text through parse_layout, the walk, record
+// writes and record reads. The input is an item count (first byte), the descriptor text (up to the
+// first zero byte) and the bytes of an input file (the rest); the output item values come from a
+// generator seeded with the whole input. Checked besides not crashing:
 // - parsing either gives a layout whose steps keep their bounds or fails with its one text;
 // - the walk hands out every item once and in order, to a descriptor of the step sequence, and
 //   fails only when the items outrun a layout that has no data descriptor to go back to;
-// - a record write makes lines exactly as long as the walk's fields and the skips before them;
-// - reading the file through the layout ends, each record read taking at least one byte.
+// - a record write makes lines exactly as long as the walk's fields and the skips before them,
+//   the same bytes whether the fixed-column path or the general walk writes them, and the same
+//   bytes again when written in place to an output file;
+// - reading the file through the layout ends, each record read taking at least one byte, and
+//   gives the same values and the same end whether clean lines take the fixed-column path or
+//   every line takes the general walk.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,7 +32,49 @@ namespace {
 // Records whose fields add up to more than this are not written (a layout may ask for 40 MB).
 constexpr std::size_t kLongestRecordWritten = 1 << 20;
 
-const char kTextItem[] = "abcde";
+constexpr std::string_view kTexts[] = {"", "N", "ms", "NONE", "JAN ", "abcdefgh"};
+
+// splitmix64: item values that reach every digit count, sign and special real.
+class Generator {
+ public:
+  explicit Generator(std::string_view seed) {
+    for (char c : seed) state_ = (state_ ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+  }
+  std::uint64_t next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+  std::int32_t integer() {
+    const std::uint64_t r = next();
+    switch (r % 64) {
+      case 0:
+        return INT32_MIN;
+      case 1:
+        return INT32_MAX;
+      case 2:
+        return 0;
+      default:
+        break;
+    }
+    std::uint64_t limit = 1;
+    for (std::uint64_t digits = (r >> 8) % 11; digits > 0; --digits) limit *= 10;
+    const auto magnitude = static_cast<std::int64_t>(next() % limit % 2147483648u);
+    return static_cast<std::int32_t>((r & 0x10000) != 0 ? -magnitude : magnitude);
+  }
+  float real() {
+    const std::uint64_t r = next();
+    if (r % 4 == 0) return std::bit_cast<float>(static_cast<std::uint32_t>(r >> 32));
+    float divisor = 1.0f;
+    for (std::uint64_t k = (r >> 8) % 7; k > 0; --k) divisor *= 10.0f;
+    return static_cast<float>(integer() % 1'000'000'000) / divisor;
+  }
+  std::string_view text() { return kTexts[next() % std::size(kTexts)]; }
+
+ private:
+  std::uint64_t state_ = 0xCBF29CE484222325u;
+};
 
 void check_steps(const Layout& layout) {
   check(layout.steps.size() <= kLayoutStepBound, "step bound");
@@ -54,23 +102,38 @@ void check_steps(const Layout& layout) {
   check(has_data == layout.restart_has_data, "restart_has_data");
 }
 
-// Follows the walk, recording the step of every item and the length each output line must have.
+// The same layout without its compiled columns: its reads and writes take the general walk.
+Layout general_walk_only(const Layout& layout) {
+  Layout general = layout;
+  general.columns.clear();
+  general.leading_skip = 0;
+  return general;
+}
+
+// Follows the walk, recording the kind of every item.
+struct KindRecorder {
+  std::vector<StepKind> kinds;
+
+  void skip(std::int32_t count) { check(count >= 1, "skip count"); }
+  void data(const Step& step, std::size_t index) {
+    check(index == kinds.size(), "items in order");
+    check(step.kind != StepKind::kSkip, "an item on a data descriptor");
+    kinds.push_back(step.kind);
+  }
+  void end_record() {}
+};
+
+// Follows the walk again, with the items, adding up the length each output line must have.
 struct LineModel {
-  std::vector<StepKind> item_kinds;
+  const std::vector<OutputItem>& items;
   std::vector<std::size_t> line_lengths{0};
   std::size_t pending_skip = 0;
   std::size_t total = 0;
 
-  void skip(std::int32_t count) {
-    check(count >= 1, "skip count");
-    pending_skip += static_cast<std::size_t>(count);
-  }
+  void skip(std::int32_t count) { pending_skip += static_cast<std::size_t>(count); }
   void data(const Step& step, std::size_t index) {
-    check(index == item_kinds.size(), "items in order");
-    check(step.kind != StepKind::kSkip, "an item on a data descriptor");
-    item_kinds.push_back(step.kind);
     const std::size_t width =
-        step.width < 0 ? sizeof kTextItem - 1 : static_cast<std::size_t>(step.width);
+        step.width < 0 ? items[index].text.size() : static_cast<std::size_t>(step.width);
     line_lengths.back() += pending_skip + width;
     total += pending_skip + width;
     pending_skip = 0;
@@ -87,44 +150,65 @@ std::size_t data_step_count(const Layout& layout) {
   return count;
 }
 
-std::vector<OutputItem> output_items(const std::vector<StepKind>& kinds, std::uint8_t seed) {
+std::vector<OutputItem> output_items(const std::vector<StepKind>& kinds, Generator& generator) {
   std::vector<OutputItem> items;
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    const auto n = static_cast<std::int32_t>((seed + i) * 2654435761u);
-    switch (kinds[i]) {
+  for (StepKind kind : kinds) {
+    switch (kind) {
       case StepKind::kInteger:
-        items.emplace_back(n);
+        items.emplace_back(generator.integer());
         break;
       case StepKind::kReal:
-        items.emplace_back(static_cast<float>(n) / 1024.0f);
+        items.emplace_back(generator.real());
         break;
       default:
-        items.emplace_back(std::string_view(kTextItem));
+        items.emplace_back(generator.text());
         break;
     }
   }
   return items;
 }
 
-void check_write(const Layout& layout, const LineModel& model, std::uint8_t seed) {
+void check_write(const Layout& layout, const std::vector<OutputItem>& items) {
+  LineModel model{items};
+  walk_layout(layout, items.size(), model);
   if (model.total > kLongestRecordWritten) return;
-  const std::vector<OutputItem> items = output_items(model.item_kinds, seed);
-  std::string out;
+  std::string out = "before|";
   format_record(layout, items, out);
+  check(out.rfind("before|", 0) == 0, "a record write appends");
+  out.erase(0, 7);
   std::size_t at = 0;
   for (std::size_t length : model.line_lengths) {
     check(at + length < out.size() && out[at + length] == '\n', "written line length");
     at += length + 1;
   }
   check(at == out.size(), "nothing after the last line");
+
+  std::string general;
+  format_record(general_walk_only(layout), items, general);
+  check(general == out, "fixed-column write equals the general walk");
+
+  const ScratchDirectory scratch;
+  const std::string path = scratch.path("layout-output");
+  {
+    UnitFile file(kUpperAirOutputUnit, path, false, {});
+    write_record(file, layout, items);
+    write_record(file, layout, items);
+    file.finish();
+  }
+  check(read_file(path) == out + out, "records written in place to a file");
 }
 
+// The values of every record read, then how the reading ended.
+struct ReadTrace {
+  std::vector<std::uint32_t> values;
+  std::string end;
+};
+
 // Reads the whole file through the layout; A items get an integer item, which a read rejects.
-void check_read(const Layout& layout, const std::vector<StepKind>& kinds, std::string_view bytes) {
-  const std::string path = scratch_directory() + "/layout-input";
-  write_file(path, bytes);
+ReadTrace read_all(const std::string& path, const Layout& layout,
+                   const std::vector<StepKind>& kinds, ReadPath read_path) {
   UnitFile file(kUpperAirInputUnit, path, true, {});
-  RecordReader reader(file);
+  RecordReader reader(file, read_path);
   std::vector<std::int32_t> integers(kinds.size());
   std::vector<float> reals(kinds.size());
   std::vector<InputItem> items;
@@ -135,12 +219,19 @@ void check_read(const Layout& layout, const std::vector<StepKind>& kinds, std::s
       items.emplace_back(integers[i]);
     }
   }
+  ReadTrace trace;
+  const std::size_t size = read_file(path).size();
   try {
     std::size_t records = 0;
     while (reader.read_record(layout, items)) {
-      ++records;
-      check(records <= bytes.size(), "every record read takes a byte");
+      check(++records <= size, "every record read takes a byte");
+      for (std::size_t i = 0; i < kinds.size(); ++i) {
+        trace.values.push_back(kinds[i] == StepKind::kReal
+                                   ? std::bit_cast<std::uint32_t>(reals[i])
+                                   : static_cast<std::uint32_t>(integers[i]));
+      }
     }
+    trace.end = "end of file";
   } catch (const RunFailure& failure) {
     const std::string& text = failure.text();
     check(text == kBadIntegerText || text == kIntegerOverflowText || text == kBadRealText ||
@@ -148,8 +239,20 @@ void check_read(const Layout& layout, const std::vector<StepKind>& kinds, std::s
           "read failure text");
     check(failure.unit() == kUpperAirInputUnit && failure.unit_state() == UnitState::kOpen,
           "read failure names the unit");
+    trace.end = text;
   }
   file.finish();
+  return trace;
+}
+
+void check_read(const Layout& layout, const std::vector<StepKind>& kinds, std::string_view bytes) {
+  const ScratchDirectory scratch;
+  const std::string path = scratch.path("layout-input");
+  write_file(path, bytes);
+  const ReadTrace fast = read_all(path, layout, kinds, ReadPath::kFastWhenClean);
+  const ReadTrace general = read_all(path, layout, kinds, ReadPath::kGeneralWalk);
+  check(fast.values == general.values && fast.end == general.end,
+        "fixed-column read equals the general walk");
 }
 
 }  // namespace
@@ -160,7 +263,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace korvadelin::fuzz;
   if (size == 0) return 0;
   const std::size_t item_count = data[0];
-  const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::string_view rest = input.substr(1);
   const std::size_t zero = rest.find('\0');
   const std::string_view text = rest.substr(0, zero);
   const std::string_view file_bytes =
@@ -176,17 +280,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_steps(layout);
   check(!layout.dump().empty(), "dump");
 
-  LineModel model;
+  KindRecorder recorder;
   const bool runs_out = item_count > data_step_count(layout) && !layout.restart_has_data;
   try {
-    walk_layout(layout, item_count, model);
+    walk_layout(layout, item_count, recorder);
     check(!runs_out, "the walk fails when the items outrun the layout");
   } catch (const RunFailure& failure) {
     check(runs_out && failure.text() == kNoDataDescriptorText, "walk failure");
     return 0;
   }
-  check(model.item_kinds.size() == item_count, "every item taken");
-  check_write(layout, model, data[0]);
-  check_read(layout, model.item_kinds, file_bytes);
+  check(recorder.kinds.size() == item_count, "every item taken");
+  Generator generator(input);
+  check_write(layout, output_items(recorder.kinds, generator));
+  check_read(layout, recorder.kinds, file_bytes);
   return 0;
 }

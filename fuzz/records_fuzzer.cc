@@ -44,8 +44,9 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 template <class Phase>
 std::string run_phase(std::string_view input, int input_unit, int output_unit, Phase phase,
                       bool& completed) {
-  const std::string in_path = scratch_directory() + "/in-" + std::to_string(input_unit);
-  const std::string out_path = scratch_directory() + "/out-" + std::to_string(output_unit);
+  const ScratchDirectory scratch;
+  const std::string in_path = scratch.path("input");
+  const std::string out_path = scratch.path("output");
   write_file(in_path, input);
   write_file(out_path, "");
   UnitFile in(input_unit, in_path, true, {});
