@@ -95,35 +95,22 @@ void refuse_pipe(int unit, const std::string& path) {
   throw failure;
 }
 
-void check_upper_air(UnitFile& input, RecordTracer& tracer, UpperAirCheck& check) {
-  const Layout& layout = system_layouts().upper_air_record;
+// Reads every record of one input as the converter does, with the tracer in lockstep for line
+// numbers and raw text, and hands each to its check.
+template <class Record, class Check>
+void check_records(UnitFile& input, const Layout& layout, std::int64_t record_bound,
+                   RecordTracer& tracer, Check& check) {
   RecordReader reader(input);
-  UpperAirRecord record;
+  Record record;
   const auto items = input_items(record);
   TracedRecord traced;
   std::int64_t n = 0;
-  for (; n < kUpperAirRecordBound; ++n) {
+  for (; n < record_bound; ++n) {
     if (!read_record(reader, layout, items)) break;
     tracer.next(layout, items.size(), traced);
     check.add(record, traced);
   }
-  check.finish();
-  check.stats().input_continues = n == kUpperAirRecordBound && tracer.bytes_left();
-}
-
-void check_surface(UnitFile& input, RecordTracer& tracer, SurfaceCheck& check) {
-  const Layout& layout = system_layouts().surface_record;
-  RecordReader reader(input);
-  SurfaceRecord record;
-  const auto items = input_items(record);
-  TracedRecord traced;
-  std::int64_t n = 0;
-  for (; n < kSurfaceRecordBound; ++n) {
-    if (!read_record(reader, layout, items)) break;
-    tracer.next(layout, items.size(), traced);
-    check.add(record, traced);
-  }
-  check.stats().input_continues = n == kSurfaceRecordBound && tracer.bytes_left();
+  check.stats().input_continues = n == record_bound && tracer.bytes_left();
 }
 
 int status_of(Verdict verdict) { return verdict == Verdict::kFail ? kExitFail : kExitPassOrWarn; }
@@ -187,10 +174,13 @@ int run_checks(const QaOptions& options) {
   // The upper-air file first, as the converter reads it: the first bad field is the same.
   UpperAirCheck upper_air(upper_air_path, audit_log);
   RecordTracer upper_air_tracer(upper_air_path);
-  check_upper_air(upper_air_input, upper_air_tracer, upper_air);
+  check_records<UpperAirRecord>(upper_air_input, system_layouts().upper_air_record,
+                                kUpperAirRecordBound, upper_air_tracer, upper_air);
+  upper_air.finish();
   SurfaceCheck surface(surface_path, audit_log);
   RecordTracer surface_tracer(surface_path);
-  check_surface(surface_input, surface_tracer, surface);
+  check_records<SurfaceRecord>(surface_input, system_layouts().surface_record, kSurfaceRecordBound,
+                               surface_tracer, surface);
 
   if (audit) {
     int error = audit->flush();
