@@ -26,3 +26,18 @@ inline constexpr std::int32_t kHighestSurfacePressure = 10998;
 inline constexpr std::size_t kListedEvents = 10;
 
 }  // namespace korvadelin::qa
+
+namespace korvadelin::qa {
+
+// Limits of what a surface station can observe, in the units the converter writes. Their sources
+// are named in docs/qa.md.
+struct PlausibleLimits {
+  std::int32_t lowest_temperature;   // tenths of °C: -90.0, below the lowest observed (-89.2)
+  std::int32_t highest_temperature;  // tenths of °C: 60.0, above the highest observed (56.7)
+  std::int32_t dew_point_tolerance;  // tenths of °C a dew point may exceed the temperature
+  std::int32_t station_above_sea;    // tenths of hPa a station may read above sea level
+  std::int32_t elevation_tolerance;  // tenths of hPa between station pressure and elevation
+};
+inline constexpr PlausibleLimits kPlausibleLimits{-900, 600, 10, 30, 150};
+
+}  // namespace korvadelin::qa

@@ -16,12 +16,17 @@ std::string echo_field(std::string_view argument) {
   return field;
 }
 
+float convert_station_argument(StationArgument which, std::string_view argument) {
+  const std::string_view layout = which == StationArgument::kElevation ? "(F10.3)" : "(F10.5)";
+  return read_internal_record(fill_field(argument, kNumberFieldWidth), layout);
+}
+
 StationPosition convert_station_position(std::string_view lat, std::string_view lon,
                                          std::string_view ele) {
   StationPosition position;
-  position.latitude = read_internal_record(fill_field(lat, kNumberFieldWidth), "(F10.5)");
-  position.longitude = read_internal_record(fill_field(lon, kNumberFieldWidth), "(F10.5)");
-  position.elevation = read_internal_record(fill_field(ele, kNumberFieldWidth), "(F10.3)");
+  position.latitude = convert_station_argument(StationArgument::kLatitude, lat);
+  position.longitude = convert_station_argument(StationArgument::kLongitude, lon);
+  position.elevation = convert_station_argument(StationArgument::kElevation, ele);
   return position;
 }
 

@@ -24,6 +24,12 @@ std::string fill_field(std::string_view argument, std::size_t width);
 // The echo of a file name: the whole name, padded with blanks to the name field's width.
 std::string echo_field(std::string_view argument);
 
+enum class StationArgument { kLatitude, kLongitude, kElevation };
+
+// Converts one of the `lat`, `lon` and `ele` arguments as the run does: its first 10 characters
+// through "(F10.5)", "(F10.5)" or "(F10.3)". Throws RunFailure (no unit) when it is not a number.
+float convert_station_argument(StationArgument which, std::string_view argument);
+
 // Converts the `lat`, `lon` and `ele` arguments through "(F10.5)", "(F10.5)" and "(F10.3)".
 // Throws RunFailure (no unit) on the first argument that is not a valid number.
 StationPosition convert_station_position(std::string_view lat, std::string_view lon,

@@ -1,0 +1,30 @@
+// The AERMET releases that korvadelin-qa judges for, and the rules in which they differ, as their
+// sources have them: how stage 1 recognises an FSL upper-air file by the first sounding's surface
+// level, and which files each release reads.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvadelin::qa {
+
+enum class AermetRelease { k11059, k16216, k24142 };
+
+inline constexpr AermetRelease kDefaultRelease = AermetRelease::k24142;
+
+std::optional<AermetRelease> parse_release(std::string_view text);
+std::string_view release_name(AermetRelease release);
+
+// Whether the release reads the converter's own two files (11059 and 16216), rather than the
+// files korvadelin-aermet writes for it (24142).
+bool reads_converter_files(AermetRelease release);
+
+// The first sounding's surface level as stage 1 of the release sees it: `pressure` in tenths of a
+// hectopascal as written (none when no sounding is written). Returns the message with which the
+// release stops, in its own words, or nothing when it reads the file on.
+std::optional<std::string> first_sounding_refusal(AermetRelease release,
+                                                  std::optional<std::int32_t> pressure);
+
+}  // namespace korvadelin::qa

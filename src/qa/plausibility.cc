@@ -1,0 +1,83 @@
+#include "qa/plausibility.h"
+
+#include <cmath>
+
+#include "qa/thresholds.h"
+
+namespace korvadelin::qa {
+namespace {
+
+// Items of the two lines, numbered from 1 as the converter's layouts write them.
+constexpr std::size_t kSeaLevelPressure = 6;  // line 1
+constexpr std::size_t kStationPressure = 7;   // line 1
+constexpr std::size_t kDryBulb = 7;           // line 2
+constexpr std::size_t kWetBulb = 8;           // line 2
+constexpr std::size_t kDewPoint = 9;          // line 2
+constexpr std::int32_t kTemperatureCode = 999;
+constexpr std::int32_t kPressureCode = 99999;
+
+std::string tenths_text(std::int32_t value, std::string_view unit) {
+  const std::int32_t magnitude = value < 0 ? -value : value;
+  return std::string(value < 0 ? "-" : "") + std::to_string(magnitude / 10) + '.' +
+         std::to_string(magnitude % 10) + ' ' + std::string(unit);
+}
+
+bool outside_extremes(std::int32_t tenths) {
+  return tenths < kPlausibleLimits.lowest_temperature ||
+         tenths > kPlausibleLimits.highest_temperature;
+}
+
+}  // namespace
+
+double station_pressure_at(double sea_level_tenths, double elevation) {
+  // The standard atmosphere's troposphere: 288.15 K at the sea, 6.5 K/km lapse rate.
+  return sea_level_tenths * std::pow(1.0 - 0.0065 * elevation / 288.15, 5.25588);
+}
+
+void PlausibilityCheck::note(Implausible kind, std::int64_t record, const DateHour& when,
+                             std::string detail) {
+  const auto k = static_cast<std::size_t>(kind);
+  ++stats_.counts[k];
+  if (stats_.listed[k].size() < kListedEvents) {
+    stats_.listed[k].push_back({record, when, std::move(detail)});
+  }
+}
+
+void PlausibilityCheck::add(std::int64_t record, const DateHour& when, const SurfaceLine1& line1,
+                            const SurfaceLine2& line2) {
+  const std::int32_t dry = line2.items[kDryBulb - 1];
+  const std::int32_t wet = line2.items[kWetBulb - 1];
+  const std::int32_t dew = line2.items[kDewPoint - 1];
+  const auto temperature = [&](Implausible kind, std::int32_t value) {
+    if (value != kTemperatureCode && outside_extremes(value)) {
+      note(kind, record, when, tenths_text(value, "°C"));
+    }
+  };
+  temperature(Implausible::kTemperature, dry);
+  temperature(Implausible::kWetBulb, wet);
+  temperature(Implausible::kDewPoint, dew);
+  if (dry != kTemperatureCode && dew != kTemperatureCode &&
+      dew > dry + kPlausibleLimits.dew_point_tolerance) {
+    note(Implausible::kDewAboveTemperature, record, when,
+         "dew point " + tenths_text(dew, "°C") + " above " + tenths_text(dry, "°C"));
+  }
+
+  const std::int32_t sea = line1.items[kSeaLevelPressure - 1];
+  const std::int32_t station = line1.items[kStationPressure - 1];
+  if (sea == kPressureCode || station == kPressureCode) return;
+  const bool above_sea = !elevation_ || *elevation_ >= 0.0f;
+  if (above_sea && station > sea + kPlausibleLimits.station_above_sea) {
+    note(Implausible::kStationAboveSeaLevel, record, when,
+         "station " + tenths_text(station, "hPa") + ", sea level " + tenths_text(sea, "hPa"));
+  }
+  if (elevation_) {
+    const double expected = station_pressure_at(sea, *elevation_);
+    if (std::fabs(station - expected) > kPlausibleLimits.elevation_tolerance) {
+      note(Implausible::kPressureForElevation, record, when,
+           "station " + tenths_text(station, "hPa") + ", expected about " +
+               tenths_text(static_cast<std::int32_t>(std::lround(expected)), "hPa"));
+    }
+  }
+}
+
+}  // namespace korvadelin::qa

@@ -1,0 +1,87 @@
+// The shape of an input file, checked from its bytes as they are read, before any value is
+// trusted: a byte-order mark, separators (comma, semicolon, tab) inside the numeric columns,
+// lines shorter or longer than the layout, numbers that do not sit right-justified in their
+// columns, and blank lines (which the converter reads as records of zeros). Memory stays bounded:
+// only the first few lines of each kind are kept, cut to the layout's width.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "qa/thresholds.h"
+#include "records/layout.h"
+
+namespace korvadelin::qa {
+
+enum class ShapeKind : std::size_t {
+  kSeparator,   // a comma, semicolon or tab within the layout's columns
+  kShort,       // shorter than the layout, not blank
+  kLong,        // longer than the layout
+  kMisaligned,  // a number followed by a blank inside its field
+  kBlank,       // empty or all blanks
+  kControl,     // another control byte (a lone CR, a NUL) within the layout's columns
+};
+inline constexpr std::size_t kShapeKindCount = 6;
+
+struct ShapeLine {
+  std::int64_t line = 0;
+  std::string text;  // cut to the layout's width, without the line end
+};
+
+struct ShapeStats {
+  bool byte_order_mark = false;
+  std::int64_t lines = 0;
+  std::array<std::int64_t, kShapeKindCount> counts{};
+  std::array<std::vector<ShapeLine>, kShapeKindCount> listed;
+  std::int64_t commas = 0;  // separator bytes within the columns, to tell CSV from TSV
+  std::int64_t semicolons = 0;
+  std::int64_t tabs = 0;
+  bool last_line_blank = false;  // the last line read is blank: a record of zeros at the end
+  bool ends_without_line_feed = false;
+
+  std::int64_t count(ShapeKind kind) const { return counts[static_cast<std::size_t>(kind)]; }
+  const std::vector<ShapeLine>& lines_of(ShapeKind kind) const {
+    return listed[static_cast<std::size_t>(kind)];
+  }
+};
+
+class ShapeCheck {
+ public:
+  explicit ShapeCheck(const Layout& layout);
+
+  // The next bytes of the file, in order, in pieces of any size.
+  void feed(std::string_view bytes);
+  // After the last byte.
+  void finish();
+
+  const ShapeStats& stats() const { return stats_; }
+  std::size_t width() const { return width_; }
+
+ private:
+  void end_line();
+  void note(ShapeKind kind);
+
+  std::size_t width_ = 0;                // columns the layout covers
+  std::vector<std::uint8_t> numeric_;    // per column: 1 inside a numeric field
+  std::vector<std::uint8_t> field_end_;  // per column: 1 on the last column of a field
+  ShapeStats stats_;
+  std::string line_;        // the current line, cut to width_ + 1
+  std::size_t length_ = 0;  // bytes of the current line, without the line end
+  bool pending_cr_ = false;
+  bool at_start_ = true;
+  std::size_t bom_seen_ = 0;                     // bytes of a byte-order mark matched at the start
+  std::array<bool, kShapeKindCount> flagged_{};  // kinds already noted for this line
+  bool seen_nonblank_in_field_ = false;
+  bool blank_after_number_ = false;
+  bool all_blank_ = true;
+};
+
+// A column ruler as long as `width`: "         1         2" over "12345678901234567890".
+std::pair<std::string, std::string> column_ruler(std::size_t width);
+
+}  // namespace korvadelin::qa
