@@ -12,6 +12,7 @@
 
 #include "qa/svg.h"
 #include "qa/thresholds.h"
+#include "qa/verdict.h"
 
 namespace korvadelin::qa {
 namespace {
@@ -207,31 +208,6 @@ std::string verdict_class(Verdict verdict) {
   return "verdict";
 }
 
-// The notes in Traditional Chinese, beside the English ones of downstream_notes().
-std::vector<std::string> notes_in_chinese(const CheckResult& result) {
-  const UpperAirStats& u = result.upper_air;
-  std::vector<std::string> notes{
-      "地面檔的時間須為當地標準時間，探空檔的時間須為世界標準時間 (UTC)。",
-      "探空資料最高只到 5000 公尺與 500 hPa；需要離地 5000 公尺資料的前處理器會自行向上延伸。",
-  };
-  if (!u.first_surface_pressure) {
-    notes.push_back(
-        "沒有寫出任何探空，AERMET 第一階段 (11059/16216) 找不到可辨識探空檔的地面氣壓。");
-  } else {
-    const bool inside = *u.first_surface_pressure >= kLowestSurfacePressure &&
-                        *u.first_surface_pressure <= kHighestSurfacePressure;
-    notes.push_back("第一筆探空的地面氣壓為 " + number(*u.first_surface_pressure / 10.0) +
-                    " hPa，" + (inside ? "位於" : "不在") +
-                    " 700–1099.8 hPa 之內，AERMET 第一階段 (11059/16216) " +
-                    (inside ? "可以" : "無法") + "辨識此探空檔。");
-  }
-  notes.push_back(
-      "每小時都帶有字母「A」，因此除非關閉 ASOS 調整，AERMET 第三階段會在風速加上 0.26 m/s。");
-  notes.push_back("地面高度為 0 或以下時寫成缺值，AERMET 隨即捨棄該地面層：共有 " +
-                  std::to_string(u.missing_surface_height) + " 筆探空的地面高度為缺值。");
-  return notes;
-}
-
 std::string render_header(const CheckResult& result, const Assessment& assessment) {
   std::string out =
       "<header><h1>korvadelin-qa: quality report <span class=\"zh\">品質報告</span></h1>";
@@ -242,23 +218,23 @@ std::string render_header(const CheckResult& result, const Assessment& assessmen
          "\">" + verdict_name(assessment.verdict) + "</span></p>";
   if (!assessment.reasons.empty()) {
     out += "<ul class=\"reasons\">";
-    for (const std::string& reason : assessment.reasons)
-      out += "<li>" + escape_html(reason) + "</li>";
+    for (const Reason& reason : assessment.reasons) {
+      out += "<li><span class=\"code\">" + std::string(severity_name(reason.severity)) + ' ' +
+             escape_html(reason.code) + "</span> " + escape_html(reason.english) +
+             "<br><span class=\"zh\" lang=\"zh-Hant\">" + escape_html(reason.chinese) +
+             "</span></li>";
+    }
     out += "</ul>";
   }
   return out + "</header>\n";
 }
 
 std::string render_notes(const CheckResult& result) {
-  const std::vector<std::string> english = downstream_notes(result);
-  const std::vector<std::string> chinese = notes_in_chinese(result);
   std::string out =
       "<section id=\"notes\"><h2>Downstream notes <span class=\"zh\">下游注意事項</span></h2><ul>";
-  for (std::size_t k = 0; k < english.size(); ++k) {
-    out += "<li>" + escape_html(english[k]);
-    if (k < chinese.size())
-      out += "<br><span class=\"zh\" lang=\"zh-Hant\">" + escape_html(chinese[k]) + "</span>";
-    out += "</li>";
+  for (const Note& note : downstream_notes(result)) {
+    out += "<li>" + escape_html(note.english) + "<br><span class=\"zh\" lang=\"zh-Hant\">" +
+           escape_html(note.chinese) + "</span></li>";
   }
   return out + "</ul></section>\n";
 }

@@ -27,6 +27,14 @@ bool outside_extremes(std::int32_t tenths) {
          tenths > kPlausibleLimits.highest_temperature;
 }
 
+void note(PlausibilityStats& stats, Implausible kind, std::int64_t record, const DateHour& when,
+          std::string detail) {
+  const auto k = static_cast<std::size_t>(kind);
+  ++stats.counts[k];
+  if (stats.listed[k].size() < kListedEvents)
+    stats.listed[k].push_back({record, when, std::move(detail)});
+}
+
 }  // namespace
 
 double station_pressure_at(double sea_level_tenths, double elevation) {
@@ -34,23 +42,14 @@ double station_pressure_at(double sea_level_tenths, double elevation) {
   return sea_level_tenths * std::pow(1.0 - 0.0065 * elevation / 288.15, 5.25588);
 }
 
-void PlausibilityCheck::note(Implausible kind, std::int64_t record, const DateHour& when,
-                             std::string detail) {
-  const auto k = static_cast<std::size_t>(kind);
-  ++stats_.counts[k];
-  if (stats_.listed[k].size() < kListedEvents) {
-    stats_.listed[k].push_back({record, when, std::move(detail)});
-  }
-}
-
-void PlausibilityCheck::add(std::int64_t record, const DateHour& when, const SurfaceLine1& line1,
-                            const SurfaceLine2& line2) {
+void PlausibilityCheck::add(PlausibilityStats& stats, std::int64_t record, const DateHour& when,
+                            const SurfaceLine1& line1, const SurfaceLine2& line2) const {
   const std::int32_t dry = line2.items[kDryBulb - 1];
   const std::int32_t wet = line2.items[kWetBulb - 1];
   const std::int32_t dew = line2.items[kDewPoint - 1];
   const auto temperature = [&](Implausible kind, std::int32_t value) {
     if (value != kTemperatureCode && outside_extremes(value)) {
-      note(kind, record, when, tenths_text(value, "°C"));
+      note(stats, kind, record, when, tenths_text(value, "°C"));
     }
   };
   temperature(Implausible::kTemperature, dry);
@@ -58,7 +57,7 @@ void PlausibilityCheck::add(std::int64_t record, const DateHour& when, const Sur
   temperature(Implausible::kDewPoint, dew);
   if (dry != kTemperatureCode && dew != kTemperatureCode &&
       dew > dry + kPlausibleLimits.dew_point_tolerance) {
-    note(Implausible::kDewAboveTemperature, record, when,
+    note(stats, Implausible::kDewAboveTemperature, record, when,
          "dew point " + tenths_text(dew, "°C") + " above " + tenths_text(dry, "°C"));
   }
 
@@ -67,13 +66,13 @@ void PlausibilityCheck::add(std::int64_t record, const DateHour& when, const Sur
   if (sea == kPressureCode || station == kPressureCode) return;
   const bool above_sea = !elevation_ || *elevation_ >= 0.0f;
   if (above_sea && station > sea + kPlausibleLimits.station_above_sea) {
-    note(Implausible::kStationAboveSeaLevel, record, when,
+    note(stats, Implausible::kStationAboveSeaLevel, record, when,
          "station " + tenths_text(station, "hPa") + ", sea level " + tenths_text(sea, "hPa"));
   }
   if (elevation_) {
     const double expected = station_pressure_at(sea, *elevation_);
     if (std::fabs(station - expected) > kPlausibleLimits.elevation_tolerance) {
-      note(Implausible::kPressureForElevation, record, when,
+      note(stats, Implausible::kPressureForElevation, record, when,
            "station " + tenths_text(station, "hPa") + ", expected about " +
                tenths_text(static_cast<std::int32_t>(std::lround(expected)), "hPa"));
     }

@@ -49,17 +49,12 @@ class PlausibilityCheck {
   explicit PlausibilityCheck(std::optional<float> elevation = std::nullopt)
       : elevation_(elevation) {}
 
-  // One hour as the converter writes it.
-  void add(std::int64_t record, const DateHour& when, const SurfaceLine1& line1,
-           const SurfaceLine2& line2);
-
-  const PlausibilityStats& stats() const { return stats_; }
+  // One hour as the converter writes it, counted into `stats`.
+  void add(PlausibilityStats& stats, std::int64_t record, const DateHour& when,
+           const SurfaceLine1& line1, const SurfaceLine2& line2) const;
 
  private:
-  void note(Implausible kind, std::int64_t record, const DateHour& when, std::string detail);
-
   std::optional<float> elevation_;
-  PlausibilityStats stats_;
 };
 
 // The station pressure that a sea-level pressure gives at `elevation` metres in the standard

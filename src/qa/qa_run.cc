@@ -18,6 +18,7 @@
 #include "qa/summary.h"
 #include "qa/surface_check.h"
 #include "qa/upperair_check.h"
+#include "qa/verdict.h"
 #include "records/layout.h"
 #include "records/record_reader.h"
 #include "run/console.h"
@@ -177,7 +178,14 @@ int run_checks(const QaOptions& options) {
   check_records<UpperAirRecord>(upper_air_input, system_layouts().upper_air_record,
                                 kUpperAirRecordBound, upper_air_tracer, upper_air);
   upper_air.finish();
-  SurfaceCheck surface(surface_path, audit_log);
+  std::optional<StationCheck> station;
+  std::optional<float> elevation;
+  if (options.station) {
+    const auto& [lat, lon, ele] = *options.station;
+    station = check_station(lat, lon, ele);
+    elevation = station->values[2].used;
+  }
+  SurfaceCheck surface(surface_path, audit_log, elevation);
   RecordTracer surface_tracer(surface_path);
   check_records<SurfaceRecord>(surface_input, system_layouts().surface_record, kSurfaceRecordBound,
                                surface_tracer, surface);
@@ -187,10 +195,31 @@ int run_checks(const QaOptions& options) {
     if (error == 0) error = audit_file.close();
     if (error != 0) fail_writing(options.audit_path, error);
   }
-  const CheckResult result{surface_path, upper_air_path, surface.stats(), upper_air.stats()};
-  write_unchecked(kStdout, summary_text(result));
+  CheckResult result{surface_path, upper_air_path, surface.stats(), upper_air.stats()};
+  result.release = options.release;
+  result.station = station ? &*station : nullptr;
+  if (const int error = write_all(kStdout, summary_text(result)); error != 0) {
+    throw QaError{std::string("cannot write the summary: ") + std::strerror(error)};
+  }
   if (!options.report_path.empty()) write_report_file(options.report_path, result);
   return status_of(assess(result).verdict);
+}
+
+}  // namespace
+
+namespace {
+
+// Takes the value of an option that has one: "--name=value" or "--name value".
+bool take_value(const std::vector<std::string_view>& arguments, std::size_t& k,
+                std::string_view name, std::string& value, std::string& error) {
+  const std::string_view argument = arguments[k];
+  if (name.size() < argument.size()) {
+    value = argument.substr(name.size() + 1);
+  } else if (k + 1 < arguments.size()) {
+    value = arguments[++k];
+  }
+  if (value.empty()) error = "option " + std::string(name) + " needs a value";
+  return !value.empty();
 }
 
 }  // namespace
@@ -201,20 +230,33 @@ std::optional<QaOptions> parse_qa_options(const std::vector<std::string_view>& a
   std::vector<std::string_view> positional;
   for (std::size_t k = 0; k < arguments.size(); ++k) {
     const std::string_view argument = arguments[k];
-    std::string* target = nullptr;
-    std::string_view name = argument.substr(0, argument.find('='));
-    if (name == "--report") target = &options.report_path;
-    if (name == "--audit") target = &options.audit_path;
-    if (target != nullptr) {
-      if (name.size() < argument.size()) {
-        *target = argument.substr(name.size() + 1);
-      } else if (k + 1 < arguments.size()) {
-        *target = arguments[++k];
-      }
-      if (target->empty()) {
+    const std::string_view name = argument.substr(0, argument.find('='));
+    if (name == "--report" || name == "--audit") {
+      std::string& target = name == "--report" ? options.report_path : options.audit_path;
+      if (!take_value(arguments, k, name, target, error)) {
         error = "option " + std::string(name) + " needs a file name";
         return std::nullopt;
       }
+    } else if (name == "--release") {
+      std::string value;
+      if (!take_value(arguments, k, name, value, error)) return std::nullopt;
+      const std::optional<AermetRelease> release = parse_release(value);
+      if (!release) {
+        error = "option --release takes 24142, 16216 or 11059, not '" + value + "'";
+        return std::nullopt;
+      }
+      options.release = *release;
+    } else if (argument == "--station") {
+      // The converter's three arguments exactly as typed, blanks and all.
+      if (k + 3 >= arguments.size()) {
+        error = "option --station needs three values: lat lon ele";
+        return std::nullopt;
+      }
+      options.station = {std::string(arguments[k + 1]), std::string(arguments[k + 2]),
+                         std::string(arguments[k + 3])};
+      k += 3;
+    } else if (argument == "--audit-outside") {
+      options.audit_outside = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--version") {

@@ -3,10 +3,13 @@
 // and the exit status.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "qa/aermet_release.h"
 
 namespace korvadelin::qa {
 
@@ -16,13 +19,18 @@ inline constexpr int kExitError = 2;  // a bad command line, an input that canno
                                       // report or audit log that cannot be written
 
 inline constexpr std::string_view kQaUsage =
-    "usage: korvadelin-qa file_sf file_up [--report report.html] [--audit audit.csv]\n";
+    "usage: korvadelin-qa file_sf file_up [--report report.html] [--audit audit.csv]\n"
+    "                     [--audit-outside] [--station lat lon ele] [--release "
+    "24142|16216|11059]\n";
 
 struct QaOptions {
   std::string surface_path;
   std::string upper_air_path;
-  std::string report_path;  // empty: no report
-  std::string audit_path;   // empty: no audit log
+  std::string report_path;                            // empty: no report
+  std::string audit_path;                             // empty: no audit log
+  bool audit_outside = false;                         // also log the records outside the soundings
+  std::optional<std::array<std::string, 3>> station;  // lat, lon, ele as typed for the converter
+  AermetRelease release = kDefaultRelease;
   bool help = false;
   bool version = false;
 };

@@ -26,6 +26,7 @@ ShapeCheck::ShapeCheck(const Layout& layout) {
     at += width;
   }
   width_ = numeric_.size();
+  stats_.width = width_;
   line_.reserve(width_ + 1);
 }
 

@@ -34,6 +34,7 @@ struct ShapeLine {
 };
 
 struct ShapeStats {
+  std::size_t width = 0;  // columns the layout covers
   bool byte_order_mark = false;
   std::int64_t lines = 0;
   std::array<std::int64_t, kShapeKindCount> counts{};
@@ -60,7 +61,6 @@ class ShapeCheck {
   void finish();
 
   const ShapeStats& stats() const { return stats_; }
-  std::size_t width() const { return width_; }
 
  private:
   void end_line();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qa/thresholds.h"
+#include "qa/verdict.h"
 #include "surface/surface_phase.h"
 #include "upperair/upperair_phase.h"
 
@@ -151,14 +152,6 @@ void upper_air_facts(const CheckResult& result, FactList& facts) {
             u.top_height ? std::to_string(*u.top_height) + " m" : "none");
 }
 
-bool surface_pressure_recognised(const UpperAirStats& u) {
-  return u.first_surface_pressure && *u.first_surface_pressure >= kLowestSurfacePressure &&
-         *u.first_surface_pressure <= kHighestSurfacePressure;
-}
-
-const std::string kPressureRange =
-    tenths(kLowestSurfacePressure) + "-" + tenths(kHighestSurfacePressure) + " hPa";
-
 }  // namespace
 
 std::int64_t hours_within_period(const SurfaceStats& surface, std::int64_t begin,
@@ -212,138 +205,78 @@ std::vector<Fact> summary_facts(const CheckResult& result) {
   return facts.take();
 }
 
-std::vector<std::string> downstream_notes(const CheckResult& result) {
+std::vector<Note> downstream_notes(const CheckResult& result) {
   const UpperAirStats& u = result.upper_air;
-  std::vector<std::string> notes;
+  std::vector<Note> notes;
   notes.push_back(
-      "The surface file's hours must be local standard time and the upper-air file's hours "
-      "UTC.");
+      {"The surface file's hours must be local standard time and the upper-air file's "
+       "hours UTC.",
+       "地面檔的時間須為當地標準時間，探空檔的時間須為世界標準時間 (UTC)。"});
   notes.push_back(
-      "Soundings reach at most 5000 m and 500 hPa, so a preprocessor that needs data up to "
-      "5000 m above ground extends them.");
+      {"Soundings reach at most 5000 m and 500 hPa, so a preprocessor that needs data "
+       "up to 5000 m above ground extends them.",
+       "探空資料最高只到 5000 公尺與 500 hPa；需要離地 5000 公尺資料的前處理器會自行"
+       "向上延伸。"});
   if (!u.first_surface_pressure) {
     notes.push_back(
-        "No sounding is written, so AERMET stage 1 (11059/16216) finds no surface "
-        "pressure to recognise the upper-air file by.");
+        {"No sounding is written, so AERMET stage 1 (11059/16216) finds no surface "
+         "pressure to recognise the upper-air file by.",
+         "沒有寫出任何探空，AERMET 第一階段 (11059/16216) 找不到可辨識探空檔的地面"
+         "氣壓。"});
   } else {
-    notes.push_back("The first sounding's surface pressure is " +
-                    tenths(*u.first_surface_pressure) + " hPa, " +
-                    (surface_pressure_recognised(u) ? "within " : "outside ") + kPressureRange +
-                    ", so AERMET stage 1 (11059/16216) " +
-                    (surface_pressure_recognised(u) ? "recognises" : "does not recognise") +
-                    " the upper-air file.");
+    const bool recognised =
+        !first_sounding_refusal(AermetRelease::k16216, u.first_surface_pressure).has_value();
+    const std::string pressure = tenths(*u.first_surface_pressure) + " hPa";
+    notes.push_back({"The first sounding's surface pressure is " + pressure +
+                         ", so AERMET stage 1 (11059/16216) " +
+                         (recognised ? "recognises" : "does not recognise") +
+                         " the upper-air file.",
+                     "第一筆探空的地面氣壓為 " + pressure + "，AERMET 第一階段 (11059/16216) " +
+                         (recognised ? "可以" : "無法") + "辨識此探空檔。"});
   }
   notes.push_back(
-      "Every hour carries the letter \"A\", so AERMET stage 3 adds 0.26 m/s to wind speeds unless "
-      "ASOS adjustment is switched off.");
+      {"AERMET reads the precipitation item as hundredths of a millimetre and the "
+       "converter writes value 14 x 1000, so value 14 must be in centimetres; "
+       "korvadelin-aermet --precip-unit mm converts millimetres.",
+       "AERMET 把降水項目讀成百分之一毫米，而轉換程式寫出第 14 個值乘以 1000，因此"
+       "第 14 個值須以公分為單位；korvadelin-aermet --precip-unit mm 可轉換毫米。"});
+  if (!reads_converter_files(result.release)) {
+    const std::string release(release_name(result.release));
+    notes.push_back({"Judged for AERMET " + release +
+                         ", which reads neither of the converter's files as they are: "
+                         "korvadelin-aermet writes the files it reads from the same inputs.",
+                     "依 AERMET " + release +
+                         " 判定；此版本無法直接讀取轉換程式的兩個輸出檔，請用 korvadelin-aermet "
+                         "從相同的輸入檔產生它可讀取的檔案。"});
+  }
   notes.push_back(
-      "A surface height of 0 or below is written as missing and AERMET then drops the "
-      "surface level: " +
-      count_of(u.missing_surface_height, "sounding has", "soundings have") +
-      " a missing surface height.");
+      {"Every hour carries the letter \"A\", so AERMET stage 3 adds 0.26 m/s to wind "
+       "speeds unless ASOS adjustment is switched off.",
+       "每小時都帶有字母「A」，因此除非關閉 ASOS 調整，AERMET 第三階段會在風速加上 "
+       "0.26 m/s。"});
+  notes.push_back(
+      {"A surface height of 0 or below is written as missing and AERMET then drops "
+       "the surface level: " +
+           count_of(u.missing_surface_height, "sounding has", "soundings have") +
+           " a missing surface height.",
+       "地面高度為 0 或以下時寫成缺值，AERMET 隨即捨棄該地面層：共有 " +
+           std::to_string(u.missing_surface_height) + " 筆探空的地面高度為缺值。"});
   return notes;
-}
-
-Assessment assess(const CheckResult& result) {
-  const SurfaceStats& s = result.surface;
-  const UpperAirStats& u = result.upper_air;
-  std::vector<std::string> fails;
-  std::vector<std::string> warns;
-
-  if (s.records == 0) {
-    fails.push_back("the surface file has no usable data: no hour was read");
-  } else if (!s.period.seen) {
-    fails.push_back("the surface file has no usable data: no hour has a valid date");
-  }
-  if (u.soundings == 0)
-    fails.push_back("the upper-air file has no usable data: no sounding is written");
-  for (const QuarterShare& q : quarter_shares(s)) {
-    const auto check = [&](const char* name, std::int64_t valid) {
-      if (meets_completeness(valid, q.expected)) return;
-      fails.push_back("surface " + format_quarter(q.quarter) + " valid " + name + ' ' +
-                      format_share(valid, q.expected) + " is below " +
-                      std::to_string(kCompletenessPercent) + " %");
-    };
-    check("temperature", q.temperature);
-    check("wind speed", q.speed);
-    check("wind direction", q.direction);
-  }
-  if (const std::int64_t empty = empty_quarters(s); empty > 0) {
-    fails.push_back("surface " + count_of(empty, "quarter has", "quarters have") + " no hour");
-  }
-
-  if (s.gaps > 0) {
-    warns.push_back("surface " + count_of(s.gaps, "gap", "gaps") + " (" +
-                    count_of(s.missing_hours, "missing hour", "missing hours") + ")");
-  }
-  if (s.duplicate_hours > 0) {
-    warns.push_back("surface " + count_of(s.duplicate_hours, "duplicate hour", "duplicate hours"));
-  }
-  if (s.backward_hours > 0) {
-    warns.push_back("surface " + count_of(s.backward_hours, "backward hour", "backward hours"));
-  }
-  if (s.invalid_dates > 0 || s.unwritable_dates > 0) {
-    warns.push_back("surface " +
-                    count_of(std::max(s.invalid_dates, s.unwritable_dates), "hour", "hours") +
-                    " with an invalid or unwritable date");
-  }
-  if (s.longest_carried_run > kCarriedRunHours) {
-    warns.push_back("surface wind carried over " + std::to_string(s.longest_carried_run) +
-                    " hours in a row (more than " + std::to_string(kCarriedRunHours) + ")");
-  }
-  if (s.input_continues) {
-    warns.push_back("surface input goes on after the " + std::to_string(kSurfaceRecordBound) +
-                    "-record bound");
-  }
-  if (u.short_soundings > 0) {
-    warns.push_back("upper-air " + count_of(u.short_soundings, "sounding", "soundings") +
-                    " with fewer than " + std::to_string(kShortSoundingLevels) + " levels");
-  }
-  if (u.non_monotonic_soundings > 0) {
-    warns.push_back("upper-air " + count_of(u.non_monotonic_soundings, "sounding", "soundings") +
-                    " whose pressure does not fall with height");
-  }
-  if (u.first_surface_pressure && !surface_pressure_recognised(u)) {
-    warns.push_back("upper-air first sounding surface pressure " +
-                    tenths(*u.first_surface_pressure) + " hPa is outside " + kPressureRange);
-  }
-  if (u.invalid_dates > 0) {
-    warns.push_back("upper-air " + count_of(u.invalid_dates, "record", "records") +
-                    " with an invalid date");
-  }
-  if (u.discarded) warns.push_back("upper-air sounding open at the end of the file is not written");
-  if (u.input_continues) {
-    warns.push_back("upper-air input goes on after the " + std::to_string(kUpperAirRecordBound) +
-                    "-record bound");
-  }
-
-  Assessment assessment;
-  assessment.verdict = !fails.empty()   ? Verdict::kFail
-                       : !warns.empty() ? Verdict::kWarn
-                                        : Verdict::kPass;
-  assessment.reasons = std::move(fails);
-  assessment.reasons.insert(assessment.reasons.end(), warns.begin(), warns.end());
-  return assessment;
-}
-
-const char* verdict_name(Verdict verdict) {
-  switch (verdict) {
-    case Verdict::kPass:
-      return "PASS";
-    case Verdict::kWarn:
-      return "WARN";
-    case Verdict::kFail:
-      return "FAIL";
-  }
-  return "";
 }
 
 std::string summary_text(const CheckResult& result) {
   std::string out;
   for (const Fact& fact : summary_facts(result)) out += fact.key + ": " + fact.value + '\n';
-  for (const std::string& note : downstream_notes(result)) out += "note: " + note + '\n';
+  for (const Note& note : downstream_notes(result)) {
+    out += "note: " + note.english + '\n';
+    out += "註: " + note.chinese + '\n';
+  }
   const Assessment assessment = assess(result);
-  for (const std::string& reason : assessment.reasons) out += "reason: " + reason + '\n';
+  for (const Reason& reason : assessment.reasons) {
+    const std::string head = std::string(severity_name(reason.severity)) + ' ' + reason.code + ' ';
+    out += "reason: " + head + reason.english + '\n';
+    out += "理由: " + head + reason.chinese + '\n';
+  }
   out += std::string("result: ") + verdict_name(assessment.verdict) + '\n';
   return out;
 }

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "qa/aermet_release.h"
+#include "qa/provenance.h"
+#include "qa/shape_check.h"
+#include "qa/station_check.h"
 #include "qa/surface_check.h"
 #include "qa/upperair_check.h"
 
@@ -42,26 +46,27 @@ bool meets_completeness(std::int64_t valid, std::int64_t expected);
 // never shown as the threshold itself.
 std::string format_share(std::int64_t valid, std::int64_t expected);
 
-enum class Verdict { kPass, kWarn, kFail };
-
-struct Assessment {
-  Verdict verdict = Verdict::kPass;
-  std::vector<std::string> reasons;  // FAIL reasons first
-};
-
 struct CheckResult {
   std::string surface_file;
   std::string upper_air_file;
   const SurfaceStats& surface;
   const UpperAirStats& upper_air;
+  // What the run adds when it has it; a check of the counts alone leaves them out.
+  AermetRelease release = kDefaultRelease;
+  const ShapeStats* surface_shape = nullptr;
+  const ShapeStats* upper_air_shape = nullptr;
+  const StationCheck* station = nullptr;
+  const Provenance* provenance = nullptr;
 };
 
 std::vector<Fact> summary_facts(const CheckResult& result);
-std::vector<std::string> downstream_notes(const CheckResult& result);
-Assessment assess(const CheckResult& result);
+// A note for the downstream preprocessor, in English and in Traditional Chinese.
+struct Note {
+  std::string english;
+  std::string chinese;
+};
 
-const char* verdict_name(Verdict verdict);
-
+std::vector<Note> downstream_notes(const CheckResult& result);
 // The standard output: "key: value" lines, then "note: ", "reason: " lines and "result: " last.
 std::string summary_text(const CheckResult& result);
 

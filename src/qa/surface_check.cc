@@ -64,8 +64,8 @@ const DayCounts* find_day(const std::vector<DayCounts>& days, std::int64_t day) 
   return found != days.end() && found->day == day ? &*found : nullptr;
 }
 
-SurfaceCheck::SurfaceCheck(std::string file, AuditLog* audit)
-    : file_(std::move(file)), audit_(audit) {}
+SurfaceCheck::SurfaceCheck(std::string file, AuditLog* audit, std::optional<float> elevation)
+    : file_(std::move(file)), audit_(audit), plausibility_(elevation) {}
 
 void SurfaceCheck::audit(const SurfaceRecord& record, const TracedRecord& traced,
                          const SurfaceItem& item, std::int32_t written, std::string_view reason) {
@@ -85,14 +85,16 @@ void SurfaceCheck::audit(const SurfaceRecord& record, const TracedRecord& traced
 std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& record,
                                                          const TracedRecord& traced) {
   const DateHour when{record.year, record.month, record.day, record.hour};
-  if (!fits_two_digits(record.year - kYearBase) || !fits_two_digits(record.month) ||
-      !fits_two_digits(record.day) || !fits_two_digits(record.hour)) {
-    ++stats_.unwritable_dates;
-  }
-  if (!is_valid(when)) {
-    ++stats_.invalid_dates;
-    return std::nullopt;
-  }
+  const bool unwritable = !fits_two_digits(record.year - kYearBase) ||
+                          !fits_two_digits(record.month) || !fits_two_digits(record.day) ||
+                          !fits_two_digits(record.hour);
+  const bool invalid = !is_valid(when);
+  stats_.unwritable_dates += unwritable ? 1 : 0;
+  stats_.invalid_dates += invalid ? 1 : 0;
+  stats_.bad_date_hours += unwritable || invalid ? 1 : 0;
+  if (invalid) return std::nullopt;
+  stats_.hours_numbered_0 += when.hour == 0 ? 1 : 0;
+  stats_.hours_numbered_24 += when.hour == 24 ? 1 : 0;
   const std::int64_t hour = hour_number(when);
   stats_.period.extend(when);
 
@@ -150,6 +152,19 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
     }
     audit(record, traced, kSurfaceItems[k], written[k], kReasonCarried);
   }
+
+  // A positive precipitation above the written range is written as 0, the value for no rain.
+  const float precipitation = record.values[kSurfaceItems[kPrecipitationItem].value - 1];
+  if (!valid[kPrecipitationItem] && precipitation > 0.0f) {
+    ++stats_.precipitation_lost;
+    if (stats_.listed_precipitation_lost.size() < kListedEvents) {
+      stats_.listed_precipitation_lost.push_back(
+          at_line({record.year, record.month, record.day, record.hour}, traced.line) + ": " +
+          show_read(precipitation));
+    }
+  }
+  plausibility_.add(stats_.plausibility, stats_.records,
+                    {record.year, record.month, record.day, record.hour}, line1, line2);
 
   const bool carried = line2.direction_carried || line2.speed_carried;
   carried_run_ = carried ? carried_run_ + 1 : 0;

@@ -13,6 +13,7 @@
 
 #include "qa/audit_log.h"
 #include "qa/calendar.h"
+#include "qa/plausibility.h"
 #include "qa/record_tracer.h"
 #include "qa/series.h"
 #include "qa/thresholds.h"
@@ -40,10 +41,11 @@ inline constexpr std::size_t kSurfaceItemCount = 12;
 extern const std::array<SurfaceItem, kSurfaceItemCount> kSurfaceItems;
 
 // Positions in kSurfaceItems of the items the report follows.
-inline constexpr std::size_t kPressureItem = 2;     // line1.item7, value 1
-inline constexpr std::size_t kTemperatureItem = 6;  // line2.item7, value 3
-inline constexpr std::size_t kDirectionItem = 10;   // line2.item11, value 9
-inline constexpr std::size_t kSpeedItem = 11;       // line2.item12, value 8
+inline constexpr std::size_t kPrecipitationItem = 0;  // line1.item5, value 14
+inline constexpr std::size_t kPressureItem = 2;       // line1.item7, value 1
+inline constexpr std::size_t kTemperatureItem = 6;    // line2.item7, value 3
+inline constexpr std::size_t kDirectionItem = 10;     // line2.item11, value 9
+inline constexpr std::size_t kSpeedItem = 11;         // line2.item12, value 8
 
 // Series channels of the report.
 inline constexpr std::size_t kTemperatureChannel = 0;
@@ -69,7 +71,13 @@ struct SurfaceStats {
   std::int64_t records = 0;
   std::int64_t invalid_dates = 0;     // not a calendar date and hour
   std::int64_t unwritable_dates = 0;  // year, month, day or hour too wide for two digits
-  Period period;                      // of the valid dates and hours (hour 24 written stays 24)
+  std::int64_t bad_date_hours = 0;    // hours with an invalid or an unwritable date, or both
+  std::int64_t hours_numbered_0 = 0;  // valid hours numbered 00 (AERMET reads 24 of the day before)
+  std::int64_t hours_numbered_24 = 0;
+  std::int64_t precipitation_lost = 0;  // above the written range, written as 0 ("no rain")
+  std::vector<std::string> listed_precipitation_lost;  // "2015-03-04 07 at line 55: 31.2"
+  PlausibilityStats plausibility;
+  Period period;  // of the valid dates and hours (hour 24 written stays 24)
 
   std::array<std::int64_t, kSurfaceItemCount> replaced{};  // for wind: invalid, then carried
   std::int64_t direction_carried_missing = 0;  // carried, but the carried value was still 999
@@ -97,7 +105,8 @@ struct SurfaceStats {
 class SurfaceCheck {
  public:
   // `audit` may be null. `file` names the input in the audit rows.
-  SurfaceCheck(std::string file, AuditLog* audit);
+  // `elevation`: the station elevation in metres, when it is known, for the pressure check.
+  SurfaceCheck(std::string file, AuditLog* audit, std::optional<float> elevation = std::nullopt);
 
   // One surface record as RecordReader read it, and its traced line and field texts.
   void add(const SurfaceRecord& record, const TracedRecord& traced);
@@ -117,6 +126,7 @@ class SurfaceCheck {
   AuditLog* audit_;
   SurfaceStats stats_;
   WindCarryOver carry_;
+  PlausibilityCheck plausibility_;
   bool has_previous_ = false;
   std::int64_t previous_hour_ = 0;
   std::int64_t carried_run_ = 0;

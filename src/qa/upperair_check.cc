@@ -110,9 +110,11 @@ void UpperAirCheck::add(const UpperAirRecord& record, const TracedRecord& traced
       note_outside(record, traced);
       break;
     case SoundingAssembler::Outcome::kStored:
+      note_time(record);
       note_level(record, traced, assembler_.levels().back());
       break;
     case SoundingAssembler::Outcome::kDropped:
+      note_time(record);
       note_dropped(record, traced);
       break;
   }
@@ -137,6 +139,24 @@ void UpperAirCheck::note_level(const UpperAirRecord& record, const TracedRecord&
     if (reason == kReasonOutOfRange) ++pending_.replaced[k];
     audit_row(pending_.rows, record, traced, item, show_read(written), reason);
   }
+}
+
+void UpperAirCheck::note_time(const UpperAirRecord& record) {
+  const DateHour when{record.year, record.month, record.day, record.hour};
+  if (!pending_.started_times) {
+    pending_.started_times = true;
+    pending_.first_time = when;
+    pending_.last_time = when;
+  } else if (!(when == pending_.last_time)) {
+    pending_.mixed_times = true;
+    pending_.last_time = when;
+  }
+}
+
+std::string UpperAirCheck::block_times() const {
+  std::string text = format_date_hour(pending_.first_time);
+  if (pending_.mixed_times) text += " to " + format_date_hour(pending_.last_time);
+  return text;
 }
 
 void UpperAirCheck::note_dropped(const UpperAirRecord& record, const TracedRecord& traced) {
@@ -167,6 +187,15 @@ void UpperAirCheck::close_sounding() {
   const std::span<const Level> levels = assembler_.levels();
   const SoundingDate& date = assembler_.date();
   const std::int64_t line = pending_.line;
+  if (pending_.mixed_times) {
+    ++stats_.mixed_time_blocks;
+    if (stats_.listed_mixed_times.size() < kListedEvents) {
+      stats_.listed_mixed_times.push_back("sounding " + std::to_string(stats_.soundings + 1) +
+                                          " from line " + std::to_string(line) + ": " +
+                                          block_times() + ", " + std::to_string(levels.size()) +
+                                          " levels");
+    }
+  }
   commit_pending();
   ++stats_.soundings;
   stats_.levels += static_cast<std::int64_t>(levels.size());
@@ -211,6 +240,7 @@ void UpperAirCheck::finish() {
   stats_.discarded = true;
   stats_.discarded_levels = static_cast<std::int64_t>(assembler_.levels().size());
   stats_.discarded_line = pending_.line;
+  stats_.discarded_times = block_times();
   if (audit_ != nullptr) {
     const std::string levels = std::to_string(stats_.discarded_levels) + " levels";
     const SoundingDate& date = assembler_.date();

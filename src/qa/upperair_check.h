@@ -61,6 +61,11 @@ struct UpperAirStats {
   std::int64_t discarded_levels = 0;
   std::int64_t discarded_line = 0;
 
+  // Blocks whose levels carry more than one date and hour: soundings that ran together because no
+  // level outside the bounds closed them (a file already cut at 500 hPa and 5000 m).
+  std::int64_t mixed_time_blocks = 0;
+  std::vector<std::string> listed_mixed_times;  // "sounding 1 from line 2: ... to ..., 199 levels"
+  std::string discarded_times;  // the dates and hours of the open sounding discarded at the end
   std::int64_t short_soundings = 0;
   std::int64_t non_monotonic_soundings = 0;
   std::int64_t missing_surface_height = 0;             // first level written with the height code
@@ -98,7 +103,16 @@ class UpperAirCheck {
     std::int64_t dropped = 0;
     std::int64_t line = 0;
     bool started = false;
+    DateHour first_time;  // of the block's first level
+    DateHour last_time;   // of its latest level with another date and hour, if any
+    bool started_times = false;
+    bool mixed_times = false;
   };
+
+  // The date and hour of a level that joins the open block.
+  void note_time(const UpperAirRecord& record);
+  // "2015-03-02 00 to 2015-03-08 12": the dates and hours of the open block.
+  std::string block_times() const;
 
   void note_level(const UpperAirRecord& record, const TracedRecord& traced, const Level& level);
   void note_dropped(const UpperAirRecord& record, const TracedRecord& traced);
