@@ -69,6 +69,11 @@ void surface_facts(const CheckResult& result, FactList& facts) {
   facts.add("surface input left after the record bound", yes_no(s.input_continues));
   facts.add("surface hours with an invalid date", s.invalid_dates);
   facts.add("surface hours whose date does not fit two digits", s.unwritable_dates);
+  facts.add("surface hours numbered 00", s.hours_numbered_0);
+  facts.add("surface hours numbered 24", s.hours_numbered_24);
+  facts.add("surface hours with precipitation lost above the written range",
+            s.precipitation_lost);
+  facts.list("surface precipitation lost", s.listed_precipitation_lost, s.precipitation_lost);
   for (std::size_t k = 0; k < kDirectionItem; ++k) {
     facts.add("surface replaced " + item_label(kSurfaceItems[k]), s.replaced[k]);
   }
@@ -240,6 +245,19 @@ std::vector<Note> downstream_notes(const CheckResult& result) {
        "korvadelin-aermet --precip-unit mm converts millimetres.",
        "AERMET 把降水項目讀成百分之一毫米，而轉換程式寫出第 14 個值乘以 1000，因此"
        "第 14 個值須以公分為單位；korvadelin-aermet --precip-unit mm 可轉換毫米。"});
+  if (const SurfaceStats& s = result.surface; s.precipitation_lost > 0) {
+    const std::string first = s.listed_precipitation_lost.front();
+    notes.push_back(
+        {count_of(s.precipitation_lost, "hour has", "hours have") +
+             " precipitation of 25.4 or more (value 14), written as 0, which AERMET takes as no "
+             "rain: in centimetres that is not a real hourly amount, in millimetres the rain is "
+             "lost; first " +
+             first + ".",
+         std::to_string(s.precipitation_lost) +
+             " 小時的降水量（第 14 個值）達 25.4 以上，被寫成 0，AERMET 會當作沒有降水：以公分"
+             "計不是真實的時雨量，以毫米計則這些降水會遺失；第一處：" +
+             first + "。"});
+  }
   if (!reads_converter_files(result.release)) {
     const std::string release(release_name(result.release));
     notes.push_back({"Judged for AERMET " + release +

@@ -24,6 +24,12 @@ std::string tenths(std::int64_t value) {
          std::to_string(magnitude % 10);
 }
 
+// A written pressure in hectopascals, or what its code says.
+std::string pressure_text(std::int32_t tenths_of_hpa) {
+  if (tenths_of_hpa == kInvalidLevelValue) return "written as missing (99999)";
+  return tenths(tenths_of_hpa) + " hPa";
+}
+
 std::string first_line(const std::vector<ShapeLine>& lines) {
   return lines.empty() ? "" : ", first at line " + std::to_string(lines.front().line);
 }
@@ -202,18 +208,6 @@ void surface_reasons(const CheckResult& result, ReasonList& fails, ReasonList& w
                "地面有 " + std::to_string(empty) + " 季沒有任何一小時");
   }
   plausibility_reasons(s.plausibility, fails);
-  if (s.precipitation_lost > 0) {
-    warns.warn("SF-PRECIPITATION-LOST",
-               "surface " + count_of(s.precipitation_lost, "hour has", "hours have") +
-                   " precipitation of 25.4 or more (value 14), lost: written as 0, which AERMET "
-                   "takes as no rain (it matters for wet deposition); first " +
-                   s.listed_precipitation_lost.front(),
-               "地面有 " + std::to_string(s.precipitation_lost) +
-                   " 小時降水量（第 14 個值）達 25.4 以上，被寫成 0，AERMET 會當作沒有降水；"
-                   "第一處：" +
-                   s.listed_precipitation_lost.front());
-  }
-
   if (s.gaps > 0) {
     warns.warn("SF-GAPS",
                "surface " + count_of(s.gaps, "gap", "gaps") + " (" +
@@ -297,16 +291,16 @@ void upper_air_reasons(const CheckResult& result, ReasonList& fails, ReasonList&
     fails.fail("UA-FSL-VARIANT",
                "AERMET " + std::string(release_name(result.release)) +
                    " stops at stage 1 on the first sounding's surface pressure " +
-                   tenths(*u.first_surface_pressure) + " hPa: \"" + *refusal + "\"",
+                   pressure_text(*u.first_surface_pressure) + ": \"" + *refusal + "\"",
                "AERMET " + std::string(release_name(result.release)) +
-                   " 在第一階段因第一個探空的地面氣壓 " + tenths(*u.first_surface_pressure) +
-                   " hPa 而停止：\"" + *refusal + "\"");
+                   " 在第一階段因第一個探空的地面氣壓 " + pressure_text(*u.first_surface_pressure) +
+                   " 而停止：\"" + *refusal + "\"");
   } else if (old_refusal) {
     warns.warn("UA-FSL-VARIANT",
-               "the first sounding's surface pressure " + tenths(*u.first_surface_pressure) +
-                   " hPa would stop AERMET 11059 and 16216 at stage 1: \"" + *old_refusal + "\"",
-               "第一個探空的地面氣壓 " + tenths(*u.first_surface_pressure) +
-                   " hPa 會使 AERMET 11059 與 16216 在第一階段停止：\"" + *old_refusal + "\"");
+               "the first sounding's surface pressure " + pressure_text(*u.first_surface_pressure) +
+                   " would stop AERMET 11059 and 16216 at stage 1: \"" + *old_refusal + "\"",
+               "第一個探空的地面氣壓 " + pressure_text(*u.first_surface_pressure) +
+                   " 會使 AERMET 11059 與 16216 在第一階段停止：\"" + *old_refusal + "\"");
   }
   if (u.short_soundings > 0) {
     const std::string bound = std::to_string(kShortSoundingLevels);

@@ -194,19 +194,19 @@ TEST(PlausibilityTest, ValuesWrittenAsValidButImpossible) {
   line2.items[6] = 178;    // dry bulb
   line2.items[7] = 167;
   line2.items[8] = 153;
-  PlausibilityCheck clean(31.6f);
-  clean.add(1, {2015, 3, 2, 1}, line1, line2);
-  for (const std::int64_t n : clean.stats().counts) EXPECT_EQ(n, 0);
+  const PlausibilityCheck check(31.6f);
+  PlausibilityStats clean;
+  check.add(clean, 1, {2015, 3, 2, 1}, line1, line2);
+  for (const std::int64_t n : clean.counts) EXPECT_EQ(n, 0);
 
-  PlausibilityCheck check(31.6f);
+  PlausibilityStats s;
   line2.items[6] = 10132;  // 1013.2 °C: the pressure read as the temperature
   line2.items[8] = 999;    // a missing dew point is not compared
-  check.add(1, {2015, 3, 2, 1}, line1, line2);
+  check.add(s, 1, {2015, 3, 2, 1}, line1, line2);
   line2.items[6] = 150;
   line2.items[8] = 170;  // 2.0 °C above the temperature
   line1.items[6] = 10400;
-  check.add(2, {2015, 3, 2, 2}, line1, line2);
-  const PlausibilityStats& s = check.stats();
+  check.add(s, 2, {2015, 3, 2, 2}, line1, line2);
   EXPECT_EQ(s.count(Implausible::kTemperature), 1);
   EXPECT_EQ(s.hours(Implausible::kTemperature).front().detail, "1013.2 °C");
   EXPECT_EQ(s.count(Implausible::kDewAboveTemperature), 1);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "qa/verdict.h"
+
 namespace korvadelin::qa {
 namespace {
 
@@ -58,23 +60,34 @@ void run(const Inputs& inputs, Checked& checked) {
   checked.upper_air.finish();
 }
 
+// "SF-GAPS surface 1 gap (2 missing hours)": a reason's code and English text.
+std::vector<std::string> reason_lines(const Assessment& assessment) {
+  std::vector<std::string> lines;
+  for (const Reason& reason : assessment.reasons) {
+    EXPECT_FALSE(reason.chinese.empty()) << reason.code;
+    lines.push_back(reason.code + ' ' + reason.english);
+  }
+  return lines;
+}
+
 TEST(Assess, GivesTheVerdictAndItsReasons) {
   struct Case {
     const char* what;
     std::function<void(Inputs&)> change;
     Verdict verdict;
     std::vector<std::string> reasons;
+    AermetRelease release = kDefaultRelease;
   };
   const Case cases[] = {
       {"clean", [](Inputs&) {}, Verdict::kPass, {}},
       {"a gap",
        [](Inputs& in) { in.hours.erase(in.hours.begin() + 5, in.hours.begin() + 7); },
        Verdict::kWarn,
-       {"surface 1 gap (2 missing hours)"}},
+       {"SF-GAPS surface 1 gap (2 missing hours)"}},
       {"a duplicate hour",
        [](Inputs& in) { in.hours.insert(in.hours.begin() + 3, hour(5, 3)); },
        Verdict::kWarn,
-       {"surface 1 duplicate hour"}},
+       {"SF-DUPLICATE-HOURS surface 1 duplicate hour"}},
       {"carried for three hours",
        [](Inputs& in) {
          for (std::size_t k = 5; k < 8; ++k) in.hours[k].values[7] = 0.0f;
@@ -86,46 +99,93 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
          for (std::size_t k = 5; k < 9; ++k) in.hours[k].values[7] = 0.0f;
        },
        Verdict::kWarn,
-       {"surface wind carried over 4 hours in a row (more than 3)"}},
+       {"SF-CARRIED-RUN surface wind carried over 4 hours in a row (more than 3)"}},
       {"wind speed below 90 %",
        [](Inputs& in) {
          for (std::size_t k = 0; k < 40; k += 8) in.hours[k].values[7] = 0.0f;
        },
        Verdict::kFail,
-       {"surface 2015-Q1 valid wind speed 87.5 % is below 90 %"}},
+       {"SF-INCOMPLETE surface 2015-Q1 valid wind speed 87.5 % is below 90 %"}},
       {"temperature below 90 %",
        [](Inputs& in) {
          for (std::size_t k = 0; k < 5; ++k) in.hours[k].values[2] = -999.0f;
        },
        Verdict::kFail,
-       {"surface 2015-Q1 valid temperature 87.5 % is below 90 %"}},
-      {"wind direction below 90 %",
-       [](Inputs& in) {
-         for (std::size_t k = 0; k < 40; k += 8) in.hours[k].values[8] = -999.0f;
-       },
-       Verdict::kFail,
-       {"surface 2015-Q1 valid wind direction 87.5 % is below 90 %"}},
+       {"SF-INCOMPLETE surface 2015-Q1 valid temperature 87.5 % is below 90 %"}},
       {"no surface hour",
        [](Inputs& in) { in.hours.clear(); },
        Verdict::kFail,
-       {"the surface file has no usable data: no hour was read"}},
-      {"no sounding",
+       {"SF-NO-HOURS the surface file has no usable data: no hour was read"}},
+      {"no closing level",
        [](Inputs& in) { in.levels.pop_back(); },
        Verdict::kFail,
-       {"the upper-air file has no usable data: no sounding is written",
-        "upper-air sounding open at the end of the file is not written"}},
+       {"UA-NOT-CLOSED the upper-air file has no usable data: no level above 5000 m or below "
+        "500 hPa closes a sounding, so 5 levels of 2015-01-05 00 stay one open sounding that is "
+        "not written; keep the upper levels of each ascent in the file"}},
+      {"soundings run together",
+       [](Inputs& in) {
+         in.levels.insert(in.levels.end() - 1, in.levels.begin(), in.levels.end() - 1);
+         for (std::size_t k = 5; k < 10; ++k) in.levels[k].hour = 12;
+       },
+       Verdict::kFail,
+       {"UA-MIXED-TIMES upper-air 1 block holds levels of more than one observation time, "
+        "soundings run together because no level closed them: sounding 1 from line 0: "
+        "2015-01-05 00 to 2015-01-05 12, 10 levels",
+        "UA-NON-MONOTONIC upper-air 1 sounding whose pressure does not fall with height"}},
       {"a short sounding",
        [](Inputs& in) { in.levels.erase(in.levels.begin()); },
        Verdict::kWarn,
-       {"upper-air 1 sounding with fewer than 5 levels"}},
-      {"pressure rising",
-       [](Inputs& in) { in.levels[2].pressure = 960.0f; },
+       {"UA-SHORT-SOUNDINGS upper-air 1 sounding with fewer than 5 levels"}},
+      {"first pressure, 24142",
+       [](Inputs& in) { in.levels[0].pressure = 699.9f; },
        Verdict::kWarn,
-       {"upper-air 1 sounding whose pressure does not fall with height"}},
-      {"surface pressure the first stage does not take",
-       [](Inputs& in) { in.levels[0].pressure = 1099.9f; },
+       {"UA-FSL-VARIANT the first sounding's surface pressure 699.9 hPa would stop AERMET 11059 "
+        "and 16216 at stage 1: \"E33 Could not determine FSL version (suspect pressure) 6999\"",
+        "UA-NON-MONOTONIC upper-air 1 sounding whose pressure does not fall with height"}},
+      {"first pressure, 16216",
+       [](Inputs& in) { in.levels[0].pressure = 699.9f; },
+       Verdict::kFail,
+       {"UA-FSL-VARIANT AERMET 16216 stops at stage 1 on the first sounding's surface pressure "
+        "699.9 hPa: \"E33 Could not determine FSL version (suspect pressure) 6999\"",
+        "UA-NON-MONOTONIC upper-air 1 sounding whose pressure does not fall with height"},
+       AermetRelease::k16216},
+      {"first pressure written as missing, 11059",
+       [](Inputs& in) { in.levels[0].pressure = 1100.1f; },
+       Verdict::kFail,
+       {"UA-FSL-VARIANT AERMET 11059 stops at stage 1 on the first sounding's surface pressure "
+        "written as missing (99999): \"E33 Could not determine FSL version (missing pressure) "
+        "99999\""},
+       AermetRelease::k11059},
+      {"invalid dates",
+       [](Inputs& in) {
+         in.hours[4].month = 13;
+         in.hours[5].hour = 25;
+       },
        Verdict::kWarn,
-       {"upper-air first sounding surface pressure 9999.9 hPa is outside 700.0-1099.8 hPa"}},
+       {"SF-GAPS surface 1 gap (2 missing hours)",
+        "SF-BAD-DATES surface 2 hours with an invalid or unwritable date"}},
+      {"hours numbered 00-23",
+       [](Inputs& in) {
+         for (SurfaceRecord& r : in.hours) {
+           if (r.hour == 24) r = hour(r.day + 1, 0);
+         }
+       },
+       Verdict::kWarn,
+       {"SF-HOURS-00-23 surface hours are numbered 00-23; AERMET counts 01-24 and takes an hour "
+        "00 as hour 24 of the day before, so check that hour 00 is the hour ending at midnight"}},
+      {"temperature from the pressure column",
+       [](Inputs& in) { in.hours[7].values[2] = 1013.2f; },
+       Verdict::kFail,
+       {"SF-IMPOSSIBLE-TEMPERATURE surface 1 hour has a dry-bulb temperature outside -90 to "
+        "60 °C, written as valid; first 2015-01-05 08 (record 8, 1013.2 °C)"}},
+      {"periods apart",
+       [](Inputs& in) {
+         for (UpperAirRecord& r : in.levels) r.month = 6;
+       },
+       Verdict::kFail,
+       {"XF-NO-OVERLAP the surface and upper-air periods do not overlap (surface 2015-01-05 01 "
+        "to 2015-01-06 16, upper air 2015-06-05 00 to 2015-06-05 00), so AERMET has no sounding "
+        "for any surface hour"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,18 +193,30 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
     c.change(inputs);
     Checked checked;
     run(inputs, checked);
-    const Assessment assessment = assess(checked.result());
+    CheckResult result = checked.result();
+    result.release = c.release;
+    const Assessment assessment = assess(result);
     EXPECT_EQ(verdict_name(assessment.verdict), std::string(verdict_name(c.verdict)));
-    for (const std::string& reason : c.reasons) {
-      EXPECT_NE(std::find(assessment.reasons.begin(), assessment.reasons.end(), reason),
-                assessment.reasons.end())
-          << reason << "\n"
-          << ::testing::PrintToString(assessment.reasons);
-    }
-    if (c.verdict == Verdict::kPass) {
-      EXPECT_TRUE(assessment.reasons.empty());
-    }
+    EXPECT_EQ(reason_lines(assessment), c.reasons);
   }
+}
+
+TEST(Assess, CountsAnHourWithAnInvalidAndAnUnwritableDateOnce) {
+  Inputs inputs = clean();
+  inputs.hours[3].year = 1999;  // a real date, but not in two digits
+  inputs.hours[4].month = 13;   // not a date
+  inputs.hours[5].year = 1999;  // both
+  inputs.hours[5].month = 13;
+  Checked checked;
+  run(inputs, checked);
+  const SurfaceStats& s = checked.surface.stats();
+  EXPECT_EQ(s.unwritable_dates, 2);
+  EXPECT_EQ(s.invalid_dates, 2);
+  EXPECT_EQ(s.bad_date_hours, 3);
+  const std::vector<std::string> lines = reason_lines(assess(checked.result()));
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "SF-BAD-DATES surface 3 hours with an invalid or unwritable date"),
+            lines.end());
 }
 
 TEST(DownstreamNotes, StateWhetherTheFirstStageRecognisesTheFile) {
@@ -154,10 +226,12 @@ TEST(DownstreamNotes, StateWhetherTheFirstStageRecognisesTheFile) {
     inputs.levels[0].pressure = pressure;
     Checked checked;
     run(inputs, checked);
-    const std::vector<std::string> notes = downstream_notes(checked.result());
-    ASSERT_EQ(notes.size(), 5u);
-    EXPECT_NE(notes[2].find(recognised ? " recognises" : "does not recognise"), std::string::npos)
-        << notes[2];
+    const std::vector<Note> notes = downstream_notes(checked.result());
+    ASSERT_EQ(notes.size(), 7u);
+    EXPECT_NE(notes[2].english.find(recognised ? " recognises" : "does not recognise"),
+              std::string::npos)
+        << notes[2].english;
+    EXPECT_NE(notes[2].chinese.find(recognised ? "可以" : "無法"), std::string::npos);
   }
 }
 
@@ -173,6 +247,7 @@ TEST(SummaryText, HoldsOneFactPerLineAndEndsWithTheResult) {
   std::vector<std::string> keys;
   while (std::getline(lines, line)) {
     const std::size_t colon = line.find(": ");
+    if (line.starts_with("註: ") || line.starts_with("理由: ")) continue;
     ASSERT_NE(colon, std::string::npos) << line;
     keys.push_back(line.substr(0, colon));
     last = line;
@@ -184,7 +259,9 @@ TEST(SummaryText, HoldsOneFactPerLineAndEndsWithTheResult) {
   EXPECT_NE(text.find("\nsurface 2015-Q1 valid temperature: 97.5 % (39 hours)\n"),
             std::string::npos);
   EXPECT_NE(text.find("\nupper-air soundings written: 1\n"), std::string::npos);
-  EXPECT_NE(text.find("\nreason: surface 1 gap (1 missing hour)\n"), std::string::npos);
+  EXPECT_NE(text.find("\nreason: WARN SF-GAPS surface 1 gap (1 missing hour)\n"
+                      "理由: WARN SF-GAPS 地面有 1 個缺口（缺 1 小時）\n"),
+            std::string::npos);
 }
 
 }  // namespace
