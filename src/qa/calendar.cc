@@ -79,6 +79,10 @@ DateHour date_of_day(std::int64_t days) {
 
 std::int64_t day_of_hour(std::int64_t hours) { return floor_div(hours, kHoursPerDay); }
 
+std::int64_t day_ended_by(std::int64_t hours) { return day_of_hour(hours - 1); }
+
+std::int64_t first_hour_ending_in(std::int64_t days) { return days * kHoursPerDay + 1; }
+
 DateHour date_hour_of(std::int64_t hours) {
   DateHour when = date_of_day(day_of_hour(hours));
   when.hour = static_cast<std::int32_t>(hours - day_of_hour(hours) * kHoursPerDay);

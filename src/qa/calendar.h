@@ -43,6 +43,12 @@ std::int64_t hour_number(const DateHour& when);
 // The day number of an hour number, on the 00 to 23 clock.
 std::int64_t day_of_hour(std::int64_t hour_number);
 
+// Surface hours are counted by the day they end: a day holds its hours 01 to 24, and hour 24
+// (the same moment as hour 00 of the next date) belongs to the day it ends. The day of an hour
+// number on that clock, and the hour number of a day's hour 01, its first.
+std::int64_t day_ended_by(std::int64_t hour_number);
+std::int64_t first_hour_ending_in(std::int64_t day_number);
+
 // The date and hour (00 to 23) of an hour number, and the date of a day number.
 DateHour date_hour_of(std::int64_t hour_number);
 DateHour date_of_day(std::int64_t day_number);

@@ -466,6 +466,20 @@ std::optional<std::pair<double, double>> value_range(std::span<const SeriesBucke
   return range;
 }
 
+// Calm hours on the wind-speed chart: an open ring at 0 on each bucket that holds any.
+std::string mark_calms(const SeriesFrame& frame, std::span<const SeriesBucket> buckets) {
+  std::string out;
+  for (std::size_t k = 0; k < buckets.size(); ++k) {
+    const std::uint32_t calms = buckets[k].calms;
+    if (calms == 0) continue;
+    out += "<circle class=\"calm\" fill=\"#fff\" stroke=\"#b35900\" stroke-width=\"1.5\" cx=\"" +
+           number(frame.x_of_bucket(k, 0.5)) + "\" cy=\"" + number(frame.y_of(0.0)) +
+           "\" r=\"3.5\"><title>" + std::to_string(calms) +
+           (calms == 1 ? " calm hour" : " calm hours") + " 靜風</title></circle>";
+  }
+  return out;
+}
+
 std::string render_series(const HourlySeries& series, std::size_t channel) {
   const SeriesStyle& style = kSeriesStyles[channel];
   const std::string title = std::string(style.title) + " (" + std::string(style.unit) + ")";
@@ -481,6 +495,7 @@ std::string render_series(const HourlySeries& series, std::size_t channel) {
     out += shade_missing(frame, buckets);
     out += series_axes(frame, style);
     out += trace_series(frame, buckets, channel);
+    if (channel == kSpeedChannel) out += mark_calms(frame, buckets);
   }
   if (!range) {
     out += text_at(SeriesFrame::kWidth / 2.0, SeriesFrame::kHeight / 2.0,
@@ -492,6 +507,12 @@ std::string render_series(const HourlySeries& series, std::size_t channel) {
     out += "Each point is the mean of " + std::to_string(width) +
            " hours; the band spans their lowest and highest value. 每點為 " +
            std::to_string(width) + " 小時的平均，色帶為其最低至最高值。 ";
+  }
+  if (channel == kSpeedChannel) {
+    out +=
+        "<span class=\"calm-key\">Open rings: calm hours (speed read as 0.0), plotted as 0 m/s; "
+        "the converter writes the previous hour's speed for them. "
+        "空心圓：靜風小時（風速為 0.0），以 0 m/s 繪出；轉換程式為其寫入前一小時的風速。</span> ";
   }
   out +=
       "Grey: hours missing from the file 灰色：檔案中缺少的小時. Breaks: no valid value "
@@ -511,8 +532,12 @@ void write_calendar(const SurfaceStats& surface, const ReportSink& sink) {
       "<section id=\"calendar\"><h2>Completeness calendar <span "
       "class=\"zh\">資料完整度日曆</span></h2>"
       "<p class=\"legend\">One cell per day, coloured by the share of its hours (within the "
-      "period of the file) with a valid temperature, wind speed and wind direction. "
-      "每格一日，顏色表示該日溫度、風速、風向皆有效的小時比例。</p><p class=\"legend\">";
+      "period of the file) with a valid temperature, wind speed and wind direction. A day holds "
+      "its hours 01 to 24: hour 24 belongs to the day it ends, and an hour written as 00 is hour "
+      "24 of the day before; the quarters count them the same way. "
+      "每格一日，顏色表示該日溫度、風速、風向皆有效的小時比例。每日含 01 至 24 時：第 24 "
+      "時屬於它結束的那一日，寫成 00 時的小時即前一日的第 24 時；各季的統計也如此計算。</p>"
+      "<p class=\"legend\">";
   for (const ShareClass& share : kShareClasses) {
     out += "<span class=\"swatch\" style=\"background:" + std::string(share.colour) + "\"></span>" +
            std::string(share.label);
@@ -539,8 +564,8 @@ void write_calendar(const SurfaceStats& surface, const ReportSink& sink) {
       for (std::int32_t day = 1; day <= 31; ++day) {
         if (!is_valid({year, month, day, 0})) continue;
         const std::int64_t number_of_day = day_number(year, month, day);
-        const std::int64_t expected = hours_within_period(surface, number_of_day * kHoursPerDay,
-                                                          (number_of_day + 1) * kHoursPerDay);
+        const std::int64_t expected = hours_within_period(
+            surface, first_hour_ending_in(number_of_day), first_hour_ending_in(number_of_day + 1));
         const DayCounts* found = find_day(surface.days, number_of_day);
         const std::int64_t valid = found == nullptr ? 0 : found->all;
         std::string_view colour = kOutsideColour;

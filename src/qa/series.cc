@@ -37,7 +37,7 @@ void SeriesCell::merge(const SeriesCell& other) {
 HourlySeries::HourlySeries(std::size_t bucket_count)
     : buckets_(std::max<std::size_t>(bucket_count, 2)) {}
 
-void HourlySeries::add(std::int64_t hour, const Values& values) {
+void HourlySeries::add(std::int64_t hour, const Values& values, bool calm) {
   if (used_ == 0) origin_ = hour;
   if (hour < origin_) {
     ++before_origin_;
@@ -50,6 +50,7 @@ void HourlySeries::add(std::int64_t hour, const Values& values) {
   }
   SeriesBucket& bucket = buckets_[index];
   ++bucket.hours;
+  if (calm) ++bucket.calms;
   for (std::size_t c = 0; c < kSeriesChannels; ++c) {
     if (values[c]) bucket.cells[c].add(*values[c]);
   }
@@ -63,6 +64,7 @@ void HourlySeries::merge_pairs() {
     if (2 * k + 1 < buckets_.size()) {
       const SeriesBucket& next = buckets_[2 * k + 1];
       merged.hours += next.hours;
+      merged.calms += next.calms;
       for (std::size_t c = 0; c < kSeriesChannels; ++c) merged.cells[c].merge(next.cells[c]);
     }
     buckets_[k] = merged;

@@ -26,6 +26,7 @@ struct SeriesCell {
 
 struct SeriesBucket {
   std::uint32_t hours = 0;  // records seen in the bucket, whether their values are valid or not
+  std::uint32_t calms = 0;  // calm hours among them, marked on the wind-speed chart
   std::array<SeriesCell, kSeriesChannels> cells;
 };
 
@@ -38,7 +39,8 @@ class HourlySeries {
 
   explicit HourlySeries(std::size_t bucket_count = kSeriesBuckets);
 
-  void add(std::int64_t hour, const Values& values);
+  // `calm` marks an hour whose wind speed was read as 0.0; its values carry the 0 to chart.
+  void add(std::int64_t hour, const Values& values, bool calm = false);
 
   bool empty() const { return used_ == 0; }
   std::int64_t origin() const { return origin_; }

@@ -14,8 +14,6 @@
 namespace korvadelin::qa {
 namespace {
 
-constexpr std::int64_t kHoursPerDay = 24;
-
 std::string count_of(std::int64_t n, const char* one, const char* many) {
   return std::to_string(n) + ' ' + (n == 1 ? one : many);
 }
@@ -182,12 +180,12 @@ std::vector<QuarterShare> quarter_shares(const SurfaceStats& surface) {
     const std::int64_t day = counts.day;
     const std::int64_t quarter = quarter_of_day(day);
     if (shares.empty() || shares.back().quarter != quarter) {
-      const std::int64_t begin = first_day_of_quarter(quarter) * kHoursPerDay;
-      const std::int64_t end = first_day_of_quarter(quarter + 1) * kHoursPerDay;
+      const std::int64_t begin = first_hour_ending_in(first_day_of_quarter(quarter));
+      const std::int64_t end = first_hour_ending_in(first_day_of_quarter(quarter + 1));
       shares.push_back({quarter, hours_within_period(surface, begin, end), 0, 0, 0});
     }
     const std::int64_t room =
-        hours_within_period(surface, day * kHoursPerDay, (day + 1) * kHoursPerDay);
+        hours_within_period(surface, first_hour_ending_in(day), first_hour_ending_in(day + 1));
     QuarterShare& share = shares.back();
     share.temperature += std::min<std::int64_t>(counts.temperature, room);
     share.speed += std::min<std::int64_t>(counts.speed, room);
@@ -198,8 +196,8 @@ std::vector<QuarterShare> quarter_shares(const SurfaceStats& surface) {
 
 std::int64_t empty_quarters(const SurfaceStats& surface) {
   if (!surface.period.seen) return 0;
-  const std::int64_t first = quarter_of_day(day_of_hour(surface.period.first_hour));
-  const std::int64_t last = quarter_of_day(day_of_hour(surface.period.last_hour));
+  const std::int64_t first = quarter_of_day(day_ended_by(surface.period.first_hour));
+  const std::int64_t last = quarter_of_day(day_ended_by(surface.period.last_hour));
   return (last - first + 1) - static_cast<std::int64_t>(quarter_shares(surface).size());
 }
 

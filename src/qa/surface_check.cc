@@ -183,7 +183,7 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
 
   const std::optional<std::int64_t> hour = check_sequence(record, traced);
   if (!hour) return;
-  const std::int64_t day_number = day_of_hour(*hour);
+  const std::int64_t day_number = day_ended_by(*hour);
   if (stats_.days.empty() || stats_.days.back().day != day_number) {
     stats_.days.push_back({.day = day_number});
   }
@@ -201,8 +201,9 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
   };
   values[kTemperatureChannel] = in_units(kTemperatureItem);
   values[kPressureChannel] = in_units(kPressureItem);
-  values[kSpeedChannel] = in_units(kSpeedItem);
-  stats_.series.add(*hour, values);
+  // A calm is charted as the 0 it is, though the converter writes the carried speed.
+  values[kSpeedChannel] = calm ? std::optional<double>(0.0) : in_units(kSpeedItem);
+  stats_.series.add(*hour, values, calm);
 }
 
 }  // namespace korvadelin::qa

@@ -52,9 +52,9 @@ inline constexpr std::size_t kTemperatureChannel = 0;
 inline constexpr std::size_t kPressureChannel = 1;
 inline constexpr std::size_t kSpeedChannel = 2;
 
-// Hours of one day (on the 00 to 23 clock) and how many had each value valid. Only hours that
-// move the sequence forward count, so that a repeated hour cannot stand in for a missing one; a
-// day thus counts at most 24 hours, and days come in order.
+// Hours of one day (01 to 24, hour 24 in the day it ends) and how many had each value valid. Only
+// hours that move the sequence forward count, so that a repeated hour cannot stand in for a missing
+// one; a day thus counts at most 24 hours, and days come in order.
 struct DayCounts {
   std::int64_t day = 0;  // day number
   std::uint8_t hours = 0;

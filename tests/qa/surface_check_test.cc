@@ -191,12 +191,12 @@ TEST(QuarterShares, CountValidHoursAgainstTheHoursOfThePeriod) {
   hours[7] = with(hours[7], 9, -999.0f);  // three with a carried direction: 85 %
   hours[8] = with(hours[8], 9, -999.0f);
   hours[9] = with(hours[9], 9, -999.0f);
-  hours.push_back(hour(2015, 4, 1, 0));  // the next quarter, one valid hour
+  hours.push_back(hour(2015, 4, 1, 1));  // the next quarter, one valid hour
   const SurfaceStats stats = check(hours);
   const std::vector<QuarterShare> shares = quarter_shares(stats);
   ASSERT_EQ(shares.size(), 2u);
   EXPECT_EQ(format_quarter(shares[0].quarter), "2015-Q1");
-  EXPECT_EQ(shares[0].expected, 23);  // 01 to 23 of the last day of the quarter
+  EXPECT_EQ(shares[0].expected, 24);  // 01 to 24 of the last day of the quarter
   EXPECT_EQ(shares[0].temperature, 19);
   EXPECT_EQ(shares[0].speed, 18);
   EXPECT_EQ(shares[0].direction, 17);
@@ -204,6 +204,25 @@ TEST(QuarterShares, CountValidHoursAgainstTheHoursOfThePeriod) {
   EXPECT_EQ(shares[1].expected, 1);
   EXPECT_EQ(shares[1].temperature, 1);
   EXPECT_EQ(empty_quarters(stats), 0);
+}
+
+TEST(QuarterShares, CountHour24InTheQuarterItEnds) {
+  // The last hour of a quarter, written as hour 24 of 31 March or as hour 00 of 1 April.
+  for (const SurfaceRecord& last : {hour(2015, 3, 31, 24), hour(2015, 4, 1, 0)}) {
+    SCOPED_TRACE(format_date_hour({last.year, last.month, last.day, last.hour}));
+    std::vector<SurfaceRecord> hours;
+    for (int h = 1; h <= 23; ++h) hours.push_back(hour(2015, 3, 31, h));
+    hours.push_back(last);
+    const SurfaceStats stats = check(hours);
+    const std::vector<QuarterShare> shares = quarter_shares(stats);
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(format_quarter(shares[0].quarter), "2015-Q1");
+    EXPECT_EQ(shares[0].expected, 24);
+    EXPECT_EQ(shares[0].temperature, 24);
+    EXPECT_EQ(empty_quarters(stats), 0);
+    ASSERT_EQ(stats.days.size(), 1u);
+    EXPECT_EQ(stats.days[0].hours, 24);
+  }
 }
 
 TEST(QuarterShares, DuplicateHoursDoNotMakeUpForMissingOnes) {
