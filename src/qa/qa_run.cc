@@ -73,16 +73,6 @@ void report_failure(const RunFailure& failure) {
   write_unchecked(kStderr, failure.location_line() + "\n" + failure.error_line() + "\n");
 }
 
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return done < 0 ? errno : EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return 0;
-}
-
 // The inputs are read twice (values and line tracing), which a pipe does not allow.
 void refuse_pipe(int unit, const std::string& path) {
   struct stat st;
@@ -261,8 +251,7 @@ int run_qa(int argc, const char* const* argv) {
   } catch (const QaError& failure) {
     write_unchecked(kStderr, "korvadelin-qa: " + failure.text + "\n");
   } catch (const std::bad_alloc&) {
-    write_unchecked(kStderr, "Operating system error: " + system_error_text(ENOMEM) +
-                                 "\nMemory allocation failed\n");
+    report_memory_exhaustion(kStderr);
   }
   return kExitError;
 }

@@ -37,7 +37,19 @@ class Console {
   std::string buffer_;
 };
 
+// Writes all of `bytes` to a descriptor, a write interrupted by a signal tried again. Returns 0,
+// or the error number of the write that failed (EIO for one that wrote nothing); `written` then
+// tells how many bytes reached the descriptor before. The one write loop of both programs.
+int write_all(int fd, std::string_view bytes, std::size_t& written);
+int write_all(int fd, std::string_view bytes);
+
 // Writes bytes to a descriptor, ignoring any failure (console and diagnostics are unchecked).
 void write_unchecked(int fd, std::string_view bytes);
+
+// The diagnostics of a run that ran out of memory, written from fixed text: nothing is allocated
+// on the way, so the report cannot fail for want of memory itself.
+inline constexpr std::string_view kMemoryExhaustionText =
+    "Operating system error: Cannot allocate memory\nMemory allocation failed\n";
+void report_memory_exhaustion(int fd);
 
 }  // namespace korvadelin

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "run/console.h"
+#include "run/failure.h"
 #include "run/scratch.h"
 
 namespace korvadelin {
@@ -311,6 +314,19 @@ TEST_F(FaultTest, WriteThatFailsAtTheProcessEnd) {
   EXPECT_EQ(written.size(), 2048u);
   EXPECT_EQ(written, scratch_.read("ref-osf.txt").substr(0, 2048));
   EXPECT_EQ(scratch_.read("oup.txt"), scratch_.read("ref-oup.txt"));
+}
+
+}  // namespace
+}  // namespace korvadelin
+
+namespace korvadelin {
+namespace {
+
+// The report of memory exhaustion is fixed text, written without allocating; it must still read
+// as the system's own message for ENOMEM.
+TEST(MemoryExhaustion, ReportIsTheSystemTextForEnomem) {
+  EXPECT_EQ(kMemoryExhaustionText, "Operating system error: " + system_error_text(ENOMEM) +
+                                       "\nMemory allocation failed\n");
 }
 
 }  // namespace
