@@ -6,52 +6,12 @@
 #include <string_view>
 
 #include "records/field_input.h"
+#include "records/word_bytes.h"
 #include "run/failure.h"
 #include "run/files.h"
 
 namespace korvadelin {
 namespace {
-
-// A field is loaded as one 8-byte word, which may reach 7 bytes past the field; the buffer
-// carries that many bytes more than it fills.
-constexpr std::size_t kWordSize = 8;
-
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Fu;
-
-constexpr std::uint64_t every_byte(unsigned value) { return kOnes * value; }
-
-// The 8 bytes at `p` as a word whose lowest byte is the first of them.
-std::uint64_t load_word(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) {
-    std::uint64_t swapped = 0;
-    for (std::size_t i = 0; i < kWordSize; ++i) {
-      swapped = (swapped << 8) | ((word >> (8 * i)) & 0xFF);
-    }
-    word = swapped;
-  }
-  return word;
-}
-
-// 0x80 in every byte of `word` that is a digit 0 to 9. Exact: no carry crosses from one byte to
-// the next, and bytes of 128 and above are no digits.
-constexpr std::uint64_t digit_bytes(std::uint64_t word) {
-  const std::uint64_t low = word & kLowBits;
-  const std::uint64_t at_least_zero = low + every_byte(0x80 - '0');
-  const std::uint64_t above_nine = low + every_byte(0x80 - '9' - 1);
-  return at_least_zero & ~above_nine & ~word & kHighBits;
-}
-
-// The number that 8 digit values (0 to 9, one a byte, the most significant in the lowest byte)
-// stand for: pairs, then quadruples, then the whole, each step one multiply-add.
-constexpr std::uint32_t eight_digit_value(std::uint64_t values) {
-  values = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFu;
-  values = (values * 100 + (values >> 16)) & 0x0000FFFF0000FFFFu;
-  return static_cast<std::uint32_t>(values * 10000 + (values >> 32));
-}
 
 // A field of the common shape: blanks, an optional minus sign, digits, and optionally a point
 // with more digits after it.
@@ -102,18 +62,10 @@ bool lex_short_number(const char* field, std::int32_t width, ShortNumber& number
   return true;
 }
 
-// Clinger's exact case, as the general conversion has it: an integer up to 2^24 and a power of
-// ten up to 10^10 are both floats, so one IEEE division rounds the exact quotient correctly.
-constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                  1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr std::uint32_t kExactDigitsLimit = std::uint32_t{1} << 24;
-constexpr int kLargestExactPower = 10;
-
 bool exact_real(const ShortNumber& number, std::int32_t implied_digits, float& value) {
   const int fraction = number.fraction_digits >= 0 ? number.fraction_digits : implied_digits;
-  if (number.digits > kExactDigitsLimit || fraction > kLargestExactPower) return false;
-  float magnitude = static_cast<float>(number.digits);
-  if (fraction > 0) magnitude /= kPowersOfTen[fraction];
+  float magnitude = 0.0f;
+  if (!exact_decimal_value(number.digits, -fraction, magnitude)) return false;
   value = number.negative ? -magnitude : magnitude;
   return true;
 }
