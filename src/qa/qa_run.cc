@@ -14,7 +14,7 @@
 
 #include "qa/audit_log.h"
 #include "qa/html_report.h"
-#include "qa/record_tracer.h"
+#include "qa/record_text.h"
 #include "qa/summary.h"
 #include "qa/surface_check.h"
 #include "qa/upperair_check.h"
@@ -64,7 +64,7 @@ class OutputFile {
   int fd_ = -1;
 };
 
-// A failure of the program's own outputs, or of an input it cannot read twice.
+// A failure of the program's own outputs.
 struct QaError {
   std::string text;
 };
@@ -73,34 +73,21 @@ void report_failure(const RunFailure& failure) {
   write_unchecked(kStderr, failure.location_line() + "\n" + failure.error_line() + "\n");
 }
 
-// The inputs are read twice (values and line tracing), which a pipe does not allow.
-void refuse_pipe(int unit, const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return;
-  RunFailure failure(KORVADELIN_HERE,
-                     "'" + path +
-                         "' is a pipe; korvadelin-qa reads each input twice and needs a "
-                         "regular file");
-  failure.attach_unit(unit, UnitState::kNotOpen, path);
-  throw failure;
-}
-
-// Reads every record of one input as the converter does, with the tracer in lockstep for line
-// numbers and raw text, and hands each to its check.
+// Reads every record of one input once, through the converter's reader, whose observer keeps
+// each record's line and field texts, and hands each to its check. A pipe reads as well as a file.
 template <class Record, class Check>
-void check_records(UnitFile& input, const Layout& layout, std::int64_t record_bound,
-                   RecordTracer& tracer, Check& check) {
-  RecordReader reader(input);
+void check_records(UnitFile& input, const Layout& layout, std::int64_t record_bound, Check& check) {
+  RecordTextCollector texts;
+  RecordReader reader(input, ReadPath::kFastWhenClean, &texts);
   Record record;
   const auto items = input_items(record);
-  TracedRecord traced;
   std::int64_t n = 0;
   for (; n < record_bound; ++n) {
+    texts.start_record();
     if (!read_record(reader, layout, items)) break;
-    tracer.next(layout, items.size(), traced);
-    check.add(record, traced);
+    check.add(record, texts.record());
   }
-  check.stats().input_continues = n == record_bound && tracer.bytes_left();
+  check.stats().input_continues = n == record_bound && reader.bytes_left();
 }
 
 int status_of(Verdict verdict) { return verdict == Verdict::kFail ? kExitFail : kExitPassOrWarn; }
@@ -141,9 +128,7 @@ void write_report_file(const std::string& path, const CheckResult& result) {
 int run_checks(const QaOptions& options) {
   const std::string surface_path = path_from_argument(options.surface_path);
   const std::string upper_air_path = path_from_argument(options.upper_air_path);
-  refuse_pipe(kSurfaceInputUnit, surface_path);
   UnitFile surface_input(kSurfaceInputUnit, surface_path, true, {});
-  refuse_pipe(kUpperAirInputUnit, upper_air_path);
   const FileIdentity first[] = {surface_input.identity()};
   UnitFile upper_air_input(kUpperAirInputUnit, upper_air_path, true, first);
   std::vector<FileIdentity> taken = {surface_input.identity(), upper_air_input.identity()};
@@ -163,14 +148,12 @@ int run_checks(const QaOptions& options) {
 
   // The upper-air file first, as the converter reads it: the first bad field is the same.
   UpperAirCheck upper_air(upper_air_path, audit_log);
-  RecordTracer upper_air_tracer(upper_air_path);
   check_records<UpperAirRecord>(upper_air_input, system_layouts().upper_air_record,
-                                kUpperAirRecordBound, upper_air_tracer, upper_air);
+                                kUpperAirRecordBound, upper_air);
   upper_air.finish();
   SurfaceCheck surface(surface_path, audit_log);
-  RecordTracer surface_tracer(surface_path);
   check_records<SurfaceRecord>(surface_input, system_layouts().surface_record, kSurfaceRecordBound,
-                               surface_tracer, surface);
+                               surface);
 
   if (audit) {
     int error = audit->flush();

@@ -16,7 +16,7 @@
 
 #include "qa/audit_log.h"
 #include "qa/calendar.h"
-#include "qa/record_tracer.h"
+#include "qa/record_text.h"
 #include "qa/thresholds.h"
 #include "upperair/sounding.h"
 

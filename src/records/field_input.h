@@ -40,15 +40,23 @@ inline constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f
 inline constexpr std::int64_t kLargestExactPower = 10;
 inline constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 24;
 
-inline bool exact_decimal_value(std::uint64_t mantissa, std::int64_t exponent, float& value) {
-  if (mantissa > kExactMantissaLimit || exponent < -kLargestExactPower ||
-      exponent > kLargestExactPower || !rounds_to_nearest()) {
+// The step alone, for a caller that has checked rounds_to_nearest() for a whole record.
+inline bool exact_decimal_value_at_nearest(std::uint64_t mantissa, std::int64_t exponent,
+                                           float& value) {
+  // One unsigned comparison covers -10 <= exponent <= 10.
+  if (mantissa > kExactMantissaLimit || static_cast<std::uint64_t>(exponent + kLargestExactPower) >
+                                            static_cast<std::uint64_t>(2 * kLargestExactPower)) {
     return false;
   }
-  const auto magnitude = static_cast<float>(mantissa);
+  // Below 2^24: converted as a 32-bit signed integer, a single instruction on common machines.
+  const auto magnitude = static_cast<float>(static_cast<std::int32_t>(mantissa));
   value = exponent >= 0 ? magnitude * kExactPowersOfTen[exponent]
                         : magnitude / kExactPowersOfTen[-exponent];
   return true;
+}
+
+inline bool exact_decimal_value(std::uint64_t mantissa, std::int64_t exponent, float& value) {
+  return rounds_to_nearest() && exact_decimal_value_at_nearest(mantissa, exponent, value);
 }
 
 // Reads a text value as one internal record through a layout made of one F descriptor, such as

@@ -123,12 +123,12 @@ bool format_in_columns(const Layout& layout, std::span<const OutputItem> items, 
       std::memcpy(field, item.text.data(), width);
       continue;
     }
-    // The general conversion appends the field in its place, and the room behind it is made
-    // again; the fields behind it are not written yet. Within the room: no reallocation.
-    out.resize(start + static_cast<std::size_t>(column.offset));
+    // The general conversion appends the field behind the record's room; it moves into place.
+    const std::size_t room_end = out.size();
     format_field(out, column.kind, column.width, column.digits, item);
-    out.resize(start + length + kWordSize, ' ');
     record = out.data() + start;
+    std::memcpy(record + column.offset, out.data() + room_end, width);
+    out.resize(room_end);
   }
   record[length] = '\n';
   out.resize(start + length + 1);

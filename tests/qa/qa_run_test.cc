@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program.h"
@@ -22,6 +23,8 @@ namespace {
 using korvadelin::testing::read_file;
 using korvadelin::testing::RunResult;
 using korvadelin::testing::Scratch;
+using testing::find_program;
+using testing::run_program;
 using testing::run_qa;
 using testing::summary_value;
 
@@ -299,7 +302,6 @@ TEST(QaRun, RefusesWhatItCannotDo) {
   const std::string surface = surface_line("2015010501") + "\n";
   scratch.write("sf.txt", surface);
   scratch.write("up.txt", awkward_upper_air());
-  ::mkfifo(scratch.path("pipe").c_str(), 0666);
   struct Case {
     std::vector<std::string> args;
     std::string error;
@@ -312,7 +314,6 @@ TEST(QaRun, RefusesWhatItCannotDo) {
        "korvadelin-qa: 'sf.txt' is one of the input files or the audit log\n"},
       {{"sf.txt", "up.txt", "--report=up.txt"},
        "korvadelin-qa: 'up.txt' is one of the input files or the audit log\n"},
-      {{"sf.txt", "pipe"}, "pipe' is a pipe; korvadelin-qa reads each input twice"},
       {{"sf.txt", "up.txt", "--audit", "out", "--report", "./out"},
        "korvadelin-qa: './out' is one of the input files or the audit log\n"},
   };
@@ -470,6 +471,47 @@ TEST(QaRun, WritesASelfContainedReport) {
     ++sectors;
   }
   EXPECT_GE(sectors, 16u);
+}
+
+// Each input is read once, so a named pipe or a process substitution gives the summary of the
+// file it carries.
+TEST(QaRun, ReadsPipesAsItReadsFiles) {
+  const std::string surface = surface_line("2015010501") + "\n" + surface_line("2015010502") + "\n";
+  Scratch files;
+  files.write("sf.txt", surface);
+  files.write("up.txt", awkward_upper_air());
+  const RunResult expected = run_qa({"sf.txt", "up.txt"}, files.dir());
+  ASSERT_NE(expected.out, "");
+
+  Scratch pipes;
+  pipes.write("sf.data", surface);
+  pipes.write("up.data", awkward_upper_air());
+  ::mkfifo(pipes.path("sf.txt").c_str(), 0666);
+  ::mkfifo(pipes.path("up.txt").c_str(), 0666);
+  const std::string bash = find_program({"bash"});
+  ASSERT_NE(bash, "");
+  const RunResult from_fifos =
+      run_program(bash,
+                  {"-c", "cat sf.data >sf.txt & cat up.data >up.txt & exec \"$0\" sf.txt up.txt",
+                   KORVADELIN_QA_BINARY},
+                  pipes.dir());
+  EXPECT_EQ(from_fifos.status, expected.status);
+  EXPECT_EQ(from_fifos.out, expected.out);
+  EXPECT_EQ(from_fifos.err, expected.err);
+
+  // The upper-air input from a process substitution, as descriptor 3.
+  const RunResult substituted = run_program(
+      bash, {"-c", "exec \"$0\" sf.data /dev/fd/3 3< <(cat up.data)", KORVADELIN_QA_BINARY},
+      pipes.dir());
+  std::string out = substituted.out;
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"/dev/fd/3", "up.txt"}, {"sf.data", "sf.txt"}}) {
+    for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at)) {
+      out.replace(at, from.size(), to);
+    }
+  }
+  EXPECT_EQ(substituted.status, expected.status);
+  EXPECT_EQ(out, expected.out);
 }
 
 }  // namespace
