@@ -1,3 +1,4 @@
+// Base (used by records/ and the phases; includes no phase): console and descriptor writes.
 // The console: the run's fixed UTF-8 messages on standard output, one line each. Lines go out at
 // once to a terminal or a pipe and collect in a buffer when standard output is a regular file.
 // Console writes are not checked: a console that has gone away never ends the run.

@@ -1,3 +1,4 @@
+// Base (used by records/ and the phases; includes no phase): the unit files.
 // The four files of a run, each known by its unit number: the opening rule, buffered output with
 // the cut behind the first record written, raw input reads, and completion at the process end.
 #pragma once
