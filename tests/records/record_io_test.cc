@@ -161,8 +161,9 @@ struct SeenLog final : ReadObserver {
   }
 };
 
-// Reads `bytes` through "(I2, 1X, I2)" with an observer; the record-end lines only.
-std::vector<std::string> record_ends(const std::string& bytes) {
+// Reads `bytes` through "(I2, 1X, I2)" with an observer, up to the end of the file or the first
+// failure; what the observer was shown.
+Records observed(const std::string& bytes) {
   Scratch scratch;
   scratch.write("in.txt", bytes);
   UnitFile file(kUpperAirInputUnit, scratch.path("in.txt"), true, {});
@@ -171,11 +172,19 @@ std::vector<std::string> record_ends(const std::string& bytes) {
   const Layout layout = parse_layout("(I2, 1X, I2)");
   std::int32_t a = 0, b = 0;
   const InputItem items[] = {a, b};
-  while (reader.read_record(layout, items)) {
+  try {
+    while (reader.read_record(layout, items)) {
+    }
+    EXPECT_FALSE(reader.bytes_left());
+  } catch (const RunFailure&) {
+    log.lines.push_back("failed");
   }
-  EXPECT_FALSE(reader.bytes_left());
-  std::vector<std::string> ends;
-  for (const std::string& line : log.lines) {
+  return log.lines;
+}
+
+Records record_ends(const std::string& bytes) {
+  Records ends;
+  for (const std::string& line : observed(bytes)) {
     if (line.starts_with("end")) ends.push_back(line);
   }
   return ends;
@@ -203,17 +212,6 @@ TEST(ReadObserver, NamesTheLineAndBytesOfEachRecord) {
 }
 
 TEST(ReadObserver, SeesEachFieldAsCutWithItsValueOrFailure) {
-  Scratch scratch;
-  scratch.write("in.txt", "12 34\n5,6\n7 xx9\n");
-  UnitFile file(kUpperAirInputUnit, scratch.path("in.txt"), true, {});
-  SeenLog log;
-  RecordReader reader(file, ReadPath::kFastWhenClean, &log);
-  const Layout layout = parse_layout("(I2, 1X, I2)");
-  std::int32_t a = 0, b = 0;
-  const InputItem items[] = {a, b};
-  EXPECT_TRUE(reader.read_record(layout, items));
-  EXPECT_TRUE(reader.read_record(layout, items));
-  EXPECT_THROW(reader.read_record(layout, items), RunFailure);
   const Records expected = {
       "field 0 line 1 at 0 [12]",
       "field 1 line 1 at 3 [34]",
@@ -223,8 +221,9 @@ TEST(ReadObserver, SeesEachFieldAsCutWithItsValueOrFailure) {
       "end line 2 from 6 to 10",
       "field 0 line 3 at 10 [7 ]",
       "field 1 line 3 at 13 [x9] Bad value during integer read",
+      "failed",
   };
-  EXPECT_EQ(log.lines, expected);
+  EXPECT_EQ(observed("12 34\n5,6\n7 xx9\n"), expected);
 }
 
 TEST(FormatRecord, WritesWholeRecords) {
