@@ -198,17 +198,44 @@ void check_write(const Layout& layout, const std::vector<OutputItem>& items) {
   check(read_file(path) == out + out, "records written in place to a file");
 }
 
-// The values of every record read, then how the reading ended.
+// The values of every record read, then how the reading ended; with an observer, what it saw.
 struct ReadTrace {
   std::vector<std::uint32_t> values;
   std::string end;
+  std::vector<std::string> seen;
+};
+
+// Writes down every field and record end a reader shows, and checks what must hold of each.
+struct SeenTrace final : ReadObserver {
+  std::vector<std::string>& seen;
+  std::size_t file_size;
+  explicit SeenTrace(std::vector<std::string>& out, std::size_t size)
+      : seen(out), file_size(size) {}
+  void field(const FieldSeen& f) override {
+    check(f.offset >= 0 && static_cast<std::size_t>(f.offset) + f.text.size() <= file_size,
+          "an observed field lies in the file");
+    check(f.line >= 1, "observed lines count from 1");
+    seen.push_back(
+        std::to_string(f.item) + " " + std::to_string(f.line) + " " + std::to_string(f.offset) +
+        " " + std::string(f.text) + " " + std::to_string(f.integer) + " " +
+        std::to_string(std::bit_cast<std::uint32_t>(f.real)) + " " + std::string(f.failure));
+  }
+  void record_end(const RecordSeen& r) override {
+    check(r.offset < r.end_offset && static_cast<std::size_t>(r.end_offset) <= file_size,
+          "an observed record takes bytes of the file");
+    seen.push_back("end " + std::to_string(r.line) + " " + std::to_string(r.offset) + " " +
+                   std::to_string(r.end_offset));
+  }
 };
 
 // Reads the whole file through the layout; A items get an integer item, which a read rejects.
 ReadTrace read_all(const std::string& path, const Layout& layout,
-                   const std::vector<StepKind>& kinds, ReadPath read_path) {
+                   const std::vector<StepKind>& kinds, ReadPath read_path, bool observed) {
+  ReadTrace trace;
+  const std::size_t size = read_file(path).size();
+  SeenTrace observer(trace.seen, size);
   UnitFile file(kUpperAirInputUnit, path, true, {});
-  RecordReader reader(file, read_path);
+  RecordReader reader(file, read_path, observed ? &observer : nullptr);
   std::vector<std::int32_t> integers(kinds.size());
   std::vector<float> reals(kinds.size());
   std::vector<InputItem> items;
@@ -219,8 +246,6 @@ ReadTrace read_all(const std::string& path, const Layout& layout,
       items.emplace_back(integers[i]);
     }
   }
-  ReadTrace trace;
-  const std::size_t size = read_file(path).size();
   try {
     std::size_t records = 0;
     while (reader.read_record(layout, items)) {
@@ -249,10 +274,16 @@ void check_read(const Layout& layout, const std::vector<StepKind>& kinds, std::s
   const ScratchDirectory scratch;
   const std::string path = scratch.path("layout-input");
   write_file(path, bytes);
-  const ReadTrace fast = read_all(path, layout, kinds, ReadPath::kFastWhenClean);
-  const ReadTrace general = read_all(path, layout, kinds, ReadPath::kGeneralWalk);
+  const ReadTrace fast = read_all(path, layout, kinds, ReadPath::kFastWhenClean, false);
+  const ReadTrace general = read_all(path, layout, kinds, ReadPath::kGeneralWalk, false);
   check(fast.values == general.values && fast.end == general.end,
         "fixed-column read equals the general walk");
+  // An observer sees the same on both paths and changes nothing that is read.
+  const ReadTrace fast_seen = read_all(path, layout, kinds, ReadPath::kFastWhenClean, true);
+  const ReadTrace general_seen = read_all(path, layout, kinds, ReadPath::kGeneralWalk, true);
+  check(fast_seen.seen == general_seen.seen, "observed fields equal on both paths");
+  check(fast_seen.values == fast.values && fast_seen.end == fast.end,
+        "an observer changes nothing that is read");
 }
 
 }  // namespace

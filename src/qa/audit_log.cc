@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <charconv>
 
+#include "run/console.h"
+
 namespace korvadelin::qa {
 namespace {
 
@@ -43,9 +45,9 @@ void append_csv_row(std::string& out, const AuditRow& row) {
   out += ',';
   if (row.line > 0) append_number(out, row.line);
   out += ',';
-  out += format_date(row.when);
+  if (row.dated) out += format_date(row.when);
   out += ',';
-  out += format_hour(row.when.hour);
+  if (row.dated) out += format_hour(row.when.hour);
   out += ',';
   append_csv_field(out, row.item);
   out += ',';
@@ -88,18 +90,7 @@ void AuditLog::add_rows(std::string_view rows) {
 }
 
 int AuditLog::flush() {
-  const char* data = buffer_.data();
-  std::size_t size = buffer_.size();
-  while (size > 0 && error_ == 0) {
-    const ssize_t done = ::write(fd_, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      error_ = done < 0 ? errno : EIO;
-      break;
-    }
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
+  if (error_ == 0) error_ = write_all(fd_, buffer_);
   buffer_.clear();
   return error_;
 }

@@ -21,6 +21,7 @@ inline constexpr std::string_view kReasonDewPointDropped = "invalid dew point, l
 inline constexpr std::string_view kReasonCarried = "carried from the previous hour";
 inline constexpr std::string_view kReasonOutsideSounding = "outside the sounding";
 inline constexpr std::string_view kReasonOpenAtEnd = "open at the end of the file, not written";
+inline constexpr std::string_view kReasonProvenance = "provenance";
 
 struct AuditRow {
   std::string_view file;
@@ -31,6 +32,7 @@ struct AuditRow {
   std::string_view read;
   std::string_view written;  // empty: nothing was written for it
   std::string_view reason;
+  bool dated = true;  // false: the date and hour fields stay empty
 };
 
 // Appends one row, CRLF included.

@@ -214,6 +214,14 @@ std::string render_header(const CheckResult& result, const Assessment& assessmen
   out += "<p class=\"files\">Surface file 地面檔: <code>" + escape_html(result.surface_file) +
          "</code><br>Upper-air file 探空檔: <code>" + escape_html(result.upper_air_file) +
          "</code></p>";
+  if (const Provenance* p = result.provenance; p != nullptr) {
+    out += "<p class=\"provenance\">" + escape_html(p->program) + ", " +
+           escape_html(p->checked_at) + "; AERMET " + std::string(release_name(result.release)) +
+           "<br>Surface file 地面檔: " + std::to_string(p->surface.bytes) +
+           " bytes, SHA-256 <code>" + p->surface.sha256 +
+           "</code><br>Upper-air file 探空檔: " + std::to_string(p->upper_air.bytes) +
+           " bytes, SHA-256 <code>" + p->upper_air.sha256 + "</code></p>";
+  }
   out += "<p>Result 結果: <span id=\"verdict\" class=\"" + verdict_class(assessment.verdict) +
          "\">" + verdict_name(assessment.verdict) + "</span></p>";
   if (!assessment.reasons.empty()) {

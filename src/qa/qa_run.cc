@@ -14,7 +14,8 @@
 
 #include "qa/audit_log.h"
 #include "qa/html_report.h"
-#include "qa/record_tracer.h"
+#include "qa/input_observer.h"
+#include "qa/record_text.h"
 #include "qa/summary.h"
 #include "qa/surface_check.h"
 #include "qa/upperair_check.h"
@@ -65,7 +66,7 @@ class OutputFile {
   int fd_ = -1;
 };
 
-// A failure of the program's own outputs, or of an input it cannot read twice.
+// A failure of the program's own outputs.
 struct QaError {
   std::string text;
 };
@@ -74,44 +75,58 @@ void report_failure(const RunFailure& failure) {
   write_unchecked(kStderr, failure.location_line() + "\n" + failure.error_line() + "\n");
 }
 
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return done < 0 ? errno : EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(done));
-  }
-  return 0;
-}
+// A run-time failure of an input that has been reported already, with what its shape tells.
+struct ReportedFailure {};
 
-// The inputs are read twice (values and line tracing), which a pipe does not allow.
-void refuse_pipe(int unit, const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) return;
-  RunFailure failure(KORVADELIN_HERE,
-                     "'" + path +
-                         "' is a pipe; korvadelin-qa reads each input twice and needs a "
-                         "regular file");
-  failure.attach_unit(unit, UnitState::kNotOpen, path);
-  throw failure;
-}
-
-// Reads every record of one input as the converter does, with the tracer in lockstep for line
-// numbers and raw text, and hands each to its check.
+// Reads every record of one input once, through the converter's reader, whose observer keeps
+// each record's line and field texts, its shape and its digest, and hands each record to its
+// check. A pipe reads as well as a file. A field that stops the converter stops the check with
+// the converter's two lines, followed by what the shape of the lines read so far suggests.
 template <class Record, class Check>
 void check_records(UnitFile& input, const Layout& layout, std::int64_t record_bound,
-                   RecordTracer& tracer, Check& check) {
-  RecordReader reader(input);
+                   InputObserver& observer, Check& check, bool surface) {
+  RecordReader reader(input, ReadPath::kFastWhenClean, &observer);
   Record record;
   const auto items = input_items(record);
-  TracedRecord traced;
   std::int64_t n = 0;
-  for (; n < record_bound; ++n) {
-    if (!read_record(reader, layout, items)) break;
-    tracer.next(layout, items.size(), traced);
-    check.add(record, traced);
+  try {
+    for (; n < record_bound; ++n) {
+      observer.texts().start_record();
+      if (!read_record(reader, layout, items)) break;
+      check.add(record, observer.texts().record());
+    }
+    check.stats().input_continues = n == record_bound && reader.bytes_left();
+    reader.pass_rest();
+  } catch (const RunFailure& failure) {
+    report_failure(failure);
+    std::string hint;
+    for (const Reason& reason : shape_reasons(surface, observer.finish_shape())) {
+      if (reason.severity == Severity::kFail) hint += "korvadelin-qa: " + reason.english + '\n';
+    }
+    write_unchecked(kStderr, hint);
+    throw ReportedFailure{};
   }
-  check.stats().input_continues = n == record_bound && tracer.bytes_left();
+}
+
+// The audit log's last rows say where its facts come from: the program, the time, the station as
+// typed, and each input's size and digest (known only once the input has been read).
+void add_provenance_rows(AuditLog& audit, const Provenance& provenance,
+                         const std::string& surface_path, const std::string& upper_air_path,
+                         const std::optional<StationCheck>& station) {
+  const auto row = [&](std::string_view file, std::string_view item, std::string_view raw) {
+    audit.add(
+        {.file = file, .item = item, .raw = raw, .reason = kReasonProvenance, .dated = false});
+  };
+  row("", "program", provenance.program);
+  row("", "checked at", provenance.checked_at);
+  if (station) {
+    for (const StationValue& value : station->values) row("", "station " + value.name, value.typed);
+  }
+  for (const auto& [path, input] :
+       {std::pair{&surface_path, &provenance.surface}, {&upper_air_path, &provenance.upper_air}}) {
+    row(*path, "bytes", std::to_string(input->bytes));
+    row(*path, "sha256", input->sha256);
+  }
 }
 
 int status_of(Verdict verdict) { return verdict == Verdict::kFail ? kExitFail : kExitPassOrWarn; }
@@ -152,9 +167,7 @@ void write_report_file(const std::string& path, const CheckResult& result) {
 int run_checks(const QaOptions& options) {
   const std::string surface_path = path_from_argument(options.surface_path);
   const std::string upper_air_path = path_from_argument(options.upper_air_path);
-  refuse_pipe(kSurfaceInputUnit, surface_path);
   UnitFile surface_input(kSurfaceInputUnit, surface_path, true, {});
-  refuse_pipe(kUpperAirInputUnit, upper_air_path);
   const FileIdentity first[] = {surface_input.identity()};
   UnitFile upper_air_input(kUpperAirInputUnit, upper_air_path, true, first);
   std::vector<FileIdentity> taken = {surface_input.identity(), upper_air_input.identity()};
@@ -173,10 +186,10 @@ int run_checks(const QaOptions& options) {
   AuditLog* audit_log = audit ? &*audit : nullptr;
 
   // The upper-air file first, as the converter reads it: the first bad field is the same.
-  UpperAirCheck upper_air(upper_air_path, audit_log);
-  RecordTracer upper_air_tracer(upper_air_path);
+  UpperAirCheck upper_air(upper_air_path, audit_log, options.audit_outside);
+  InputObserver upper_air_observer(system_layouts().upper_air_record);
   check_records<UpperAirRecord>(upper_air_input, system_layouts().upper_air_record,
-                                kUpperAirRecordBound, upper_air_tracer, upper_air);
+                                kUpperAirRecordBound, upper_air_observer, upper_air, false);
   upper_air.finish();
   std::optional<StationCheck> station;
   std::optional<float> elevation;
@@ -186,11 +199,16 @@ int run_checks(const QaOptions& options) {
     elevation = station->values[2].used;
   }
   SurfaceCheck surface(surface_path, audit_log, elevation);
-  RecordTracer surface_tracer(surface_path);
+  InputObserver surface_observer(system_layouts().surface_record);
   check_records<SurfaceRecord>(surface_input, system_layouts().surface_record, kSurfaceRecordBound,
-                               surface_tracer, surface);
+                               surface_observer, surface, true);
+  const ShapeStats& surface_shape = surface_observer.finish_shape();
+  const ShapeStats& upper_air_shape = upper_air_observer.finish_shape();
+  const Provenance provenance{"korvadelin-qa " KORVADELIN_VERSION, utc_timestamp(),
+                              surface_observer.provenance(), upper_air_observer.provenance()};
 
   if (audit) {
+    add_provenance_rows(*audit, provenance, surface_path, upper_air_path, station);
     int error = audit->flush();
     if (error == 0) error = audit_file.close();
     if (error != 0) fail_writing(options.audit_path, error);
@@ -198,6 +216,9 @@ int run_checks(const QaOptions& options) {
   CheckResult result{surface_path, upper_air_path, surface.stats(), upper_air.stats()};
   result.release = options.release;
   result.station = station ? &*station : nullptr;
+  result.surface_shape = &surface_shape;
+  result.upper_air_shape = &upper_air_shape;
+  result.provenance = &provenance;
   if (const int error = write_all(kStdout, summary_text(result)); error != 0) {
     throw QaError{std::string("cannot write the summary: ") + std::strerror(error)};
   }
@@ -300,11 +321,11 @@ int run_qa(int argc, const char* const* argv) {
     return run_checks(*options);
   } catch (const RunFailure& failure) {
     report_failure(failure);
+  } catch (const ReportedFailure&) {
   } catch (const QaError& failure) {
     write_unchecked(kStderr, "korvadelin-qa: " + failure.text + "\n");
   } catch (const std::bad_alloc&) {
-    write_unchecked(kStderr, "Operating system error: " + system_error_text(ENOMEM) +
-                                 "\nMemory allocation failed\n");
+    report_memory_exhaustion(kStderr);
   }
   return kExitError;
 }

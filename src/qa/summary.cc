@@ -69,8 +69,7 @@ void surface_facts(const CheckResult& result, FactList& facts) {
   facts.add("surface hours whose date does not fit two digits", s.unwritable_dates);
   facts.add("surface hours numbered 00", s.hours_numbered_0);
   facts.add("surface hours numbered 24", s.hours_numbered_24);
-  facts.add("surface hours with precipitation lost above the written range",
-            s.precipitation_lost);
+  facts.add("surface hours with precipitation lost above the written range", s.precipitation_lost);
   facts.list("surface precipitation lost", s.listed_precipitation_lost, s.precipitation_lost);
   for (std::size_t k = 0; k < kDirectionItem; ++k) {
     facts.add("surface replaced " + item_label(kSurfaceItems[k]), s.replaced[k]);
@@ -201,8 +200,67 @@ std::int64_t empty_quarters(const SurfaceStats& surface) {
   return (last - first + 1) - static_cast<std::int64_t>(quarter_shares(surface).size());
 }
 
+namespace {
+
+void provenance_facts(const CheckResult& result, FactList& facts) {
+  if (const Provenance* p = result.provenance; p != nullptr) {
+    facts.add("program", p->program);
+    facts.add("checked at", p->checked_at);
+  }
+  facts.add("AERMET release judged for", std::string(release_name(result.release)));
+  if (const StationCheck* station = result.station; station != nullptr) {
+    for (const StationValue& value : station->values) {
+      facts.add("station " + value.name + " typed", "'" + value.typed + "'");
+      facts.add("station " + value.name + " used by the converter",
+                value.used ? format_station_value(*value.used) : "none: " + value.failure);
+    }
+  }
+  if (const Provenance* p = result.provenance; p != nullptr) {
+    facts.add("surface file size", std::to_string(p->surface.bytes) + " bytes");
+    facts.add("surface file sha256", p->surface.sha256);
+    facts.add("upper-air file size", std::to_string(p->upper_air.bytes) + " bytes");
+    facts.add("upper-air file sha256", p->upper_air.sha256);
+  }
+}
+
+// The lines of one kind that do not fit the layout, under a column ruler.
+void shape_facts(const char* input, const ShapeStats* shape, FactList& facts) {
+  if (shape == nullptr) return;
+  const std::string prefix = std::string(input) + " ";
+  facts.add(prefix + "lines", shape->lines);
+  facts.add(prefix + "byte-order mark", yes_no(shape->byte_order_mark));
+  static constexpr std::pair<ShapeKind, const char*> kKinds[] = {
+      {ShapeKind::kSeparator, "lines with a comma, semicolon or tab"},
+      {ShapeKind::kControl, "lines with a control byte"},
+      {ShapeKind::kShort, "lines shorter than the layout"},
+      {ShapeKind::kLong, "lines longer than the layout"},
+      {ShapeKind::kMisaligned, "lines with a misaligned number"},
+      {ShapeKind::kBlank, "blank lines"},
+  };
+  bool ruler = false;
+  for (const auto& [kind, name] : kKinds) {
+    facts.add(prefix + name, shape->count(kind));
+    for (const ShapeLine& line : shape->lines_of(kind)) {
+      if (!ruler) {
+        const auto [tens, ones] = column_ruler(shape->width);
+        facts.add(prefix + "ruler", "            " + tens);
+        facts.add(prefix + "ruler", "            " + ones);
+        ruler = true;
+      }
+      std::string number = std::to_string(line.line);
+      number.insert(0, number.size() < 10 ? 10 - number.size() : 0, ' ');
+      facts.add(prefix + "line", number + ": " + line.text);
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<Fact> summary_facts(const CheckResult& result) {
   FactList facts;
+  provenance_facts(result, facts);
+  shape_facts("surface", result.surface_shape, facts);
+  shape_facts("upper-air", result.upper_air_shape, facts);
   surface_facts(result, facts);
   upper_air_facts(result, facts);
   return facts.take();

@@ -7,7 +7,6 @@
 namespace korvadelin::qa {
 namespace {
 
-constexpr std::int32_t kYearBase = 2000;
 constexpr std::int32_t kTwoDigitLimit = 99;
 constexpr std::size_t kFirstValueItem = 4;  // items 0 to 3 of a surface record are the date
 constexpr double kTenthsPerUnit = 10.0;

@@ -14,7 +14,7 @@
 #include "qa/audit_log.h"
 #include "qa/calendar.h"
 #include "qa/plausibility.h"
-#include "qa/record_tracer.h"
+#include "qa/record_text.h"
 #include "qa/series.h"
 #include "qa/thresholds.h"
 #include "surface/surface_hour.h"

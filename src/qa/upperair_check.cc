@@ -71,8 +71,8 @@ bool pressure_falls_with_height(std::span<const Level> levels) {
   return true;
 }
 
-UpperAirCheck::UpperAirCheck(std::string file, AuditLog* audit)
-    : file_(std::move(file)), audit_(audit) {}
+UpperAirCheck::UpperAirCheck(std::string file, AuditLog* audit, bool audit_outside)
+    : file_(std::move(file)), audit_(audit), audit_outside_(audit_outside) {}
 
 void UpperAirCheck::audit_row(std::string& out, const UpperAirRecord& record,
                               const TracedRecord& traced, LevelItem item, std::string_view written,
@@ -165,7 +165,7 @@ void UpperAirCheck::note_dropped(const UpperAirRecord& record, const TracedRecor
 }
 
 void UpperAirCheck::note_outside(const UpperAirRecord& record, const TracedRecord& traced) {
-  if (audit_ == nullptr) return;
+  if (audit_ == nullptr || !audit_outside_) return;
   // The bound that the record fails: the pressure (also when it is not a number), else the height.
   const LevelItem item = passes_sounding_test({.pressure = record.pressure}, true)
                              ? LevelItem::kHeight

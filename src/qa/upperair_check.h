@@ -16,7 +16,7 @@
 
 #include "qa/audit_log.h"
 #include "qa/calendar.h"
-#include "qa/record_tracer.h"
+#include "qa/record_text.h"
 #include "qa/thresholds.h"
 #include "upperair/sounding.h"
 
@@ -85,7 +85,9 @@ struct UpperAirStats {
 class UpperAirCheck {
  public:
   // `audit` may be null. `file` names the input in the audit rows.
-  UpperAirCheck(std::string file, AuditLog* audit);
+  // `audit_outside`: also log the records outside the soundings (left out by default: they are
+  // the upper part of every ascent, not values the conversion changed).
+  UpperAirCheck(std::string file, AuditLog* audit, bool audit_outside = false);
 
   void add(const UpperAirRecord& record, const TracedRecord& traced);
   // After the last record: a sounding still open is discarded.
@@ -124,6 +126,7 @@ class UpperAirCheck {
 
   std::string file_;
   AuditLog* audit_;
+  bool audit_outside_;
   UpperAirStats stats_;
   SoundingAssembler assembler_;
   Pending pending_;

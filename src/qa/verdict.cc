@@ -353,6 +353,12 @@ void between_reasons(const CheckResult& result, ReasonList& fails) {
 
 }  // namespace
 
+std::vector<Reason> shape_reasons(bool surface, const ShapeStats& shape) {
+  ReasonList reasons;
+  shape_reasons(surface ? kSurfaceInput : kUpperAirInput, shape, reasons);
+  return reasons.take();
+}
+
 Assessment assess(const CheckResult& result) {
   ReasonList fails;
   ReasonList warns;

@@ -19,6 +19,9 @@ struct Assessment {
 
 Assessment assess(const CheckResult& result);
 
+// The reasons that the shape of one input gives, FAIL and WARN in the order found.
+std::vector<Reason> shape_reasons(bool surface, const ShapeStats& shape);
+
 const char* verdict_name(Verdict verdict);
 const char* severity_name(Severity severity);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "records/layout.h"
 #include "run/failure.h"
 
 namespace korvadelin {
@@ -26,13 +27,6 @@ constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
 // infinite (10^40 > 3.4e38) or zero (10^-50 < 2^-150, half the smallest subnormal).
 constexpr std::int64_t kInfiniteMagnitude = 40;
 constexpr std::int64_t kZeroMagnitude = -50;
-
-// Products and quotients by these are exact-operand IEEE operations: 10^10 = 2^10 * 5^10 and
-// 5^10 < 2^24, while 5^11 is not exactly representable in single precision.
-constexpr float kExactPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr std::int64_t kLargestExactPower = 10;
-constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 24;
 
 constexpr std::uint32_t kQuietNanBits = 0x7FC00000u;
 constexpr std::uint32_t kNegativeQuietNanBits = 0xFFC00000u;
@@ -181,24 +175,13 @@ void lex_decimal(std::string_view field, std::size_t i, int fraction_digits,
   number.exponent = scale + written_exponent;
 }
 
-// Clinger's fast path: an integer below 2^24 and a power of ten up to 10^10 are both exact
-// floats, so one IEEE multiplication or division rounds the exact value correctly.
-bool is_exact_fast_path(const DecimalNumber& number) {
-  return number.digit_count <= 19 && number.mantissa <= kExactMantissaLimit &&
-         number.exponent >= -kLargestExactPower && number.exponent <= kLargestExactPower;
-}
-
-float fast_path_value(const DecimalNumber& number) {
-  const float mantissa = static_cast<float>(number.mantissa);
-  if (number.exponent >= 0) {
-    return mantissa * kExactPowersOfTen[static_cast<std::size_t>(number.exponent)];
-  }
-  return mantissa / kExactPowersOfTen[static_cast<std::size_t>(-number.exponent)];
-}
-
 // One correctly rounded conversion of a nonzero digit string, without its sign.
 float convert_magnitude(DecimalNumber& number) {
-  if (is_exact_fast_path(number)) return fast_path_value(number);
+  float exact = 0.0f;
+  // The mantissa is kept while there are at most 19 digits.
+  if (number.digit_count <= 19 && exact_decimal_value(number.mantissa, number.exponent, exact)) {
+    return exact;
+  }
   const std::int64_t magnitude = number.digit_count + number.exponent;
   if (magnitude > kInfiniteMagnitude) return std::numeric_limits<float>::infinity();
   if (magnitude < kZeroMagnitude) return 0.0f;
@@ -213,48 +196,6 @@ float convert_magnitude(DecimalNumber& number) {
     return magnitude >= 1 ? std::numeric_limits<float>::infinity() : 0.0f;
   }
   return value;
-}
-
-struct FixedDescriptor {
-  std::size_t width = 0;
-  int fraction_digits = 0;
-};
-
-// Next non-blank byte of a layout text at or after `i`, or -1 at its end.
-int next_layout_byte(std::string_view text, std::size_t& i) {
-  i = skip_blanks(text, i);
-  return i < text.size() ? static_cast<unsigned char>(text[i++]) : -1;
-}
-
-[[noreturn]] void fail_layout() { fail(KORVADELIN_HERE, "Invalid layout descriptor"); }
-
-// Digits of a layout number (blanks ignored), leaving `i` at the byte after them.
-std::size_t read_layout_number(std::string_view text, std::size_t& i) {
-  constexpr std::size_t kLargest = 1'000'000'000;
-  std::size_t value = 0;
-  bool any = false;
-  for (i = skip_blanks(text, i); i < text.size() && is_digit(text[i]);
-       i = skip_blanks(text, i + 1)) {
-    value = value * 10 + static_cast<std::size_t>(text[i] - '0');
-    if (value > kLargest) fail_layout();
-    any = true;
-  }
-  if (!any) fail_layout();
-  return value;
-}
-
-// The layout of an internal record: "(Fw.d)", blanks ignored, letter in either case.
-FixedDescriptor parse_fixed_layout(std::string_view text) {
-  std::size_t i = 0;
-  if (next_layout_byte(text, i) != '(') fail_layout();
-  const int letter = next_layout_byte(text, i);
-  if (letter != 'F' && letter != 'f') fail_layout();
-  FixedDescriptor descriptor;
-  descriptor.width = read_layout_number(text, i);
-  if (descriptor.width == 0 || next_layout_byte(text, i) != '.') fail_layout();
-  descriptor.fraction_digits = static_cast<int>(read_layout_number(text, i));
-  if (next_layout_byte(text, i) != ')' || next_layout_byte(text, i) != -1) fail_layout();
-  return descriptor;
 }
 
 }  // namespace
@@ -301,11 +242,15 @@ float read_fixed_field(std::string_view field, int fraction_digits) {
 }
 
 float read_internal_record(std::string_view text, std::string_view layout_text) {
-  const FixedDescriptor descriptor = parse_fixed_layout(layout_text);
+  const Layout layout = parse_layout(layout_text);
+  if (layout.steps.size() != 1 || layout.steps[0].kind != StepKind::kReal) {
+    fail(KORVADELIN_HERE, std::string(kInvalidLayoutText));
+  }
+  const Step& step = layout.steps[0];
   const std::size_t last = text.find_last_not_of(' ');
   const std::string_view record =
       last == std::string_view::npos ? text.substr(0, 0) : text.substr(0, last + 1);
-  return read_fixed_field(record.substr(0, descriptor.width), descriptor.fraction_digits);
+  return read_fixed_field(record.substr(0, static_cast<std::size_t>(step.width)), step.digits);
 }
 
 }  // namespace korvadelin

@@ -6,52 +6,12 @@
 #include <string_view>
 
 #include "records/field_input.h"
+#include "records/word_bytes.h"
 #include "run/failure.h"
 #include "run/files.h"
 
 namespace korvadelin {
 namespace {
-
-// A field is loaded as one 8-byte word, which may reach 7 bytes past the field; the buffer
-// carries that many bytes more than it fills.
-constexpr std::size_t kWordSize = 8;
-
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Fu;
-
-constexpr std::uint64_t every_byte(unsigned value) { return kOnes * value; }
-
-// The 8 bytes at `p` as a word whose lowest byte is the first of them.
-std::uint64_t load_word(const char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) {
-    std::uint64_t swapped = 0;
-    for (std::size_t i = 0; i < kWordSize; ++i) {
-      swapped = (swapped << 8) | ((word >> (8 * i)) & 0xFF);
-    }
-    word = swapped;
-  }
-  return word;
-}
-
-// 0x80 in every byte of `word` that is a digit 0 to 9. Exact: no carry crosses from one byte to
-// the next, and bytes of 128 and above are no digits.
-constexpr std::uint64_t digit_bytes(std::uint64_t word) {
-  const std::uint64_t low = word & kLowBits;
-  const std::uint64_t at_least_zero = low + every_byte(0x80 - '0');
-  const std::uint64_t above_nine = low + every_byte(0x80 - '9' - 1);
-  return at_least_zero & ~above_nine & ~word & kHighBits;
-}
-
-// The number that 8 digit values (0 to 9, one a byte, the most significant in the lowest byte)
-// stand for: pairs, then quadruples, then the whole, each step one multiply-add.
-constexpr std::uint32_t eight_digit_value(std::uint64_t values) {
-  values = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFu;
-  values = (values * 100 + (values >> 16)) & 0x0000FFFF0000FFFFu;
-  return static_cast<std::uint32_t>(values * 10000 + (values >> 32));
-}
 
 // A field of the common shape: blanks, an optional minus sign, digits, and optionally a point
 // with more digits after it.
@@ -74,7 +34,8 @@ constexpr std::array<std::uint64_t, kWordSize + 1> kBlanksBefore = [] {
 // Lexes a field of 1 to 8 bytes of the common shape. Any other field (a plus sign, an inner or
 // trailing blank, a point without digits on both sides, an exponent, a special word, a blank
 // field, a comma, a line end, any other byte) gives false and goes to the general conversion.
-bool lex_short_number(const char* field, std::int32_t width, ShortNumber& number) {
+[[gnu::always_inline]] inline bool lex_short_number(const char* field, std::int32_t width,
+                                                    ShortNumber& number) {
   // Right-aligned in the word, after blanks: leading blanks carry no meaning.
   const auto lead = 8u * static_cast<unsigned>(static_cast<std::int32_t>(kWordSize) - width);
   const std::uint64_t word =
@@ -102,18 +63,12 @@ bool lex_short_number(const char* field, std::int32_t width, ShortNumber& number
   return true;
 }
 
-// Clinger's exact case, as the general conversion has it: an integer up to 2^24 and a power of
-// ten up to 10^10 are both floats, so one IEEE division rounds the exact quotient correctly.
-constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                  1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr std::uint32_t kExactDigitsLimit = std::uint32_t{1} << 24;
-constexpr int kLargestExactPower = 10;
-
-bool exact_real(const ShortNumber& number, std::int32_t implied_digits, float& value) {
+[[gnu::always_inline]] inline bool exact_real(const ShortNumber& number,
+                                              std::int32_t implied_digits, float& value) {
   const int fraction = number.fraction_digits >= 0 ? number.fraction_digits : implied_digits;
-  if (number.digits > kExactDigitsLimit || fraction > kLargestExactPower) return false;
-  float magnitude = static_cast<float>(number.digits);
-  if (fraction > 0) magnitude /= kPowersOfTen[fraction];
+  float magnitude = 0.0f;
+  // The caller, read_clean_line, checked the rounding mode for the record.
+  if (!exact_decimal_value_at_nearest(number.digits, -fraction, magnitude)) return false;
   value = number.negative ? -magnitude : magnitude;
   return true;
 }
@@ -124,7 +79,9 @@ std::int32_t exact_integer(const ShortNumber& number) {
 }
 
 // Converts a field of the common shape straight from its columns; false for any other field.
-bool convert_short(const Column& column, const char* field, const InputItem& item) {
+// It and its helpers are inlined into each instantiation of the fast path, as into one caller.
+[[gnu::always_inline]] inline bool convert_short(const Column& column, const char* field,
+                                                 const InputItem& item) {
   ShortNumber number;
   if (column.width > static_cast<std::int32_t>(kWordSize) ||
       !lex_short_number(field, column.width, number)) {
@@ -154,9 +111,10 @@ bool holds_field_stop(std::string_view field) {
 
 }  // namespace
 
-RecordReader::RecordReader(UnitFile& file, ReadPath path)
+RecordReader::RecordReader(UnitFile& file, ReadPath path, ReadObserver* observer)
     : file_(file),
       fast_(kFastPathBuilt && path == ReadPath::kFastWhenClean),
+      observer_(observer),
       buffer_(std::make_unique<char[]>(kReadBufferSize + kWordSize)) {}
 
 RecordReader::~RecordReader() = default;
@@ -171,8 +129,10 @@ bool RecordReader::refill(bool errors_fail) {
     got = file_.read(buffer_.get(), kReadBufferSize);
   }
   if (got > 0) {
+    base_ += static_cast<std::int64_t>(end_);
     begin_ = 0;
     end_ = static_cast<std::size_t>(got);
+    if (observer_ != nullptr) observer_->bytes({buffer_.get(), end_});
     return true;
   }
   if (got == 0) {
@@ -189,18 +149,32 @@ int RecordReader::peek(bool errors_fail) {
   return static_cast<unsigned char>(buffer_[begin_]);
 }
 
-// Takes the bytes after a line end: a CR is followed by an LF that belongs to it, if any.
-#define KORVADELIN_LINE_END(c)                        \
-  do {                                                \
-    ++begin_;                                         \
-    line_end = true;                                  \
-    if ((c) == '\r' && peek(false) == '\n') ++begin_; \
+// Takes the bytes after a line end: a CR is followed by an LF that belongs to it, if any. Fields
+// behind the line end are shown to the observer at the line end.
+#define KORVADELIN_LINE_END(c)        \
+  do {                                \
+    cut_line_ = lines_ + 1;           \
+    cut_offset_ = offset_here();      \
+    ++begin_;                         \
+    line_end = true;                  \
+    if ((c) == '\n') {                \
+      ++lines_;                       \
+    } else if (peek(false) == '\n') { \
+      ++begin_;                       \
+      ++lines_;                       \
+    }                                 \
   } while (false)
 
 void RecordReader::take_field(std::int32_t width, bool& line_end) {
   field_.clear();
   hit_end_of_file_ = false;
-  if (line_end) return;
+  if (line_end) {
+    field_line_ = cut_line_;
+    field_offset_ = cut_offset_;
+    return;
+  }
+  field_line_ = lines_ + 1;
+  field_offset_ = offset_here();
   const auto wanted = static_cast<std::size_t>(width);
   while (field_.size() < wanted) {
     int c = peek(false);
@@ -256,6 +230,7 @@ void RecordReader::skip_rest_of_line() {
     const void* lf = std::memchr(start, '\n', end_ - begin_);
     if (lf != nullptr) {
       begin_ += static_cast<std::size_t>(static_cast<const char*>(lf) - start) + 1;
+      ++lines_;
       return;
     }
     begin_ = end_;
@@ -278,6 +253,44 @@ void RecordReader::convert(StepKind kind, std::int32_t digits, std::string_view 
   }
 }
 
+void RecordReader::observe_field(std::size_t index, StepKind kind, std::string_view text,
+                                 const InputItem& item, std::string_view failure) const {
+  FieldSeen seen;
+  seen.item = index;
+  seen.kind = kind;
+  seen.line = field_line_;
+  seen.offset = field_offset_;
+  seen.text = text;
+  seen.failure = failure;
+  if (failure.empty()) {
+    if (item.integer != nullptr) seen.integer = *item.integer;
+    if (item.real != nullptr) seen.real = *item.real;
+  }
+  observer_->field(seen);
+}
+
+void RecordReader::convert_observed(std::size_t index, StepKind kind, std::int32_t digits,
+                                    std::string_view field, const InputItem& item) const {
+  try {
+    convert(kind, digits, field, item);
+  } catch (const RunFailure& failure) {
+    observe_field(index, kind, field, item, failure.text());
+    throw;
+  }
+  observe_field(index, kind, field, item, {});
+}
+
+void RecordReader::observe_record_end(std::int64_t line, std::int64_t offset) const {
+  observer_->record_end({line, offset, offset_here()});
+}
+
+bool RecordReader::bytes_left() { return peek(false) >= 0; }
+
+void RecordReader::pass_rest() {
+  begin_ = end_;
+  while (refill(false)) begin_ = end_;
+}
+
 // Makes the buffer hold more than `length` bytes from the read position, by moving the unread
 // bytes to the front and reading once. Only where the general walk would read again as well: the
 // unread bytes hold no line end, so the walk could not finish the record with them.
@@ -290,11 +303,13 @@ bool RecordReader::hold_line(std::size_t length) {
     return false;
   }
   std::memmove(buffer, buffer + begin_, held);
+  base_ += static_cast<std::int64_t>(begin_);
   begin_ = 0;
   end_ = held;
   const std::int64_t got = file_.read(buffer + held, kReadBufferSize - held);
   if (got > 0) {
     end_ += static_cast<std::size_t>(got);
+    if (observer_ != nullptr) observer_->bytes({buffer + held, static_cast<std::size_t>(got)});
   } else if (got == 0) {
     file_ended_ = true;
   } else {
@@ -308,6 +323,7 @@ bool RecordReader::hold_line(std::size_t length) {
 // every field holds exactly the bytes of its columns, as the walk would cut them. Returns false,
 // having consumed nothing, when the line must take the general walk; the items it has set by then
 // are all set again there.
+template <bool kObserved>
 bool RecordReader::read_clean_line(const Layout& layout, std::span<const InputItem> items) {
   const std::size_t count = items.size();
   if (count == 0 || count > layout.columns.size()) return false;
@@ -317,11 +333,36 @@ bool RecordReader::read_clean_line(const Layout& layout, std::span<const InputIt
   if (end_ - begin_ <= length && !hold_line(length)) return false;
 
   const char* const line = buffer_.get() + begin_;
-  if (holds_line_end(line, layout.leading_skip)) return false;
+  // The exact step of real fields needs round-to-nearest; in any other mode the general walk
+  // converts every field.
+  if (holds_line_end(line, layout.leading_skip) || !rounds_to_nearest()) return false;
+  if constexpr (kObserved) {
+    // The observer sees no field of a line that turns out to take the general walk.
+    for (std::size_t k = 0; k < count; ++k) {
+      const Column& column = layout.columns[k];
+      const char* const field = line + column.offset;
+      if (holds_field_stop({field, static_cast<std::size_t>(column.width)}) ||
+          holds_line_end(field + column.width, column.skip_after)) {
+        return false;
+      }
+    }
+    field_line_ = lines_ + 1;
+  }
+  const std::int64_t start = offset_here();
   for (std::size_t k = 0; k < count; ++k) {
     const Column& column = layout.columns[k];
     const InputItem& item = items[k];
     const char* const field = line + column.offset;
+    if constexpr (kObserved) {
+      field_offset_ = start + column.offset;
+      const std::string_view text(field, static_cast<std::size_t>(column.width));
+      if (!convert_short(column, field, item)) {
+        convert_observed(k, column.kind, column.digits, text, item);
+      } else {
+        observe_field(k, column.kind, text, item, {});
+      }
+      continue;
+    }
     if (!convert_short(column, field, item)) {
       // An unusual field, or an item of the wrong kind: the general conversion reports it the
       // same way, unless a comma or a line end cuts the field.
@@ -336,20 +377,35 @@ bool RecordReader::read_clean_line(const Layout& layout, std::span<const InputIt
   const char* const rest = line + length;
   if (*rest == '\n') {
     begin_ += length + 1;
-    return true;
-  }
-  const void* lf = std::memchr(rest, '\n', end_ - begin_ - length);
-  if (lf != nullptr) {
+  } else if (const void* lf = std::memchr(rest, '\n', end_ - begin_ - length); lf != nullptr) {
     begin_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+  } else {
+    begin_ = end_;
+    skip_rest_of_line();  // the record has counted characters, so the end of the file ends it
+    if constexpr (kObserved) observe_record_end(field_line_, start);
     return true;
   }
-  begin_ = end_;
-  skip_rest_of_line();  // the record has counted characters, so the end of the file ends it
+  if constexpr (kObserved) {
+    ++lines_;
+    observe_record_end(field_line_, start);
+  }
   return true;
 }
 
 bool RecordReader::read_record(const Layout& layout, std::span<const InputItem> items) {
-  if (fast_ && read_clean_line(layout, items)) return true;
+  if (fast_) {
+    if (observer_ == nullptr) {
+      if (read_clean_line<false>(layout, items)) return true;
+    } else if (read_clean_line<true>(layout, items)) {
+      return true;
+    }
+  }
+  return read_walk(layout, items);
+}
+
+bool RecordReader::read_walk(const Layout& layout, std::span<const InputItem> items) {
+  const std::int64_t record_line = lines_ + 1;
+  const std::int64_t record_offset = offset_here();
 
   struct Visitor {
     RecordReader& reader;
@@ -367,7 +423,11 @@ bool RecordReader::read_record(const Layout& layout, std::span<const InputItem> 
         at_end_of_file = true;
         return;
       }
-      reader.convert(step.kind, step.digits, reader.field_, items[index]);
+      if (reader.observer_ == nullptr) {
+        reader.convert(step.kind, step.digits, reader.field_, items[index]);
+      } else {
+        reader.convert_observed(index, step.kind, step.digits, reader.field_, items[index]);
+      }
     }
     void end_record() {
       if (at_end_of_file) return;
@@ -385,6 +445,7 @@ bool RecordReader::read_record(const Layout& layout, std::span<const InputItem> 
     skip_rest_of_line();
     if (hit_end_of_file_ && counted_ == 0) return false;
   }
+  if (observer_ != nullptr) observe_record_end(record_line, record_offset);
   return true;
 }
 

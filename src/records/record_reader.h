@@ -3,7 +3,8 @@
 // the rest of the line is passed over when the layout is done. Input comes in large reads.
 // A clean line (long enough, no comma or CR in its fields, no line end in its skipped columns)
 // is cut at the layout's fixed columns straight from the buffer; every other line takes the
-// general walk, which gives the same values.
+// general walk, which gives the same values. An optional observer is shown every field as it is
+// cut and every record's end, identically on both paths; without one, reading costs nothing more.
 #pragma once
 
 #include <cstddef>
@@ -34,9 +35,49 @@ enum class ReadPath : std::uint8_t {
   kGeneralWalk,    // every line takes the general walk: the reference the fast path must match
 };
 
+// What a reader's observer is shown of one data field, as the read cuts and converts it.
+struct FieldSeen {
+  std::size_t item = 0;  // the index of the item the field fills
+  StepKind kind = StepKind::kInteger;
+  std::int64_t line = 0;    // the line the field starts on, counted by LF from 1
+  std::int64_t offset = 0;  // the byte offset in the file where the field's cutting starts
+  // The field's characters as cut, without a comma or line end that cut it short; empty for a
+  // field behind the record's line end. Valid only during the call.
+  std::string_view text;
+  // The converted value (also in the item's destination), or the failure text when the field
+  // does not convert; the read then throws that failure with the unit attached.
+  std::int32_t integer = 0;
+  float real = 0.0f;
+  std::string_view failure;
+};
+
+// What a reader's observer is shown at the end of each record that a read returned.
+struct RecordSeen {
+  std::int64_t line = 0;        // the line of the record's first byte, counted by LF from 1
+  std::int64_t offset = 0;      // the byte offset of its first byte
+  std::int64_t end_offset = 0;  // the byte offset after the record, its line end included
+};
+
+// Sees a reader's fields and records; korvadelin-qa and korvadelin-aermet build their line
+// numbers and raw texts on it, so that every program reads an input once, through these rules.
+// Lines are counted by LF: a record behind a lone CR shares the line of the record before it.
+class ReadObserver {
+ public:
+  virtual void field(const FieldSeen& field) = 0;
+  virtual void record_end(const RecordSeen& record) = 0;
+  // The bytes of each read from the file, in file order, each byte once: for digests and for
+  // checks of the file's shape, so that a pipe needs no second read.
+  virtual void bytes(std::string_view /*read*/) {}
+
+ protected:
+  ~ReadObserver() = default;
+};
+
 class RecordReader {
  public:
-  explicit RecordReader(UnitFile& file, ReadPath path = ReadPath::kFastWhenClean);
+  // `observer`, when given, must outlive the reader.
+  explicit RecordReader(UnitFile& file, ReadPath path = ReadPath::kFastWhenClean,
+                        ReadObserver* observer = nullptr);
   ~RecordReader();
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
@@ -46,8 +87,21 @@ class RecordReader {
   // field that does not convert or a read error while the rest of a line is passed over.
   bool read_record(const Layout& layout, std::span<const InputItem> items);
 
+  // Whether any byte of the file is left after the records read so far (a read error counts as
+  // the end of the file).
+  bool bytes_left();
+
+  // Reads the rest of the file and drops it, so that an observer sees every byte of the file.
+  void pass_rest();
+
  private:
+  template <bool kObserved>
   bool read_clean_line(const Layout& layout, std::span<const InputItem> items);
+  bool read_walk(const Layout& layout, std::span<const InputItem> items);
+  void observe_field(std::size_t index, StepKind kind, std::string_view text, const InputItem& item,
+                     std::string_view failure) const;
+  void observe_record_end(std::int64_t line, std::int64_t offset) const;
+  std::int64_t offset_here() const { return base_ + static_cast<std::int64_t>(begin_); }
   bool hold_line(std::size_t length);
   bool refill(bool errors_fail);
   int peek(bool errors_fail);  // next byte, or -1 at the end of the file
@@ -56,9 +110,12 @@ class RecordReader {
   void skip_rest_of_line();
   void convert(StepKind kind, std::int32_t digits, std::string_view field,
                const InputItem& item) const;
+  void convert_observed(std::size_t index, StepKind kind, std::int32_t digits,
+                        std::string_view field, const InputItem& item) const;
 
   UnitFile& file_;
   bool fast_;
+  ReadObserver* observer_;
   std::unique_ptr<char[]> buffer_;  // kReadBufferSize bytes, then zeros that wide loads may touch
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -67,6 +124,14 @@ class RecordReader {
   std::string field_;
   std::size_t counted_ = 0;
   bool hit_end_of_file_ = false;
+  // Kept for the observer: the file offset of buffer_[0], LFs taken so far, where the field being
+  // cut starts, and where the record's line ended.
+  std::int64_t base_ = 0;
+  std::int64_t lines_ = 0;
+  std::int64_t field_line_ = 0;
+  std::int64_t field_offset_ = 0;
+  std::int64_t cut_line_ = 0;
+  std::int64_t cut_offset_ = 0;
 };
 
 // Reads one record of `reader` (the unit's reader) through `layout`.

@@ -1,3 +1,4 @@
+// Run sequence (on top of records/): the command line, read through the record rules.
 // The command line: seven positional arguments copied into fixed-width argument fields, and the
 // station position converted from the last three.
 #pragma once

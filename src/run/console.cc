@@ -7,14 +7,25 @@
 
 namespace korvadelin {
 
-void write_unchecked(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t done = ::write(fd, bytes.data(), bytes.size());
+int write_all(int fd, std::string_view bytes, std::size_t& written) {
+  written = 0;
+  while (written < bytes.size()) {
+    const ssize_t done = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(done));
+    if (done <= 0) return done < 0 ? errno : EIO;
+    written += static_cast<std::size_t>(done);
   }
+  return 0;
 }
+
+int write_all(int fd, std::string_view bytes) {
+  std::size_t written = 0;
+  return write_all(fd, bytes, written);
+}
+
+void write_unchecked(int fd, std::string_view bytes) { static_cast<void>(write_all(fd, bytes)); }
+
+void report_memory_exhaustion(int fd) { write_unchecked(fd, kMemoryExhaustionText); }
 
 Console::Console(int fd) : fd_(fd) {
   struct stat st;

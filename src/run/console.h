@@ -1,3 +1,4 @@
+// Base (used by records/ and the phases; includes no phase): console and descriptor writes.
 // The console: the run's fixed UTF-8 messages on standard output, one line each. Lines go out at
 // once to a terminal or a pipe and collect in a buffer when standard output is a regular file.
 // Console writes are not checked: a console that has gone away never ends the run.
@@ -37,7 +38,19 @@ class Console {
   std::string buffer_;
 };
 
+// Writes all of `bytes` to a descriptor, a write interrupted by a signal tried again. Returns 0,
+// or the error number of the write that failed (EIO for one that wrote nothing); `written` then
+// tells how many bytes reached the descriptor before. The one write loop of both programs.
+int write_all(int fd, std::string_view bytes, std::size_t& written);
+int write_all(int fd, std::string_view bytes);
+
 // Writes bytes to a descriptor, ignoring any failure (console and diagnostics are unchecked).
 void write_unchecked(int fd, std::string_view bytes);
+
+// The diagnostics of a run that ran out of memory, written from fixed text: nothing is allocated
+// on the way, so the report cannot fail for want of memory itself.
+inline constexpr std::string_view kMemoryExhaustionText =
+    "Operating system error: Cannot allocate memory\nMemory allocation failed\n";
+void report_memory_exhaustion(int fd);
 
 }  // namespace korvadelin

@@ -1,3 +1,4 @@
+// Base (used by records/ and the phases; includes no phase): the run-time failure.
 // Run-time failure: the one way any unit ends the run when an input or output operation cannot
 // be completed. Deep code throws a RunFailure; the run sequence catches it, writes the
 // diagnostics, completes the files and picks the exit status.

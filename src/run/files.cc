@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "run/console.h"
 #include "run/failure.h"
 
 namespace korvadelin {
@@ -156,24 +157,19 @@ void UnitFile::end_record() {
 
 void UnitFile::flush() {
   if (buffer_.empty() || write_failed_) return;
-  write_all(buffer_.data(), buffer_.size());
+  write_buffer();
   buffer_.clear();
 }
 
-void UnitFile::write_all(const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t done = ::write(fd_, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      int error = done < 0 ? errno : EIO;
-      // The bytes are lost to the file; they are not tried again at the process end.
-      write_failed_ = true;
-      buffer_.clear();
-      fail_here(base_name(__FILE__), __LINE__, system_error_text(error));
-    }
-    data += done;
-    size -= static_cast<std::size_t>(done);
-    written_ += static_cast<std::uint64_t>(done);
+void UnitFile::write_buffer() {
+  std::size_t written = 0;
+  const int error = write_all(fd_, buffer_, written);
+  written_ += written;
+  if (error != 0) {
+    // The bytes are lost to the file; they are not tried again at the process end.
+    write_failed_ = true;
+    buffer_.clear();
+    fail_here(base_name(__FILE__), __LINE__, system_error_text(error));
   }
 }
 

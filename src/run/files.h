@@ -1,3 +1,4 @@
+// Base (used by records/ and the phases; includes no phase): the unit files.
 // The four files of a run, each known by its unit number: the opening rule, buffered output with
 // the cut behind the first record written, raw input reads, and completion at the process end.
 #pragma once
@@ -66,7 +67,7 @@ class UnitFile {
 
  private:
   void flush();
-  void write_all(const char* data, std::size_t size);
+  void write_buffer();
 
   int unit_;
   std::string path_;
@@ -74,7 +75,7 @@ class UnitFile {
   Access access_ = Access::kReadWrite;
   FileIdentity identity_;
   bool buffered_ = false;
-  bool at_end_ = true;      // false: an old file whose contents are cut behind the first record
+  bool at_end_ = true;  // false: an old file whose contents are cut behind the first record
   bool write_failed_ = false;
   std::uint64_t written_ = 0;  // bytes handed to the file so far: the current position
   std::string buffer_;

@@ -23,11 +23,6 @@ void report(const RunFailure& failure) {
   write_unchecked(kStderr, failure.location_line() + "\n" + failure.error_line() + "\n");
 }
 
-void report_memory_exhaustion() {
-  write_unchecked(kStderr, "Operating system error: " + system_error_text(ENOMEM) +
-                               "\nMemory allocation failed\n");
-}
-
 // The units in the order of their opens; unit n sits at index n - 1.
 struct OpenFiles {
   std::optional<UnitFile> units[4];
@@ -79,7 +74,7 @@ int run(int argc, const char* const* argv) {
     report(failure);
     status = kExitFailure;
   } catch (const std::bad_alloc&) {
-    report_memory_exhaustion();
+    report_memory_exhaustion(kStderr);
     status = kExitMemory;
   }
 

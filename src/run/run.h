@@ -1,3 +1,4 @@
+// Run sequence (on top of every phase): the program's whole run.
 // The run sequence: command line, station position, echo lines, the four opens, the upper-air
 // phase, the surface phase, progress lines and the process end. Returns the exit status.
 #pragma once

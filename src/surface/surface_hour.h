@@ -31,6 +31,9 @@ inline constexpr std::size_t kSurfaceInputItemCount = 4 + kSurfaceValueCount;
 // values 1 to 46.
 std::array<InputItem, kSurfaceInputItemCount> input_items(SurfaceRecord& record);
 
+// Line 1 writes the year as its difference from this.
+inline constexpr std::int32_t kYearBase = 2000;
+
 // The code of an invalid wind direction or speed; a carried value of 999 is still missing.
 inline constexpr std::int32_t kMissingWind = 999;
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program.h"
@@ -22,6 +23,8 @@ namespace {
 using korvadelin::testing::read_file;
 using korvadelin::testing::RunResult;
 using korvadelin::testing::Scratch;
+using testing::find_program;
+using testing::run_program;
 using testing::run_qa;
 using testing::summary_value;
 
@@ -288,7 +291,12 @@ TEST(QaRun, FailsOnAnUnreadableFileWithTheConvertersDiagnostics) {
     const RunResult checked = run_qa({c.surface_name, c.upper_air_name}, scratch.dir());
     EXPECT_EQ(converted.status, 2);
     EXPECT_EQ(checked.status, 2);
-    EXPECT_EQ(checked.err, converted.err);
+    // The converter's two lines, then what the shape of the lines read so far suggests.
+    EXPECT_TRUE(checked.err.starts_with(converted.err)) << checked.err;
+    std::istringstream hints(checked.err.substr(converted.err.size()));
+    for (std::string hint; std::getline(hints, hint);) {
+      EXPECT_TRUE(hint.starts_with("korvadelin-qa: the ")) << hint;
+    }
     EXPECT_NE(checked.err, "");
     EXPECT_EQ(checked.out, "");
   }
@@ -299,7 +307,6 @@ TEST(QaRun, RefusesWhatItCannotDo) {
   const std::string surface = surface_line("2015010501") + "\n";
   scratch.write("sf.txt", surface);
   scratch.write("up.txt", awkward_upper_air());
-  ::mkfifo(scratch.path("pipe").c_str(), 0666);
   struct Case {
     std::vector<std::string> args;
     std::string error;
@@ -312,7 +319,6 @@ TEST(QaRun, RefusesWhatItCannotDo) {
        "korvadelin-qa: 'sf.txt' is one of the input files or the audit log\n"},
       {{"sf.txt", "up.txt", "--report=up.txt"},
        "korvadelin-qa: 'up.txt' is one of the input files or the audit log\n"},
-      {{"sf.txt", "pipe"}, "pipe' is a pipe; korvadelin-qa reads each input twice"},
       {{"sf.txt", "up.txt", "--audit", "out", "--report", "./out"},
        "korvadelin-qa: './out' is one of the input files or the audit log\n"},
   };
@@ -378,11 +384,12 @@ TEST(QaRun, WritesAnAuditLogThatReadsBack) {
   const std::string surface_name = "sf,\"odd\".txt";
   scratch.write(surface_name, awkward_surface());
   scratch.write("up.txt", awkward_upper_air());
-  const RunResult result = run_qa({surface_name, "up.txt", "--audit", "audit.csv"}, scratch.dir());
+  const RunResult result =
+      run_qa({surface_name, "up.txt", "--audit", "audit.csv", "--audit-outside"}, scratch.dir());
   ASSERT_LE(result.status, 1) << result.err;
   const std::string text = scratch.read("audit.csv");
   ASSERT_TRUE(text.starts_with(kAuditHeader));
-  const std::vector<std::vector<std::string>> rows = parse_csv(text);
+  std::vector<std::vector<std::string>> rows = parse_csv(text);
   ASSERT_GT(rows.size(), 1u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"file", "line", "date", "hour", "item", "raw",
                                                "read", "written", "reason"}));
@@ -400,6 +407,20 @@ TEST(QaRun, WritesAnAuditLogThatReadsBack) {
       if (line.starts_with(prefix)) expected_rows += std::stoi(line.substr(line.rfind(' ') + 1));
     }
   }
+  // The last rows tell where the log comes from: the program, the time, each input's size and
+  // digest.
+  std::vector<std::vector<std::string>> provenance;
+  while (rows.size() > 1 && rows.back()[8] == "provenance") {
+    provenance.insert(provenance.begin(), rows.back());
+    rows.pop_back();
+  }
+  ASSERT_EQ(provenance.size(), 6u);
+  EXPECT_EQ(provenance[0][4], "program");
+  EXPECT_EQ(provenance[2][0], surface_name);
+  EXPECT_EQ(provenance[2][4], "bytes");
+  EXPECT_EQ(provenance[2][5], std::to_string(awkward_surface().size()));
+  EXPECT_EQ(provenance[5][4], "sha256");
+  EXPECT_EQ(provenance[5][5].size(), 64u);
   EXPECT_EQ(static_cast<int>(rows.size()) - 1, expected_rows);
 
   const std::vector<std::string> reasons = {
@@ -470,6 +491,67 @@ TEST(QaRun, WritesASelfContainedReport) {
     ++sectors;
   }
   EXPECT_GE(sectors, 16u);
+}
+
+// Each input is read once, so a named pipe or a process substitution gives the summary of the
+// file it carries.
+// The summary without the time of the check, which two runs need not share.
+std::string without_time(std::string summary) {
+  const std::size_t at = summary.find("checked at: ");
+  if (at != std::string::npos) summary.erase(at, summary.find('\n', at) + 1 - at);
+  return summary;
+}
+
+TEST(QaRun, LeavesRecordsOutsideTheSoundingsOutOfTheAuditLogUnlessAsked) {
+  Scratch scratch;
+  scratch.write("sf.txt", awkward_surface());
+  scratch.write("up.txt", awkward_upper_air());
+  for (const bool outside : {false, true}) {
+    std::vector<std::string> arguments = {"sf.txt", "up.txt", "--audit", "audit.csv"};
+    if (outside) arguments.push_back("--audit-outside");
+    ASSERT_LE(run_qa(arguments, scratch.dir()).status, 1);
+    const std::string text = scratch.read("audit.csv");
+    EXPECT_EQ(text.find(kReasonOutsideSounding) != std::string::npos, outside);
+  }
+}
+
+TEST(QaRun, ReadsPipesAsItReadsFiles) {
+  const std::string surface = surface_line("2015010501") + "\n" + surface_line("2015010502") + "\n";
+  Scratch files;
+  files.write("sf.txt", surface);
+  files.write("up.txt", awkward_upper_air());
+  const RunResult expected = run_qa({"sf.txt", "up.txt"}, files.dir());
+  ASSERT_NE(expected.out, "");
+
+  Scratch pipes;
+  pipes.write("sf.data", surface);
+  pipes.write("up.data", awkward_upper_air());
+  ::mkfifo(pipes.path("sf.txt").c_str(), 0666);
+  ::mkfifo(pipes.path("up.txt").c_str(), 0666);
+  const std::string bash = find_program({"bash"});
+  ASSERT_NE(bash, "");
+  const RunResult from_fifos =
+      run_program(bash,
+                  {"-c", "cat sf.data >sf.txt & cat up.data >up.txt & exec \"$0\" sf.txt up.txt",
+                   KORVADELIN_QA_BINARY},
+                  pipes.dir());
+  EXPECT_EQ(from_fifos.status, expected.status);
+  EXPECT_EQ(without_time(from_fifos.out), without_time(expected.out));
+  EXPECT_EQ(from_fifos.err, expected.err);
+
+  // The upper-air input from a process substitution, as descriptor 3.
+  const RunResult substituted = run_program(
+      bash, {"-c", "exec \"$0\" sf.data /dev/fd/3 3< <(cat up.data)", KORVADELIN_QA_BINARY},
+      pipes.dir());
+  std::string out = substituted.out;
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"/dev/fd/3", "up.txt"}, {"sf.data", "sf.txt"}}) {
+    for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at)) {
+      out.replace(at, from.size(), to);
+    }
+  }
+  EXPECT_EQ(substituted.status, expected.status);
+  EXPECT_EQ(without_time(out), without_time(expected.out));
 }
 
 }  // namespace

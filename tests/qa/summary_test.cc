@@ -254,7 +254,7 @@ TEST(SummaryText, HoldsOneFactPerLineAndEndsWithTheResult) {
     keys.push_back(line.substr(0, colon));
     last = line;
   }
-  EXPECT_EQ(keys.front(), "surface file");
+  EXPECT_EQ(keys.front(), "AERMET release judged for");
   EXPECT_EQ(last, "result: WARN");
   EXPECT_NE(text.find("\nsurface gap: 2015-01-05 06 to 2015-01-05 06, 1 hour\n"),
             std::string::npos);

@@ -53,10 +53,30 @@ std::vector<StepKind> item_kinds(const Layout& layout, std::size_t count) {
   return visit.kinds;
 }
 
+// What an observer is shown, one line per field or record end, values exact.
+struct ObservationLog final : ReadObserver {
+  std::vector<std::string>& lines;
+  explicit ObservationLog(std::vector<std::string>& out) : lines(out) {}
+  void field(const FieldSeen& f) override {
+    lines.push_back("field " + std::to_string(f.item) + " kind " +
+                    std::to_string(static_cast<int>(f.kind)) + " line " + std::to_string(f.line) +
+                    " at " + std::to_string(f.offset) + " [" + std::string(f.text) + "] " +
+                    (f.failure.empty() ? std::to_string(f.integer) + " r" +
+                                             std::to_string(std::bit_cast<std::uint32_t>(f.real))
+                                       : std::string(f.failure)));
+  }
+  void record_end(const RecordSeen& r) override {
+    lines.push_back("end line " + std::to_string(r.line) + " " + std::to_string(r.offset) + "-" +
+                    std::to_string(r.end_offset));
+  }
+};
+
 // Reads the whole file through `layout`; each record shows its values exactly (reals as their
-// bits), and the last line says how the reading ended.
+// bits), and the last line says how the reading ended. With `observed`, an observer's lines
+// come before each record's values.
 std::vector<std::string> read_file_records(const std::string& path, const Layout& layout,
-                                           std::size_t count, ReadPath read_path) {
+                                           std::size_t count, ReadPath read_path,
+                                           bool observed = false) {
   const std::vector<StepKind> kinds = item_kinds(layout, count);
   std::deque<std::int32_t> integers;
   std::deque<float> reals;
@@ -70,8 +90,9 @@ std::vector<std::string> read_file_records(const std::string& path, const Layout
     }
   }
   std::vector<std::string> records;
+  ObservationLog log(records);
   UnitFile file(kSurfaceInputUnit, path, true, {});
-  RecordReader reader(file, read_path);
+  RecordReader reader(file, read_path, observed ? &log : nullptr);
   try {
     while (reader.read_record(layout, items)) {
       std::string record;
@@ -90,6 +111,14 @@ std::vector<std::string> read_file_records(const std::string& path, const Layout
   }
   file.finish();
   return records;
+}
+
+std::vector<std::string> without_observations(const std::vector<std::string>& lines) {
+  std::vector<std::string> kept;
+  for (const std::string& line : lines) {
+    if (!line.starts_with("field ") && !line.starts_with("end line ")) kept.push_back(line);
+  }
+  return kept;
 }
 
 // A number of the common shape, right-aligned in `width` columns when it fits.
@@ -197,6 +226,11 @@ TEST(FastPath, ReadsRandomFilesLikeTheGeneralWalk) {
           read_file_records(path, layout, c.items, ReadPath::kFastWhenClean);
       ASSERT_EQ(fast, read_file_records(path, layout, c.items, ReadPath::kGeneralWalk));
       records += fast.size() - 1;
+      // An observer sees the same on both paths, and changes nothing that is read.
+      const std::vector<std::string> seen =
+          read_file_records(path, layout, c.items, ReadPath::kFastWhenClean, true);
+      ASSERT_EQ(seen, read_file_records(path, layout, c.items, ReadPath::kGeneralWalk, true));
+      ASSERT_EQ(without_observations(seen), fast);
     }
   }
   // Most files are read well into their lines before a bad field, if any, ends them.
@@ -234,6 +268,10 @@ TEST(FastPath, ReadsLinesAcrossTheBufferEndLikeTheGeneralWalk) {
         read_file_records(path, layout, c.items, ReadPath::kFastWhenClean);
     EXPECT_GT(fast.size(), 1000u) << fast.back();
     EXPECT_EQ(fast, read_file_records(path, layout, c.items, ReadPath::kGeneralWalk));
+    const std::vector<std::string> seen =
+        read_file_records(path, layout, c.items, ReadPath::kFastWhenClean, true);
+    EXPECT_EQ(seen, read_file_records(path, layout, c.items, ReadPath::kGeneralWalk, true));
+    EXPECT_EQ(without_observations(seen), fast);
   }
 }
 

@@ -238,6 +238,8 @@ TEST(ReadInternalRecord, ReadsArgumentsThroughOneFDescriptor) {
       {"12345678901", "(F10.5)", bits(0x1.81cd6ep+13f)},  // only the first ten characters
       {"1.50000000,x", "(F10.5)", bits(1.5f)},  // what follows the field is never looked at
       {"    25", "( f 10 . 5 )", bits(0x1.0624dep-12f)},
+      // The layout is read as every layout is: text after it is never looked at.
+      {"1.5", "(F10.5) x", bits(1.5f)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("text \"" + c.text + "\" layout " + c.layout);
@@ -259,7 +261,6 @@ TEST(ReadInternalRecord, FailsOnABadValueOrLayout) {
       {"1.5", "(F10)", "Invalid layout descriptor"},
       {"1.5", "(F10.5", "Invalid layout descriptor"},
       {"1.5", "(F0.5)", "Invalid layout descriptor"},
-      {"1.5", "(F10.5) x", "Invalid layout descriptor"},
       {"1.5", "(F99999999999.5)", "Invalid layout descriptor"},
   };
   for (const Case& c : cases) {

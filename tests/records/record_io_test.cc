@@ -147,6 +147,85 @@ TEST(ReadRecord, BadFieldNamesTheUnitAndFile) {
   }
 }
 
+// An observer that writes down what it is shown, one line per field or record end.
+struct SeenLog final : ReadObserver {
+  std::vector<std::string> lines;
+  void field(const FieldSeen& f) override {
+    lines.push_back("field " + std::to_string(f.item) + " line " + std::to_string(f.line) + " at " +
+                    std::to_string(f.offset) + " [" + std::string(f.text) + "]" +
+                    (f.failure.empty() ? "" : " " + std::string(f.failure)));
+  }
+  void record_end(const RecordSeen& r) override {
+    lines.push_back("end line " + std::to_string(r.line) + " from " + std::to_string(r.offset) +
+                    " to " + std::to_string(r.end_offset));
+  }
+};
+
+// Reads `bytes` through "(I2, 1X, I2)" with an observer, up to the end of the file or the first
+// failure; what the observer was shown.
+Records observed(const std::string& bytes) {
+  Scratch scratch;
+  scratch.write("in.txt", bytes);
+  UnitFile file(kUpperAirInputUnit, scratch.path("in.txt"), true, {});
+  SeenLog log;
+  RecordReader reader(file, ReadPath::kFastWhenClean, &log);
+  const Layout layout = parse_layout("(I2, 1X, I2)");
+  std::int32_t a = 0, b = 0;
+  const InputItem items[] = {a, b};
+  try {
+    while (reader.read_record(layout, items)) {
+    }
+    EXPECT_FALSE(reader.bytes_left());
+  } catch (const RunFailure&) {
+    log.lines.push_back("failed");
+  }
+  return log.lines;
+}
+
+Records record_ends(const std::string& bytes) {
+  Records ends;
+  for (const std::string& line : observed(bytes)) {
+    if (line.starts_with("end")) ends.push_back(line);
+  }
+  return ends;
+}
+
+TEST(ReadObserver, NamesTheLineAndBytesOfEachRecord) {
+  struct Case {
+    std::string bytes;
+    Records ends;
+  };
+  const Case cases[] = {
+      {"1\n2\n3\n", {"end line 1 from 0 to 2", "end line 2 from 2 to 4", "end line 3 from 4 to 6"}},
+      {"12 34\r\n", {"end line 1 from 0 to 7"}},
+      {"1\n\n2", {"end line 1 from 0 to 2", "end line 2 from 2 to 3", "end line 3 from 3 to 4"}},
+      // A lone CR in the fields ends a record inside the line; the next one shares its line.
+      {"1\r2\n34\n",
+       {"end line 1 from 0 to 2", "end line 1 from 2 to 4", "end line 2 from 4 to 7"}},
+      // A lone CR after the last field is passed over with the rest of the line.
+      {"12 34 x\ry\n5\n", {"end line 1 from 0 to 10", "end line 2 from 10 to 12"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    EXPECT_EQ(record_ends(c.bytes), c.ends);
+  }
+}
+
+TEST(ReadObserver, SeesEachFieldAsCutWithItsValueOrFailure) {
+  const Records expected = {
+      "field 0 line 1 at 0 [12]",
+      "field 1 line 1 at 3 [34]",
+      "end line 1 from 0 to 6",
+      "field 0 line 2 at 6 [5]",  // cut by the comma; the X step then passes over the 6
+      "field 1 line 2 at 9 []",   // cut empty by the line end, at the LF
+      "end line 2 from 6 to 10",
+      "field 0 line 3 at 10 [7 ]",
+      "field 1 line 3 at 13 [x9] Bad value during integer read",
+      "failed",
+  };
+  EXPECT_EQ(observed("12 34\n5,6\n7 xx9\n"), expected);
+}
+
 TEST(FormatRecord, WritesWholeRecords) {
   using Items = std::vector<OutputItem>;
   struct Case {

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "run/console.h"
+#include "run/failure.h"
 #include "run/scratch.h"
 
 namespace korvadelin {
@@ -67,8 +70,6 @@ std::string repeated(const std::string& text, int count) {
   return out;
 }
 
-bool is_root() { return geteuid() == 0; }
-
 // Runs `script` with bash in the scratch directory, the binary's path in $KORVADELIN. Standard
 // output and standard error go to files unless the script redirects them. A run still going
 // after a minute is killed with its whole process group (status 137), so that a run hanging on
@@ -107,8 +108,8 @@ class FaultTest : public ::testing::Test {
     scratch_.write("up.txt", kSounding);
   }
   RunResult run(const std::string& sf, const std::string& up, const std::string& osf,
-                const std::string& oup, bool as_nobody = false) {
-    return scratch_.run({sf, up, osf, oup, "23.5", "120.25", "31.6"}, as_nobody);
+                const std::string& oup, const std::string& nobody_binary = {}) {
+    return scratch_.run({sf, up, osf, oup, "23.5", "120.25", "31.6"}, nobody_binary);
   }
   // The outputs of a run on regular copies of the inputs, for comparison.
   void reference(const std::string& sf_text, const std::string& up_text) {
@@ -256,7 +257,8 @@ TEST_F(FaultTest, DirectoryNullDeviceAndPathThroughAFileForEveryUnit) {
 }
 
 TEST_F(FaultTest, PermissionCasesOfTheOtherUnits) {
-  if (!is_root()) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  const testing::NobodyCopy nobody;
+  if (!nobody.unusable().empty()) GTEST_SKIP() << nobody.unusable();
   scratch_.write("writeonly.txt", kSounding);
   ::chmod(scratch_.path("writeonly.txt").c_str(), 0222);
   scratch_.write("readonly.txt", "old contents\n");
@@ -284,7 +286,7 @@ TEST_F(FaultTest, PermissionCasesOfTheOtherUnits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sf + " " + c.up + " " + c.osf);
     ::unlink(scratch_.path("oup.txt").c_str());
-    RunResult result = run(c.sf, c.up, c.osf, "oup.txt", true);
+    RunResult result = run(c.sf, c.up, c.osf, "oup.txt", nobody.path());
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, console(c.sf, c.up, c.progress));
     EXPECT_EQ(without_location(result.err), c.diagnostics);
@@ -312,6 +314,19 @@ TEST_F(FaultTest, WriteThatFailsAtTheProcessEnd) {
   EXPECT_EQ(written.size(), 2048u);
   EXPECT_EQ(written, scratch_.read("ref-osf.txt").substr(0, 2048));
   EXPECT_EQ(scratch_.read("oup.txt"), scratch_.read("ref-oup.txt"));
+}
+
+}  // namespace
+}  // namespace korvadelin
+
+namespace korvadelin {
+namespace {
+
+// The report of memory exhaustion is fixed text, written without allocating; it must still read
+// as the system's own message for ENOMEM.
+TEST(MemoryExhaustion, ReportIsTheSystemTextForEnomem) {
+  EXPECT_EQ(kMemoryExhaustionText, "Operating system error: " + system_error_text(ENOMEM) +
+                                       "\nMemory allocation failed\n");
 }
 
 }  // namespace

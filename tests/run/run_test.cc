@@ -43,8 +43,6 @@ std::string surface_hour(int hour) {
   return line + "\n";
 }
 
-bool is_root() { return geteuid() == 0; }
-
 // The location line's unit part and the error line of a failure, statement location left out.
 std::string diagnostics_tail(const std::string& err) {
   std::string out;
@@ -70,8 +68,8 @@ class RunTest : public ::testing::Test {
     scratch_.write("up.txt", kUpperAir);
   }
   RunResult run(const std::string& sf, const std::string& up, const std::string& osf,
-                const std::string& oup, bool as_nobody = false) {
-    return scratch_.run({sf, up, osf, oup, "23.5", "120.25", "31.6"}, as_nobody);
+                const std::string& oup, const std::string& nobody_binary = {}) {
+    return scratch_.run({sf, up, osf, oup, "23.5", "120.25", "31.6"}, nobody_binary);
   }
   Scratch scratch_;
 };
@@ -181,7 +179,8 @@ TEST_F(RunTest, OpenFailures) {
 }
 
 TEST_F(RunTest, PermissionCasesAsAnUnprivilegedUser) {
-  if (!is_root()) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  const testing::NobodyCopy nobody;
+  if (!nobody.unusable().empty()) GTEST_SKIP() << nobody.unusable();
   ::mkdir(scratch_.path("locked").c_str(), 0555);
   scratch_.write("none.txt", "");
   ::chmod(scratch_.path("none.txt").c_str(), 0);
@@ -216,7 +215,7 @@ TEST_F(RunTest, PermissionCasesAsAnUnprivilegedUser) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.files[0] + " " + c.files[1] + " " + c.files[2] + " " + c.files[3]);
-    RunResult result = run(c.files[0], c.files[1], c.files[2], c.files[3], true);
+    RunResult result = run(c.files[0], c.files[1], c.files[2], c.files[3], nobody.path());
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, console(c.files[0], c.files[1], c.progress));
     if (c.diagnostics != nullptr) {
@@ -225,11 +224,11 @@ TEST_F(RunTest, PermissionCasesAsAnUnprivilegedUser) {
   }
   EXPECT_EQ(scratch_.read("readonly.txt"), "old contents\n");
 
-  RunResult result = run("sf.txt", "up.txt", "osf.txt", "readonly.txt", true);
+  RunResult result = run("sf.txt", "up.txt", "osf.txt", "readonly.txt", nobody.path());
   EXPECT_EQ(diagnostics_tail(result.err),
             "At (unit = 4, file = 'readonly.txt')\n"
             "Runtime error: Cannot write to file opened for READ\n");
-  result = run("writeonly.txt", "up.txt", "osf2.txt", "oup2.txt", true);
+  result = run("writeonly.txt", "up.txt", "osf2.txt", "oup2.txt", nobody.path());
   EXPECT_EQ(diagnostics_tail(result.err),
             "At (unit = 1, file = 'writeonly.txt')\n"
             "Runtime error: Cannot read from file opened for WRITE\n");

@@ -58,7 +58,9 @@ bool Scratch::exists(const std::string& name) const {
   return ::lstat(path(name).c_str(), &st) == 0;
 }
 
-RunResult Scratch::run(const std::vector<std::string>& args, bool as_nobody) const {
+RunResult Scratch::run(const std::vector<std::string>& args,
+                       const std::string& nobody_binary) const {
+  const bool as_nobody = !nobody_binary.empty();
   // Output goes through files so that a large output cannot block the child.
   std::string out_path = dir_ + "/.stdout", err_path = dir_ + "/.stderr";
   int in_pipe[2];
@@ -73,7 +75,7 @@ RunResult Scratch::run(const std::vector<std::string>& args, bool as_nobody) con
     if (chdir(dir_.c_str()) != 0) _exit(126);
     if (as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
     std::vector<char*> argv;
-    std::string binary = KORVADELIN_BINARY;
+    std::string binary = as_nobody ? nobody_binary : std::string(KORVADELIN_BINARY);
     argv.push_back(binary.data());
     std::vector<std::string> copies = args;
     for (auto& a : copies) argv.push_back(a.data());
@@ -95,6 +97,47 @@ RunResult Scratch::run(const std::vector<std::string>& args, bool as_nobody) con
   ::unlink(out_path.c_str());
   ::unlink(err_path.c_str());
   return result;
+}
+
+NobodyCopy::NobodyCopy() {
+  if (geteuid() != 0) {
+    unusable_ = "needs root to switch to user 65534";
+    return;
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "korvadelin-bin-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    unusable_ = "cannot make a directory for a copy of the binary";
+    return;
+  }
+  dir_ = pattern;
+  path_ = dir_ + "/korvadelin";
+  std::error_code error;
+  std::filesystem::copy_file(KORVADELIN_BINARY, path_, error);
+  if (error || ::chmod(dir_.c_str(), 0755) != 0 || ::chmod(path_.c_str(), 0755) != 0) {
+    unusable_ = "cannot copy the binary to " + dir_;
+    return;
+  }
+  // The temporary directory itself may be private too: ask user 65534.
+  const pid_t pid = fork();
+  if (pid < 0) {
+    unusable_ = "fork failed";
+    return;
+  }
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+    _exit(::access(path_.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  if (!WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+    unusable_ = "user 65534 cannot run a copy of the binary in " + dir_;
+  }
+}
+
+NobodyCopy::~NobodyCopy() {
+  if (dir_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
 }
 
 }  // namespace korvadelin::testing
