@@ -35,7 +35,7 @@ std::string period_text(const Period& period) {
 std::string yes_no(bool value) { return value ? "yes" : "no"; }
 
 std::string item_label(const SurfaceItem& item) {
-  std::string label = std::string(item.name) + " (value " + std::to_string(item.value);
+  std::string label = std::string(item.name) + " (value " + std::to_string(item.value());
   if (!item.meaning.empty()) label += ", " + std::string(item.meaning);
   return label + ')';
 }

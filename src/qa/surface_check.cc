@@ -22,36 +22,26 @@ std::string at_line(const DateHour& when, std::int64_t line) {
 }  // namespace
 
 const std::array<SurfaceItem, kSurfaceItemCount> kSurfaceItems{{
-    {"line1.item5", "precipitation", 1, 5, 14, 1000.0f, 0, true},
-    {"line1.item6", "sea-level pressure", 1, 6, 2, 10.0f, 99999, false},
-    {"line1.item7", "station pressure", 1, 7, 1, 10.0f, 99999, false},
-    {"line1.item8", "ceiling height", 1, 8, 28, 10.0f, 999, false},
-    {"line1.item9", "total sky cover", 1, 9, 29, 1.0f, 0, true},
-    {"line2.item6", "visibility", 2, 6, 18, 10.0f, 99999, true},
-    {"line2.item7", "dry-bulb temperature", 2, 7, 3, 10.0f, 999, true},
-    {"line2.item8", "wet-bulb temperature", 2, 8, 4, 10.0f, 999, true},
-    {"line2.item9", "dew point", 2, 9, 5, 10.0f, 999, true},
-    {"line2.item10", "relative humidity", 2, 10, 6, 1.0f, 999, false},
-    {"line2.item11", "wind direction", 2, 11, 9, 0.1f, kMissingWind, false},
-    {"line2.item12", "wind speed", 2, 12, 8, 10.0f, kMissingWind, false},
+    {"line1.item5", "precipitation", 1, 5},
+    {"line1.item6", "sea-level pressure", 1, 6},
+    {"line1.item7", "station pressure", 1, 7},
+    {"line1.item8", "ceiling height", 1, 8},
+    {"line1.item9", "total sky cover", 1, 9},
+    {"line2.item6", "visibility", 2, 6},
+    {"line2.item7", "dry-bulb temperature", 2, 7},
+    {"line2.item8", "wet-bulb temperature", 2, 8},
+    {"line2.item9", "dew point", 2, 9},
+    {"line2.item10", "relative humidity", 2, 10},
+    {"line2.item11", "wind direction", 2, 11},
+    {"line2.item12", "wind speed", 2, 12},
 }};
 
-bool is_replaced(const SurfaceItem& item, const SurfaceRecord& record, std::int32_t written) {
-  // A valid value is written as its scaled integer; anything else written is the code. The code
-  // can equal the scaled integer only when the code is itself a valid value, or when the value
-  // read was invalid and happened to scale to the code.
-  const std::optional<std::int32_t> scaled =
-      scaled_integer(record.values[item.value - 1], item.factor);
-  if (!scaled || *scaled != written) return true;
-  return written == item.code && !item.code_is_valid;
-}
-
-std::array<std::int32_t, kSurfaceItemCount> written_items(const SurfaceLine1& line1,
-                                                          const SurfaceLine2& line2) {
-  std::array<std::int32_t, kSurfaceItemCount> written{};
+WrittenItems written_items(const SurfaceLine1& line1, const SurfaceLine2& line2) {
+  WrittenItems written;
   for (std::size_t k = 0; k < kSurfaceItemCount; ++k) {
     const SurfaceItem& item = kSurfaceItems[k];
-    written[k] = item.line == 1 ? line1.items[item.item - 1] : line2.items[item.item - 1];
+    written.values[k] = item.line == 1 ? line1.items[item.item - 1] : line2.items[item.item - 1];
+    written.how[k] = item.line == 1 ? line1.how[item.item - 1] : line2.how[item.item - 1];
   }
   return written;
 }
@@ -69,13 +59,13 @@ SurfaceCheck::SurfaceCheck(std::string file, AuditLog* audit, std::optional<floa
 void SurfaceCheck::audit(const SurfaceRecord& record, const TracedRecord& traced,
                          const SurfaceItem& item, std::int32_t written, std::string_view reason) {
   if (audit_ == nullptr) return;
-  const std::string read = show_read(record.values[item.value - 1]);
+  const std::string read = show_read(record.values[item.value() - 1]);
   const std::string shown = show_read(written);
   audit_->add({file_,
                traced.line,
                {record.year, record.month, record.day, record.hour},
                item.name,
-               traced.field(kFirstValueItem + item.value - 1),
+               traced.field(kFirstValueItem + item.value() - 1),
                read,
                shown,
                reason});
@@ -132,17 +122,16 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
   ++stats_.records;
   const SurfaceLine1 line1 = compute_line1(record);
   const SurfaceLine2 line2 = compute_line2(record, carry_);
-  const std::array<std::int32_t, kSurfaceItemCount> written = written_items(line1, line2);
+  const WrittenItems items = written_items(line1, line2);
+  const std::array<std::int32_t, kSurfaceItemCount>& written = items.values;
 
   std::array<bool, kSurfaceItemCount> valid{};
+  for (std::size_t k = 0; k < kSurfaceItemCount; ++k) valid[k] = items.how[k] == Screening::kKept;
   for (std::size_t k = 0; k < kDirectionItem; ++k) {
-    valid[k] = !is_replaced(kSurfaceItems[k], record, written[k]);
     if (valid[k]) continue;
     ++stats_.replaced[k];
     audit(record, traced, kSurfaceItems[k], written[k], kReasonOutOfRange);
   }
-  valid[kDirectionItem] = !line2.direction_carried;
-  valid[kSpeedItem] = !line2.speed_carried;
   for (std::size_t k : {kDirectionItem, kSpeedItem}) {
     if (valid[k]) continue;
     ++stats_.replaced[k];
@@ -152,9 +141,9 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
     audit(record, traced, kSurfaceItems[k], written[k], kReasonCarried);
   }
 
-  // A positive precipitation above the written range is written as 0, the value for no rain.
-  const float precipitation = record.values[kSurfaceItems[kPrecipitationItem].value - 1];
-  if (!valid[kPrecipitationItem] && precipitation > 0.0f) {
+  // A precipitation above the written range is written as 0, the value for no rain.
+  const float precipitation = record.values[kSurfaceItems[kPrecipitationItem].value() - 1];
+  if (items.how[kPrecipitationItem] == Screening::kAboveRange) {
     ++stats_.precipitation_lost;
     if (stats_.listed_precipitation_lost.size() < kListedEvents) {
       stats_.listed_precipitation_lost.push_back(
@@ -169,13 +158,13 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
   carried_run_ = carried ? carried_run_ + 1 : 0;
   stats_.carried_hours += carried ? 1 : 0;
   stats_.longest_carried_run = std::max(stats_.longest_carried_run, carried_run_);
-  const bool calm = record.values[kSurfaceItems[kSpeedItem].value - 1] == 0.0f;
+  const bool calm = record.values[kSurfaceItems[kSpeedItem].value() - 1] == 0.0f;
   calm_run_ = calm ? calm_run_ + 1 : 0;
   stats_.calm_hours += calm ? 1 : 0;
   stats_.longest_calm_run = std::max(stats_.longest_calm_run, calm_run_);
 
   if (valid[kDirectionItem] && valid[kSpeedItem]) {
-    stats_.rose.add(record.values[kSurfaceItems[kDirectionItem].value - 1], written[kSpeedItem]);
+    stats_.rose.add(record.values[kSurfaceItems[kDirectionItem].value() - 1], written[kSpeedItem]);
   } else if (calm) {
     ++stats_.rose.calms;
   }

@@ -21,20 +21,14 @@
 
 namespace korvadelin::qa {
 
-// One screened item of the two surface lines: where it is written, the value it comes from, the
-// factor of its scaled integer and the code of an invalid value. `code_is_valid` says whether the
-// code itself lies in the item's valid range (0 for item 5 of line 1, for instance), so that a
-// written code can be told apart from a valid reading of the same number. A test checks every
-// entry against compute_line1 and compute_line2.
+// One screened item of the two surface lines, as the report names it; which value it comes from
+// and how it is screened are the converter's rules.
 struct SurfaceItem {
   std::string_view name;     // "line2.item7"
   std::string_view meaning;  // what the value is: "dry-bulb temperature"
   int line;
-  std::size_t item;   // item number on its line, from 1
-  std::size_t value;  // value number of the surface record, from 1
-  float factor;
-  std::int32_t code;
-  bool code_is_valid;
+  std::size_t item;  // item number on its line, from 1
+  std::size_t value() const { return surface_value_of(line, item); }  // value number, from 1
 };
 
 inline constexpr std::size_t kSurfaceItemCount = 12;
@@ -133,13 +127,11 @@ class SurfaceCheck {
   std::int64_t calm_run_ = 0;
 };
 
-// Whether `written` (the item as compute_line1 or compute_line2 gave it) is a code that replaced
-// the value read. Not for the two wind items, whose replacement is the carry-over that
-// compute_line2 reports itself.
-bool is_replaced(const SurfaceItem& item, const SurfaceRecord& record, std::int32_t written);
-
-// The items of the two lines in the order of kSurfaceItems.
-std::array<std::int32_t, kSurfaceItemCount> written_items(const SurfaceLine1& line1,
-                                                          const SurfaceLine2& line2);
+// The items of the two lines in the order of kSurfaceItems, and why each holds what it holds.
+struct WrittenItems {
+  std::array<std::int32_t, kSurfaceItemCount> values{};
+  std::array<Screening, kSurfaceItemCount> how{};
+};
+WrittenItems written_items(const SurfaceLine1& line1, const SurfaceLine2& line2);
 
 }  // namespace korvadelin::qa

@@ -6,7 +6,6 @@ namespace korvadelin::qa {
 namespace {
 
 constexpr std::size_t kFirstLevelField = 5;  // the pressure's field in an upper-air record
-constexpr float kProbeSpeed = 1.0f;          // a valid wind speed
 
 std::size_t index_of(LevelItem item) { return static_cast<std::size_t>(item); }
 
@@ -33,17 +32,6 @@ std::int32_t level_value(const Level& level, LevelItem item) {
                                                          level.temperature, level.dew_point,
                                                          level.direction,   level.speed};
   return values[index_of(item)];
-}
-
-std::int32_t code_of(LevelItem item) {
-  switch (item) {
-    case LevelItem::kDirection:
-      return kInvalidDirection;
-    case LevelItem::kSpeed:
-      return kInvalidSpeed;
-    default:
-      return kInvalidLevelValue;
-  }
 }
 
 DateHour date_hour(const UpperAirRecord& record) {
@@ -122,22 +110,18 @@ void UpperAirCheck::add(const UpperAirRecord& record, const TracedRecord& traced
 
 void UpperAirCheck::note_level(const UpperAirRecord& record, const TracedRecord& traced,
                                const Level& level) {
+  const LevelScreening& how = assembler_.screening();
   for (std::size_t k = 0; k < kLevelItemCount; ++k) {
     const auto item = static_cast<LevelItem>(k);
-    const std::int32_t written = level_value(level, item);
-    if (written != code_of(item)) continue;
+    if (how[item] == Screening::kKept) continue;
     std::string_view reason = kReasonOutOfRange;
-    if (item == LevelItem::kDirection && level.speed == kInvalidSpeed) {
-      // The direction goes with an invalid speed; was it valid on its own?
-      UpperAirRecord probe = record;
-      probe.speed = kProbeSpeed;
-      if (screen_level(probe).direction != kInvalidDirection) {
-        reason = kReasonSpeedInvalid;
-        ++pending_.direction_for_speed;
-      }
+    if (how[item] == Screening::kSpeedInvalid) {
+      reason = kReasonSpeedInvalid;
+      ++pending_.direction_for_speed;
+    } else {
+      ++pending_.replaced[k];
     }
-    if (reason == kReasonOutOfRange) ++pending_.replaced[k];
-    audit_row(pending_.rows, record, traced, item, show_read(written), reason);
+    audit_row(pending_.rows, record, traced, item, show_read(level_value(level, item)), reason);
   }
 }
 

@@ -22,16 +22,7 @@
 
 namespace korvadelin::qa {
 
-// The screened values of a level, in the order of the level line.
-enum class LevelItem : std::size_t {
-  kPressure,
-  kHeight,
-  kTemperature,
-  kDewPoint,
-  kDirection,
-  kSpeed
-};
-inline constexpr std::size_t kLevelItemCount = 6;
+// The names of the items of a level, in the order of the level line.
 inline constexpr std::array<std::string_view, kLevelItemCount> kLevelItemNames{
     "pressure", "height", "temperature", "dew point", "wind direction", "wind speed"};
 

@@ -53,24 +53,30 @@ constexpr std::size_t kLine2FirstRuleItem = 6;
 constexpr std::size_t kDirectionItem = 11;
 constexpr std::size_t kSpeedItem = 12;
 
-std::int32_t derive(const ItemRule& rule, const SurfaceRecord& record) {
-  const std::optional<std::int32_t> scaled =
-      scaled_integer(record.values[rule.value - 1], rule.factor);
-  if (!scaled || *scaled < rule.low || *scaled > rule.high) return rule.code;
-  return *scaled;
-}
-
-template <std::size_t kItems, std::size_t kRules>
+template <class Line, std::size_t kRules>
 void derive_items(const std::array<ItemRule, kRules>& rules, const SurfaceRecord& record,
-                  std::size_t first_item, std::array<std::int32_t, kItems>& items) {
-  for (std::size_t n = 0; n < kRules; ++n) items[first_item - 1 + n] = derive(rules[n], record);
+                  std::size_t first_item, Line& line) {
+  for (std::size_t n = 0; n < kRules; ++n) {
+    const ItemRule& rule = rules[n];
+    const Screened screened =
+        screen_scaled(record.values[rule.value - 1], rule.factor, rule.low, rule.high, rule.code);
+    line.items[first_item - 1 + n] = screened.value;
+    line.how[first_item - 1 + n] = screened.how;
+  }
 }
 
 // Replaces a missing wind item by its carried value; reports whether it did.
-bool carry_over(std::int32_t& item, std::int32_t carried) {
+bool carry_over(std::int32_t& item, Screening& how, std::int32_t carried) {
   if (item != kMissingWind) return false;
   item = carried;
+  how = Screening::kCarried;
   return true;
+}
+
+template <std::size_t kRules>
+std::size_t value_of(const std::array<ItemRule, kRules>& rules, std::size_t first_item,
+                     std::size_t item) {
+  return item >= first_item && item < first_item + kRules ? rules[item - first_item].value : 0;
 }
 
 // The integer items in order, then `tail` (the closing letter of line 2).
@@ -101,20 +107,25 @@ SurfaceLine1 compute_line1(const SurfaceRecord& record) {
   line.items[1] = record.month;
   line.items[2] = record.day;
   line.items[3] = record.hour;
-  derive_items(kLine1Rules, record, kLine1FirstRuleItem, line.items);
+  derive_items(kLine1Rules, record, kLine1FirstRuleItem, line);
   return line;
 }
 
 SurfaceLine2 compute_line2(const SurfaceRecord& record, WindCarryOver& carry) {
   SurfaceLine2 line;
   line.items.fill(kUnfilled);
-  derive_items(kLine2Rules, record, kLine2FirstRuleItem, line.items);
+  derive_items(kLine2Rules, record, kLine2FirstRuleItem, line);
   std::int32_t& direction = line.items[kDirectionItem - 1];
   std::int32_t& speed = line.items[kSpeedItem - 1];
-  line.direction_carried = carry_over(direction, carry.direction);
-  line.speed_carried = carry_over(speed, carry.speed);
+  line.direction_carried = carry_over(direction, line.how[kDirectionItem - 1], carry.direction);
+  line.speed_carried = carry_over(speed, line.how[kSpeedItem - 1], carry.speed);
   carry = {direction, speed};
   return line;
+}
+
+std::size_t surface_value_of(int line, std::size_t item) {
+  return line == 1 ? value_of(kLine1Rules, kLine1FirstRuleItem, item)
+                   : value_of(kLine2Rules, kLine2FirstRuleItem, item);
 }
 
 std::array<OutputItem, 14> output_items(const SurfaceLine1& line) {

@@ -11,6 +11,7 @@
 
 #include "records/record_reader.h"
 #include "records/record_writer.h"
+#include "records/scaled_integer.h"
 
 namespace korvadelin {
 
@@ -47,14 +48,16 @@ struct WindCarryOver {
 // The fourteen items of line 1; item n is items[n - 1].
 struct SurfaceLine1 {
   std::array<std::int32_t, 14> items{};
+  std::array<Screening, 14> how{};  // why item n holds what it holds: how[n - 1]
 };
 
 // The twelve integer items of line 2 (item n is items[n - 1]) and its closing letter, item 13.
 struct SurfaceLine2 {
   static constexpr std::string_view kLetter = "A";
   std::array<std::int32_t, 12> items{};
-  bool direction_carried = false;  // item 11 was invalid and took the carried value
-  bool speed_carried = false;      // item 12 likewise
+  std::array<Screening, 12> how{};  // why item n holds what it holds; kCarried for carried wind
+  bool direction_carried = false;   // item 11 was invalid and took the carried value
+  bool speed_carried = false;       // item 12 likewise
 };
 
 // Year - 2000, month, day, hour, items 5 to 9 screened, then 9999 five times. The year comes
@@ -64,6 +67,10 @@ SurfaceLine1 compute_line1(const SurfaceRecord& record);
 // 9999 five times, then items 6 to 12 screened; an invalid item 11 or 12 takes its carried value.
 // `carry` is then set to items 11 and 12 as they will be written.
 SurfaceLine2 compute_line2(const SurfaceRecord& record, WindCarryOver& carry);
+
+// The value number (from 1) that item `item` of line `line` is derived from, or 0 for an item
+// that no value fills (the date, the unfilled fields).
+std::size_t surface_value_of(int line, std::size_t item);
 
 // The output items of each line, in the order its layout writes them.
 std::array<OutputItem, 14> output_items(const SurfaceLine1& line);

@@ -14,16 +14,10 @@ constexpr float kTenths = 10.0f;
 // Room for a usual lower ascent; more levels grow the store.
 constexpr std::size_t kInitialLevelRoom = 64;
 
-// The scaled integer in tenths when it lies within [low, high], otherwise `code`.
-std::int32_t tenths_or_code(float value, std::int32_t low, std::int32_t high, std::int32_t code) {
-  const std::optional<std::int32_t> scaled = scaled_integer(value, kTenths);
-  if (!scaled || *scaled < low || *scaled > high) return code;
-  return *scaled;
-}
-
-std::int32_t within_or_code(std::int32_t value, std::int32_t low, std::int32_t high,
-                            std::int32_t code) {
-  return value < low || value > high ? code : value;
+// Writes a screened value into its level item and notes why.
+void put(std::int32_t& item, Screening& how, Screened screened) {
+  item = screened.value;
+  how = screened.how;
 }
 
 }  // namespace
@@ -33,19 +27,33 @@ bool passes_sounding_test(const UpperAirRecord& record, bool sounding_open) {
   return !(record.pressure < kPressureBound || record.height > kHeightBound);
 }
 
-Level screen_level(const UpperAirRecord& record) {
+Level screen_level(const UpperAirRecord& record, LevelScreening& how) {
   Level level;
+  using enum LevelItem;
   // An accepted pressure is at least 500.0 (or NaN), so only the upper bound is tested.
-  level.pressure = tenths_or_code(record.pressure, std::numeric_limits<std::int32_t>::min(), 10998,
-                                  kInvalidLevelValue);
-  level.height = within_or_code(record.height, 1, kHeightBound, kInvalidLevelValue);
-  level.temperature = tenths_or_code(record.temperature, -349, 349, kInvalidLevelValue);
-  level.dew_point = tenths_or_code(record.dew_point, -349, 349, kInvalidLevelValue);
-  level.direction = within_or_code(record.direction, 0, 360, kInvalidDirection);
-  level.speed = tenths_or_code(record.speed, 1, 499, kInvalidSpeed);
+  put(level.pressure, how[kPressure],
+      screen_scaled(record.pressure, kTenths, std::numeric_limits<std::int32_t>::min(), 10998,
+                    kInvalidLevelValue));
+  put(level.height, how[kHeight],
+      screen_integer(record.height, 1, kHeightBound, kInvalidLevelValue));
+  put(level.temperature, how[kTemperature],
+      screen_scaled(record.temperature, kTenths, -349, 349, kInvalidLevelValue));
+  put(level.dew_point, how[kDewPoint],
+      screen_scaled(record.dew_point, kTenths, -349, 349, kInvalidLevelValue));
+  put(level.direction, how[kDirection],
+      screen_integer(record.direction, 0, 360, kInvalidDirection));
+  put(level.speed, how[kSpeed], screen_scaled(record.speed, kTenths, 1, 499, kInvalidSpeed));
   // Calm or unknown wind has no direction, whatever was read.
-  if (level.speed == kInvalidSpeed) level.direction = kInvalidDirection;
+  if (level.speed == kInvalidSpeed) {
+    level.direction = kInvalidDirection;
+    if (how[kDirection] == Screening::kKept) how[kDirection] = Screening::kSpeedInvalid;
+  }
   return level;
+}
+
+Level screen_level(const UpperAirRecord& record) {
+  LevelScreening how;
+  return screen_level(record, how);
 }
 
 SoundingAssembler::SoundingAssembler() { levels_.reserve(kInitialLevelRoom); }
@@ -63,7 +71,7 @@ SoundingAssembler::Outcome SoundingAssembler::accept(const UpperAirRecord& recor
   }
   // The date is taken before screening, so a dropped last level still dates the block.
   date_ = {record.year, record.month, record.day, record.hour};
-  const Level level = screen_level(record);
+  const Level level = screen_level(record, screening_);
   if (level.dew_point == kInvalidLevelValue) return Outcome::kDropped;
   levels_.push_back(level);
   return Outcome::kStored;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/record_reader.h"
+#include "records/scaled_integer.h"
 
 namespace korvadelin {
 
@@ -63,7 +64,27 @@ inline constexpr std::int32_t kInvalidSpeed = 9990;
 // open (it is not below 500.0) and closes an open one (it is not at least 500.0).
 bool passes_sounding_test(const UpperAirRecord& record, bool sounding_open);
 
-// Scales the record's values into a level and screens them against their valid ranges.
+// The items of a level, in the order of the level line.
+enum class LevelItem : std::size_t {
+  kPressure,
+  kHeight,
+  kTemperature,
+  kDewPoint,
+  kDirection,
+  kSpeed
+};
+inline constexpr std::size_t kLevelItemCount = 6;
+
+// Why each item of a screened level holds what it holds.
+struct LevelScreening {
+  std::array<Screening, kLevelItemCount> items{};
+  Screening& operator[](LevelItem item) { return items[static_cast<std::size_t>(item)]; }
+  Screening operator[](LevelItem item) const { return items[static_cast<std::size_t>(item)]; }
+};
+
+// Scales the record's values into a level and screens them against their valid ranges; `how`
+// says, item by item, whether the value was kept or why it was replaced by its code.
+Level screen_level(const UpperAirRecord& record, LevelScreening& how);
 Level screen_level(const UpperAirRecord& record);
 
 // Groups records into soundings, one record at a time. Every accepted level is kept, however many.
@@ -86,10 +107,13 @@ class SoundingAssembler {
   // Never reset: it carries over from one sounding to the next.
   const SoundingDate& date() const { return date_; }
   bool sounding_open() const { return !closed_ && !levels_.empty(); }
+  // Why each item of the last accepted record's level (stored or dropped) holds what it holds.
+  const LevelScreening& screening() const { return screening_; }
 
  private:
   std::vector<Level> levels_;  // grows as needed, keeps its room from one sounding to the next
   SoundingDate date_;
+  LevelScreening screening_;
   bool closed_ = false;  // levels_ still holds the sounding that the last record closed
 };
 

@@ -374,7 +374,7 @@ std::vector<std::vector<std::string>> parse_csv(const std::string& text) {
 // The descriptor digits of each audited item: integers give -1.
 int digits_of(const std::string& item) {
   for (const SurfaceItem& surface : kSurfaceItems) {
-    if (item == surface.name) return surface.value == 6 ? 0 : 1;
+    if (item == surface.name) return surface.value() == 6 ? 0 : 1;
   }
   return item == "height" || item == "wind direction" ? -1 : 1;
 }

@@ -39,34 +39,35 @@ SurfaceStats check(const std::vector<SurfaceRecord>& records) {
   return check.stats();
 }
 
-TEST(SurfaceItems, DescribeTheConvertedItems) {
-  // Each row: a value read into an item's source, and whether the item is a replacement.
+TEST(SurfaceItems, SayWhyEachItemHoldsWhatItHolds) {
+  // Each row: a value read into an item's source, and what the converter's rule did with it.
+  using enum Screening;
   struct Case {
     std::size_t item;
     float input;
-    bool replaced;
+    Screening how;
   };
   const Case cases[] = {
-      {0, 1.5f, false},  {0, kNaN, true},     {0, 0.0f, false},    // code 0 is also valid
-      {0, 25.4f, true},  {1, 1013.4f, false}, {1, 9999.9f, true},  // scales to the code
-      {1, 799.9f, true}, {2, 1011.9f, false}, {2, kNaN, true},    {3, 1.5f, false},
-      {3, 99.9f, true},  {4, 8.0f, false},    {4, 0.0f, false},   {4, 11.0f, true},
-      {5, 0.5f, false},  {5, 9999.9f, false}, {5, -0.1f, true},   {6, 25.3f, false},
-      {6, 99.9f, false}, {6, -999.0f, true},  {7, 21.0f, false},  {7, kNaN, true},
-      {8, 19.4f, false}, {8, -999.0f, true},  {9, 78.0f, false},  {9, 999.0f, true},
-      {9, 0.5f, true},
+      {0, 1.5f, kKept},         {0, kNaN, kNotAnInteger},  {0, 0.0f, kKept},
+      {0, 25.4f, kAboveRange},  {1, 1013.4f, kKept},       {1, 9999.9f, kAboveRange},
+      {1, 799.9f, kBelowRange}, {2, 1011.9f, kKept},       {2, kNaN, kNotAnInteger},
+      {3, 1.5f, kKept},         {3, 99.9f, kAboveRange},   {4, 8.0f, kKept},
+      {4, 0.0f, kKept},         {4, 11.0f, kAboveRange},   {5, 0.5f, kKept},
+      {5, 9999.9f, kKept},      {5, -0.1f, kBelowRange},   {6, 25.3f, kKept},
+      {6, 99.9f, kKept},        {6, -999.0f, kBelowRange}, {7, 21.0f, kKept},
+      {7, kNaN, kNotAnInteger}, {8, 19.4f, kKept},         {8, -999.0f, kBelowRange},
+      {9, 78.0f, kKept},        {9, 999.0f, kAboveRange},  {9, 0.5f, kBelowRange},
+      {10, -999.0f, kCarried},  {11, 0.0f, kCarried},      {10, 120.0f, kKept},
   };
   for (const Case& c : cases) {
     const SurfaceItem& item = kSurfaceItems[c.item];
     SCOPED_TRACE(::testing::Message() << item.name << " read " << c.input);
-    const SurfaceRecord record = with(hour(2015, 1, 5, 1), item.value, c.input);
+    const SurfaceRecord record = with(hour(2015, 1, 5, 1), item.value(), c.input);
     WindCarryOver carry;
-    const auto written = written_items(compute_line1(record), compute_line2(record, carry));
-    EXPECT_EQ(is_replaced(item, record, written[c.item]), c.replaced);
-    if (c.replaced) {
-      EXPECT_EQ(written[c.item], item.code);
-    } else {
-      EXPECT_EQ(written[c.item], scaled_integer(c.input, item.factor));
+    const WrittenItems written = written_items(compute_line1(record), compute_line2(record, carry));
+    EXPECT_EQ(written.how[c.item], c.how);
+    for (std::size_t other = 0; other < kSurfaceItemCount; ++other) {
+      if (other != c.item) EXPECT_EQ(written.how[other], kKept) << kSurfaceItems[other].name;
     }
   }
 }
@@ -78,7 +79,7 @@ TEST(SurfaceCheck, CountsEachKindOfReplacement) {
       {18, -0.1f}, {3, -999.0f}, {4, -999.0f}, {5, -999.0f}, {6, 0.5f}};
   for (std::size_t k = 0; k < std::size(invalid); ++k) {
     SCOPED_TRACE(kSurfaceItems[k].name);
-    ASSERT_EQ(kSurfaceItems[k].value, invalid[k].first);
+    ASSERT_EQ(kSurfaceItems[k].value(), invalid[k].first);
     const SurfaceStats stats = check(
         {hour(2015, 1, 5, 1), with(hour(2015, 1, 5, 2), invalid[k].first, invalid[k].second)});
     for (std::size_t other = 0; other < kSurfaceItemCount; ++other) {
