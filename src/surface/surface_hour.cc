@@ -90,7 +90,7 @@ std::array<OutputItem, kCount + sizeof...(Tail)> integers_then(
 std::array<InputItem, kSurfaceInputItemCount> input_items(SurfaceRecord& record) {
   const auto with_values = [&record]<std::size_t... n>(std::index_sequence<n...>) {
     return std::array<InputItem, kSurfaceInputItemCount>{record.year, record.month, record.day,
-                                                    record.hour, record.values[n]...};
+                                                         record.hour, record.values[n]...};
   };
   return with_values(std::make_index_sequence<kSurfaceValueCount>{});
 }
@@ -116,6 +116,14 @@ SurfaceLine2 compute_line2(const SurfaceRecord& record, WindCarryOver& carry) {
   line.speed_carried = carry_over(speed, carry.speed);
   carry = {direction, speed};
   return line;
+}
+
+std::int32_t line1_invalid_code(std::size_t item) {
+  return kLine1Rules.at(item - kLine1FirstRuleItem).code;
+}
+
+std::int32_t line2_invalid_code(std::size_t item) {
+  return kLine2Rules.at(item - kLine2FirstRuleItem).code;
 }
 
 std::array<OutputItem, 14> output_items(const SurfaceLine1& line) {

@@ -62,6 +62,11 @@ SurfaceLine1 compute_line1(const SurfaceRecord& record);
 // `carry` is then set to items 11 and 12 as they will be written.
 SurfaceLine2 compute_line2(const SurfaceRecord& record, WindCarryOver& carry);
 
+// The code that an invalid item takes: item n (5 to 9) of line 1, item n (6 to 12) of line 2.
+// A reader of the lines tells a code from a value by it.
+std::int32_t line1_invalid_code(std::size_t item);
+std::int32_t line2_invalid_code(std::size_t item);
+
 // The output items of each line, in the order its layout writes them.
 std::array<OutputItem, 14> output_items(const SurfaceLine1& line);
 std::array<OutputItem, 13> output_items(const SurfaceLine2& line);
