@@ -181,7 +181,8 @@ std::optional<float> parse_plain_decimal_float(std::string_view text) {
 
 std::string number_text(double value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return std::string(buffer, result.ptr);
 }
 

@@ -90,7 +90,7 @@ std::array<OutputItem, kCount + sizeof...(Tail)> integers_then(
 std::array<InputItem, kSurfaceInputItemCount> input_items(SurfaceRecord& record) {
   const auto with_values = [&record]<std::size_t... n>(std::index_sequence<n...>) {
     return std::array<InputItem, kSurfaceInputItemCount>{record.year, record.month, record.day,
-                                                         record.hour, record.values[n]...};
+                                                    record.hour, record.values[n]...};
   };
   return with_values(std::make_index_sequence<kSurfaceValueCount>{});
 }

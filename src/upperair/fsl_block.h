@@ -60,7 +60,7 @@ struct FslBlock {
 // and a level's wind code. The defaults are the converter's own; a reader that takes the FSL
 // format with one missing value throughout gets 99999 in all three.
 struct FslMissingValues {
-  std::int32_t unfilled = 32767;
+  std::int32_t unfilled = 32767;  // the FSL format's code for a field not filled
   std::int32_t direction = kInvalidDirection;
   std::int32_t speed = kInvalidSpeed;
 };
