@@ -21,6 +21,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${KORVADELIN_USAGE_NAME}
         DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES docs/korvadelin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS korvadelin-aermet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES docs/korvadelin-aermet.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md CHANGELOG.md docs/formats.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The example inputs with their expected outputs, so that an installation can be checked.
 install(FILES examples/surface.txt examples/upperair.txt
