@@ -41,6 +41,8 @@ std::string job(const Stage& stage) {
 std::string metprep(const RunPlan& plan, const Route& route, bool merged_input) {
   std::string text = "METPREP\n";
   if (merged_input) text += card("DATA", "MERGED.TXT");
+  // 24142 would otherwise cover the upper-air window, which is wider by a day on either side.
+  if (!merged_input) text += xdates(plan.surface_first, plan.surface_last);
   text += card("NWS_HGT", "WIND  " + number_text(kWindHeight));
   text += card("METHOD", "REFLEVEL  SUBNWS");
   // The sounding nearest sunrise, whatever the longitude: the default 12 UTC sounding is late

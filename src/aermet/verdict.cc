@@ -10,11 +10,13 @@ namespace {
 constexpr std::array<std::string_view, 2> kSuccessLines{
     "AERMET Data Processing Finished Successfully", "AERMET FINISHED SUCCESSFULLY"};
 
-// The messages that count what was read: "14 SOUNDINGS EXTRACTED", and the hours of the surface
-// file as the older releases and 24142 report them.
-constexpr std::string_view kSoundingsText = "SOUNDINGS EXTRACTED";
+// The messages that count what was read, as the older releases ("14 SOUNDINGS EXTRACTED",
+// "END OF FILE AFTER HOURLY OBS #   168") and 24142 ("NUMBER OF EXTRACTED SOUNDINGS:    14")
+// word them. The count stands before the first text and after the others.
+constexpr std::string_view kSoundingsBefore = "SOUNDINGS EXTRACTED";
+constexpr std::string_view kSoundingsAfter = "NUMBER OF EXTRACTED SOUNDINGS:";
 constexpr std::array<std::string_view, 2> kHoursTexts{"AFTER HOURLY OBS #",
-                                                      "NUMBER OF EXTRACTED HOURS:"};
+                                                      "NUMBER OF EXTRACTED SURFACE OBSERVATIONS:"};
 
 std::vector<std::string_view> words_of(std::string_view line) {
   std::vector<std::string_view> words;
@@ -54,8 +56,12 @@ std::optional<std::int64_t> number_near(std::string_view line, std::size_t at, b
 }
 
 void note_counts(std::string_view line, MessageCounts& counts) {
-  if (const std::size_t at = line.find(kSoundingsText); at != std::string_view::npos) {
+  if (const std::size_t at = line.find(kSoundingsBefore); at != std::string_view::npos) {
     if (const auto n = number_near(line, at, true)) counts.soundings_extracted = *n;
+  }
+  if (const std::size_t at = line.find(kSoundingsAfter); at != std::string_view::npos) {
+    const auto n = number_near(line, at + kSoundingsAfter.size(), false);
+    if (n) counts.soundings_extracted = *n;
   }
   for (const std::string_view text : kHoursTexts) {
     if (const std::size_t at = line.find(text); at != std::string_view::npos) {

@@ -42,6 +42,7 @@ TEST(ControlFiles, OneFileFor24142) {
             "   XDATES     2015/03/02  TO  2015/03/08\n"
             "   LOCATION   46750  39.770N  104.870W  0  1611\n"
             "METPREP\n"
+            "   XDATES     2015/03/02  TO  2015/03/08\n"
             "   NWS_HGT    WIND  10\n"
             "   METHOD     REFLEVEL  SUBNWS\n"
             "   METHOD     UASELECT  SUNRIS\n"

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace korvadelin::aermet::testing {
@@ -70,6 +71,38 @@ std::vector<PflLevel> read_pfl(const std::string& text) {
     if (fields) levels.push_back(p);
   }
   return levels;
+}
+
+std::optional<QaLevel> find_qa_level(const std::string& text, bool current, int date, int hour,
+                                     double pressure) {
+  std::istringstream lines(text);
+  std::string line;
+  bool in_sounding = false;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    if (current) {
+      // DATE SND HR LEV UAPR UAHT UATT UATD UAWD UAWS
+      int day = 0, sounding = 0, at_hour = 0, level = 0;
+      QaLevel q;
+      fields >> day >> sounding >> at_hour >> level >> q.pressure >> q.height >> q.temperature >>
+          q.dew_point >> q.direction >> q.speed;
+      if (fields && day == date && at_hour == hour && std::abs(q.pressure - pressure) < 0.05) {
+        return q;
+      }
+      continue;
+    }
+    if (line.rfind("*", 0) == 0) continue;
+    std::vector<double> values;
+    for (double v = 0.0; fields >> v;) values.push_back(v);
+    if (values.size() == 2) {  // YYMMDDHH and the number of levels
+      const long stamp = static_cast<long>(values[0]);
+      in_sounding = stamp / 100 == date % 1000000 && stamp % 100 == hour;
+    } else if (in_sounding && values.size() == 6 && std::abs(values[0] / 10.0 - pressure) < 0.05) {
+      return QaLevel{values[0] / 10.0, values[1], values[2] / 10.0,
+                     values[3] / 10.0, values[4], values[5] / 10.0};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace korvadelin::aermet::testing

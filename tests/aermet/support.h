@@ -52,4 +52,20 @@ struct PflLevel {
 };
 std::vector<PflLevel> read_pfl(const std::string& text);
 
+// One level of a sounding as AERMET's upper-air QA output holds it, in local standard time.
+struct QaLevel {
+  double pressure = 0.0;  // hPa
+  double height = 0.0;    // metres above the ground
+  double temperature = 0.0;
+  double dew_point = 0.0;
+  double direction = 0.0;
+  double speed = 0.0;  // m/s
+};
+
+// The level at `pressure` of the sounding dated `date` (YYYYMMDD) and local `hour`, from the
+// upper-air QA output of 24142 (one line per level) or of 11059/16216 (a date line, then levels
+// in tenths).
+std::optional<QaLevel> find_qa_level(const std::string& text, bool current, int date, int hour,
+                                     double pressure);
+
 }  // namespace korvadelin::aermet::testing

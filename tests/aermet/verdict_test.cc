@@ -25,6 +25,15 @@ TEST(AermetVerdict, CountsEAndWMessagesByTheirCode) {
   EXPECT_EQ(counts.first_errors[0], "JOB        E08 FLOPEN : ERROR OPENING FILE: UPPERAIR.OUT");
   EXPECT_EQ(counts.soundings_extracted, 14);
   EXPECT_EQ(counts.hours_read, 168);
+  MessageCounts current;
+  count_messages(
+      " UPPERAIR   I23     UP_PROC    NUMBER OF EXTRACTED SOUNDINGS:    14\n"
+      " SURFACE    I46     SF_PROC    NUMBER OF EXTRACTED SURFACE OBSERVATIONS:   168\n"
+      " SURFACE    W54     SF_TEST    STATION 46750 NOT LISTED IN ASOS LIST\n",
+      current);
+  EXPECT_EQ(current.soundings_extracted, 14);
+  EXPECT_EQ(current.hours_read, 168);
+  EXPECT_EQ(current.warnings, 1);
   EXPECT_EQ(message_code("  150302 SURFACE    Q49 SFQASM  : WDIR"), "Q49");
   EXPECT_EQ(message_code("             26 HEADERS PROCESSED FROM INPUT FILES"), "");
 }
