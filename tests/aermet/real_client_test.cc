@@ -171,10 +171,11 @@ TEST_P(AermetRealClient, TheExampleWeekGoesThrough) {
   EXPECT_NEAR(find_hour(sfc("mm"), 2015, 3, 5, 15)->precipitation, 4.0, 0.01);
 }
 
+// The releases that read the converter's own files.
+class AermetRealClientOlder : public AermetRealClient {};
+
 // The converter's own two files, from korvadelin itself, are what 11059 and 16216 are given.
-TEST_P(AermetRealClient, TheConvertersOwnFilesPassTheOlderReleases) {
-  if (current())
-    GTEST_SKIP() << "24142 reads its own layouts; the converter's files are for 11059/16216";
+TEST_P(AermetRealClientOlder, TheConvertersOwnFilesPassEndToEnd) {
   const RunResult converted =
       run_converter({kExamples + "surface.txt", kExamples + "upperair.txt", "surface.out",
                      "upperair.out", "23.5", "120.25", "31.6"},
@@ -279,6 +280,8 @@ TEST_P(AermetRealClient, StationsInEveryHemisphereReachMetprep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, AermetRealClient, ::testing::Values("24142", "16216", "11059"),
+                         [](const auto& param_info) { return "Aermet" + param_info.param; });
+INSTANTIATE_TEST_SUITE_P(Releases, AermetRealClientOlder, ::testing::Values("16216", "11059"),
                          [](const auto& param_info) { return "Aermet" + param_info.param; });
 
 }  // namespace
