@@ -58,7 +58,8 @@ std::vector<std::string> planned_names(const Route& route) {
     names.insert(names.end(),
                  {stage.control_file, stage.report, stage.messages, stage.console_log});
   }
-  names.insert(names.end(), route.aermet_files.begin(), route.aermet_files.end());
+  names.insert(names.end(), {route.upper_air_extract, route.upper_air_qa, route.surface_qa});
+  if (!route.merged.empty()) names.push_back(route.merged);
   return names;
 }
 

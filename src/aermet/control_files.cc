@@ -38,11 +38,27 @@ std::string job(const Stage& stage) {
   return "JOB\n" + card("REPORT", stage.report) + card("MESSAGES", stage.messages);
 }
 
-std::string metprep(const RunPlan& plan, const Route& route, bool merged_input) {
+// Stage 1: the upper air extracted from the FSL file, the surface file checked by QA. 24142 needs
+// the elevation and takes the surface period.
+std::string extraction(const RunPlan& plan, const Route& route) {
+  const bool current = plan.release == Release::k24142;
+  std::string text = "UPPERAIR\n" + card("DATA", route.upper_air_file + "  FSL") +
+                     card("EXTRACT", route.upper_air_extract) + card("QAOUT", route.upper_air_qa) +
+                     xdates(plan.upper_air_first, plan.upper_air_last) +
+                     location(plan.upper_air, current);
+  text += "SURFACE\n" + card("EXTRACT", route.surface_file) + card("QAOUT", route.surface_qa);
+  if (current) text += xdates(plan.surface_first, plan.surface_last);
+  return text + location(plan.surface, current);
+}
+
+std::string metprep(const RunPlan& plan, const Route& route) {
   std::string text = "METPREP\n";
-  if (merged_input) text += card("DATA", "MERGED.TXT");
-  // 24142 would otherwise cover the upper-air window, which is wider by a day on either side.
-  if (!merged_input) text += xdates(plan.surface_first, plan.surface_last);
+  if (!route.merged.empty()) {
+    text += card("DATA", route.merged);
+  } else {
+    // 24142 would otherwise cover the upper-air window, which is wider by a day on either side.
+    text += xdates(plan.surface_first, plan.surface_last);
+  }
   text += card("NWS_HGT", "WIND  " + number_text(kWindHeight));
   text += card("METHOD", "REFLEVEL  SUBNWS");
   // The sounding nearest sunrise, whatever the longitude: the default 12 UTC sounding is late
@@ -66,29 +82,16 @@ std::string metprep(const RunPlan& plan, const Route& route, bool merged_input) 
 }
 
 std::vector<std::string> texts_24142(const RunPlan& plan, const Route& route) {
-  std::string text = job(route.stages[0]);
-  text += "UPPERAIR\n" + card("DATA", route.upper_air_file + "  FSL") +
-          card("EXTRACT", "ua_extract.txt") + card("QAOUT", "ua_qaout.txt") +
-          xdates(plan.upper_air_first, plan.upper_air_last) + location(plan.upper_air, true);
-  text += "SURFACE\n" + card("EXTRACT", route.surface_file) + card("QAOUT", "sf_qaout.txt") +
-          xdates(plan.surface_first, plan.surface_last) + location(plan.surface, true);
-  text += metprep(plan, route, false);
-  return {text};
+  return {job(route.stages[0]) + extraction(plan, route) + metprep(plan, route)};
 }
 
 std::vector<std::string> texts_older(const RunPlan& plan, const Route& route) {
-  std::string stage1 = job(route.stages[0]);
-  stage1 += "UPPERAIR\n" + card("DATA", route.upper_air_file + "  FSL") +
-            card("EXTRACT", "UA_EXTRACT.TXT") + card("QAOUT", "UA_QAOUT.TXT") +
-            xdates(plan.upper_air_first, plan.upper_air_last) + location(plan.upper_air, false);
-  stage1 += "SURFACE\n" + card("EXTRACT", route.surface_file) + card("QAOUT", "SF_QAOUT.TXT") +
-            location(plan.surface, false);
-  std::string stage2 = job(route.stages[1]);
-  stage2 += "UPPERAIR\n" + card("QAOUT", "UA_QAOUT.TXT");
-  stage2 += "SURFACE\n" + card("QAOUT", "SF_QAOUT.TXT");
-  stage2 +=
-      "MERGE\n" + card("OUTPUT", "MERGED.TXT") + xdates(plan.surface_first, plan.surface_last);
-  std::string stage3 = job(route.stages[2]) + metprep(plan, route, true);
+  const std::string stage1 = job(route.stages[0]) + extraction(plan, route);
+  const std::string stage2 =
+      job(route.stages[1]) + "UPPERAIR\n" + card("QAOUT", route.upper_air_qa) + "SURFACE\n" +
+      card("QAOUT", route.surface_qa) + "MERGE\n" + card("OUTPUT", route.merged) +
+      xdates(plan.surface_first, plan.surface_last);
+  const std::string stage3 = job(route.stages[2]) + metprep(plan, route);
   return {stage1, stage2, stage3};
 }
 
@@ -104,7 +107,9 @@ Route route_for(Release release) {
                      "aermet.inp", "aermet.rpt", "aermet.msg", "aermet.log"}};
     route.surface_output = "aermet.sfc";
     route.profile_output = "aermet.pfl";
-    route.aermet_files = {"ua_extract.txt", "ua_qaout.txt", "sf_qaout.txt"};
+    route.upper_air_extract = "ua_extract.txt";
+    route.upper_air_qa = "ua_qaout.txt";
+    route.surface_qa = "sf_qaout.txt";
     return route;
   }
   route.upper_air_file = "UPPERAIR.OUT";
@@ -118,7 +123,10 @@ Route route_for(Release release) {
                    "STAGE3.MSG", "STAGE3.LOG"}};
   route.surface_output = "AERMET.SFC";
   route.profile_output = "AERMET.PFL";
-  route.aermet_files = {"UA_EXTRACT.TXT", "UA_QAOUT.TXT", "SF_QAOUT.TXT", "MERGED.TXT"};
+  route.upper_air_extract = "UA_EXTRACT.TXT";
+  route.upper_air_qa = "UA_QAOUT.TXT";
+  route.surface_qa = "SF_QAOUT.TXT";
+  route.merged = "MERGED.TXT";
   return route;
 }
 

@@ -36,7 +36,12 @@ struct Route {
   std::vector<Stage> stages;
   std::string surface_output;  // the .SFC and .PFL files of METPREP
   std::string profile_output;
-  std::vector<std::string> aermet_files;  // every other file AERMET writes
+  // The other files AERMET writes: the upper air's extract and QA files, the surface's QA file,
+  // and the merged file of 11059/16216 (empty for 24142).
+  std::string upper_air_extract;
+  std::string upper_air_qa;
+  std::string surface_qa;
+  std::string merged;
 };
 
 Route route_for(Release release);

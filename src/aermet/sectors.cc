@@ -5,25 +5,13 @@
 
 #include "aermet/options.h"
 #include "aermet/output_files.h"
+#include "aermet/words.h"
 
 namespace korvadelin::aermet {
 namespace {
 
 constexpr NumberRange kDirectionRange{"direction", 0.0, 360.0, "degrees"};
 constexpr std::size_t kFieldCount = 5;
-
-std::vector<std::string_view> fields_of(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const std::size_t start = line.find_first_not_of(" \t\r", at);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find_first_of(" \t\r", start), line.size());
-    fields.push_back(line.substr(start, end - start));
-    at = end;
-  }
-  return fields;
-}
 
 Sector sector_of(const std::vector<std::string_view>& fields, std::string& error) {
   const std::array<const NumberRange*, kFieldCount> ranges{
@@ -52,7 +40,7 @@ std::vector<Sector> parse_sectors(std::string_view text, const std::string& path
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
     ++line_number;
-    const std::vector<std::string_view> fields = fields_of(line);
+    const std::vector<std::string_view> fields = words_of(line);
     if (fields.empty() || fields.front().starts_with('#')) continue;
     std::string error;
     const Sector sector = sector_of(fields, error);

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "aermet/words.h"
+
 namespace korvadelin::aermet {
 namespace {
 
@@ -17,19 +19,6 @@ constexpr std::string_view kSoundingsBefore = "SOUNDINGS EXTRACTED";
 constexpr std::string_view kSoundingsAfter = "NUMBER OF EXTRACTED SOUNDINGS:";
 constexpr std::array<std::string_view, 2> kHoursTexts{"AFTER HOURLY OBS #",
                                                       "NUMBER OF EXTRACTED SURFACE OBSERVATIONS:"};
-
-std::vector<std::string_view> words_of(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    const std::size_t start = line.find_first_not_of(' ', at);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find(' ', start), line.size());
-    words.push_back(line.substr(start, end - start));
-    at = end;
-  }
-  return words;
-}
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t start = text.find_first_not_of(" \r");

@@ -85,7 +85,7 @@ class AermetRealClient : public ::testing::TestWithParam<std::string> {
 
   bool current() const { return GetParam() == "24142"; }
   std::string upper_air_qa(const std::string& out) {
-    return scratch_.read(out + "/" + route_.aermet_files[1]);
+    return scratch_.read(out + "/" + route_.upper_air_qa);
   }
 
   Scratch scratch_;
