@@ -31,15 +31,15 @@ constexpr const char* kDescription =
     "即執行。";
 
 constexpr const char* kFooter =
-    "The surface hours are in local standard time and the soundings in UTC. --precip-unit names "
-    "the unit of value 14 (precipitation) of the surface input: korvadelin writes value 14 x 1000 "
-    "and AERMET 11059 and 16216 read that item as hundredths of a millimetre, so 'cm' (the "
-    "default) gives AERMET the same precipitation as korvadelin's own file. With 'mm' the 24142 "
-    "file carries the millimetres as they are, and the 11059/16216 surface file carries value "
-    "14 x 100 (hundredths of a millimetre) instead of korvadelin's value 14 x 1000: that column "
-    "alone differs from korvadelin's file.\n"
-    "Exit status: 0 done (with --run: AERMET finished with no E message), 1 AERMET did not "
-    "finish cleanly, 2 a wrong command line or a file that cannot be read or written.";
+    "The surface hours are in local standard time and the soundings in UTC.\n"
+    "--precip-unit names the unit of value 14 (precipitation) of the surface input. korvadelin\n"
+    "writes value 14 x 1000, and AERMET 11059 and 16216 read that item as hundredths of a\n"
+    "millimetre: with 'cm', the default, AERMET gets the same precipitation as from korvadelin's\n"
+    "own file. With 'mm', the 24142 file holds the millimetres as they are, and the 11059/16216\n"
+    "surface file holds value 14 x 100 in that column (the one column that then differs from\n"
+    "korvadelin's file).\n"
+    "Exit status: 0 done (with --run: AERMET finished with no E message), 1 AERMET did not\n"
+    "finish cleanly, 2 a wrong command line, or a file that cannot be read or written.";
 
 // Converts the text of a numeric option; throws CLI::ValidationError naming the option.
 double number_of(const NumberRange& option, const std::string& text) {
@@ -110,39 +110,54 @@ void convert(const RawOptions& raw, AermetOptions& options) {
 void add_options(CLI::App& app, RawOptions& raw, AermetOptions& options) {
   app.add_option("SURFACE_INPUT", options.surface_path,
                  "hourly surface records, local standard time")
+      ->type_name("FILE")
       ->required();
-  app.add_option("UPPERAIR_INPUT", options.upper_air_path, "sounding levels, UTC")->required();
+  app.add_option("UPPERAIR_INPUT", options.upper_air_path, "sounding levels, UTC")
+      ->type_name("FILE")
+      ->required();
   app.add_option("OUTPUT_DIR", options.output_dir,
                  "folder for AERMET's input and control files (created if absent)")
+      ->type_name("DIR")
       ->required();
   app.add_option(kLatitude.name, raw.latitude, "station latitude, degrees, negative south")
+      ->type_name("DEGREES")
       ->required();
   app.add_option(kLongitude.name, raw.longitude, "station longitude, degrees, negative west")
+      ->type_name("DEGREES")
       ->required();
   app.add_option(kElevation.name, raw.elevation, "station elevation, metres above sea level")
+      ->type_name("METRES")
       ->required();
   app.add_option(kUtcOffset.name, raw.utc_offset,
                  "hours of the surface data's local standard time ahead of UTC, e.g. +8 or -7")
+      ->type_name("HOURS")
       ->required();
   app.add_option("--upper-air-id", options.upper_air_id,
-                 "upper-air station identifier (default: the station number of the soundings)");
+                 "upper-air station identifier (default: the station number of the soundings)")
+      ->type_name("ID");
   app.add_option("--surface-id", options.surface_id,
-                 "surface station identifier (default: the upper-air identifier)");
+                 "surface station identifier (default: the upper-air identifier)")
+      ->type_name("ID");
   app.add_option("--release", raw.release, "AERMET release to prepare for (default 24142)")
+      ->type_name("RELEASE")
       ->check(CLI::IsMember({"24142", "16216", "11059"}));
   app.add_flag("--asos", options.asos,
                "the surface winds are ASOS winds (whole knots): AERMET adds 0.257 m/s to them");
   app.add_option("--precip-unit", raw.precipitation_unit,
                  "unit of surface value 14, mm or cm (default cm; see below)")
+      ->type_name("UNIT")
       ->check(CLI::IsMember({"mm", "cm"}));
-  app.add_option(kAlbedo.name, raw.albedo, "noon albedo, 0 to 1, for METPREP");
-  app.add_option(kBowen.name, raw.bowen, "daytime Bowen ratio, for METPREP");
-  app.add_option(kRoughness.name, raw.roughness, "surface roughness length, metres, for METPREP");
+  app.add_option(kAlbedo.name, raw.albedo, "noon albedo, 0 to 1, for METPREP")->type_name("NUMBER");
+  app.add_option(kBowen.name, raw.bowen, "daytime Bowen ratio, for METPREP")->type_name("NUMBER");
+  app.add_option(kRoughness.name, raw.roughness, "surface roughness length, metres, for METPREP")
+      ->type_name("METRES");
   app.add_option("--sectors", options.sector_path,
                  "file of wind sectors, one 'START END ALBEDO BOWEN ROUGHNESS' a line, in place "
-                 "of --albedo, --bowen and --roughness");
+                 "of --albedo, --bowen and --roughness")
+      ->type_name("FILE");
   app.add_option("--run", options.aermet_path,
-                 "run this AERMET executable in OUTPUT_DIR and judge its run");
+                 "run this AERMET executable in OUTPUT_DIR and judge its run")
+      ->type_name("AERMET");
   app.add_flag("--force", options.force, "write over the files of an earlier run in OUTPUT_DIR");
 }
 
@@ -233,7 +248,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   } catch (const CLI::Error& error) {
     parsed.status = kExitError;
     parsed.err = std::string("korvadelin-aermet: ") + error.what() +
-                 "\nRun with --help for more information.\n";
+                 "\nRun with --help for more information.\n  命令列有誤，請以 --help 查看用法。\n";
   }
   return parsed;
 }

@@ -114,7 +114,7 @@ TEST(AermetOptions, HelpAndVersionExitZero) {
   EXPECT_FALSE(h.options);
   EXPECT_EQ(h.status, kExitSuccess);
   EXPECT_NE(h.out.find("--precip-unit"), std::string::npos);
-  EXPECT_NE(h.out.find("hundredths of a millimetre"), std::string::npos);
+  EXPECT_NE(h.out.find("read that item as hundredths of a\nmillimetre"), std::string::npos);
   const char* version[] = {"korvadelin-aermet", "--version"};
   const ParsedCommandLine v = parse_command_line(2, version);
   EXPECT_EQ(v.status, kExitSuccess);
