@@ -17,7 +17,7 @@ if(KORVADELIN_STATIC)
   target_link_options(korvadelin PRIVATE -static)
 endif()
 
-install(TARGETS korvadelin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS korvadelin korvadelin-aermet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Run scripts call the program by the name its usage line shows; that name is a relative link,
 # so it stays right wherever the prefix is moved.
@@ -28,7 +28,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${KORVADELIN_USAGE_NAME}
 
 # Manual pages, one per installed program, installed gzip-compressed as Debian wants them. A new
 # program adds its name here and its page as docs/<name>.1.
-set(KORVADELIN_MANUAL_PAGES korvadelin korvadelin-qa)
+set(KORVADELIN_MANUAL_PAGES korvadelin korvadelin-qa korvadelin-aermet)
 set(compressed_pages "")
 foreach(page IN LISTS KORVADELIN_MANUAL_PAGES)
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/docs/${page}.1)

@@ -114,8 +114,15 @@ void add_provenance_rows(AuditLog& audit, const Provenance& provenance,
                          const std::string& surface_path, const std::string& upper_air_path,
                          const std::optional<StationCheck>& station) {
   const auto row = [&](std::string_view file, std::string_view item, std::string_view raw) {
-    audit.add(
-        {.file = file, .item = item, .raw = raw, .reason = kReasonProvenance, .dated = false});
+    audit.add({.file = file,
+               .line = 0,
+               .when = {},
+               .item = item,
+               .raw = raw,
+               .read = {},
+               .written = {},
+               .reason = kReasonProvenance,
+               .dated = false});
   };
   row("", "program", provenance.program);
   row("", "checked at", provenance.checked_at);

@@ -19,7 +19,6 @@ constexpr std::int32_t kIdentifierLine = 3;
 constexpr std::int32_t kSurfaceLevelLine = 9;      // the first level
 constexpr std::int32_t kSignificantLevelLine = 5;  // every later level
 constexpr std::int32_t kIdentificationLines = 4;
-constexpr std::int32_t kMissing = 32767;  // the FSL format's code for a field not filled
 constexpr std::string_view kStationIdentifier = "NONE";
 constexpr std::string_view kSpeedUnits = "ms";  // tenths of a metre per second
 
@@ -44,7 +43,8 @@ std::string_view latitude_letter(float latitude) { return latitude < 0.0f ? "S" 
 std::string_view longitude_letter(float longitude) { return longitude < 0.0f ? "W" : "E"; }
 
 void write_identification(const FslBlock& block, std::string_view month_name,
-                          const SystemLayouts& layouts, const LineSink& sink) {
+                          const SystemLayouts& layouts, const LineSink& sink,
+                          std::int32_t unfilled) {
   const SoundingDate& date = block.date;
   const OutputItem date_line[] = {kDateLine, date.hour, date.day, month_name, date.year};
   sink(layouts.fsl_header, date_line);
@@ -63,12 +63,17 @@ void write_identification(const FslBlock& block, std::string_view month_name,
 
   // The fifth item counts the lines of the whole block.
   const auto lines = static_cast<std::int32_t>(block.levels.size()) + kIdentificationLines;
-  const OutputItem count_line[] = {kCountLine, kMissing, kMissing, kMissing,
-                                   lines,      kMissing, kMissing};
+  const OutputItem count_line[] = {kCountLine, unfilled, unfilled, unfilled,
+                                   lines,      unfilled, unfilled};
   sink(layouts.fsl_seven, count_line);
 
-  const OutputItem identifier_line[] = {kIdentifierLine, kStationIdentifier, kMissing, kSpeedUnits};
+  const OutputItem identifier_line[] = {kIdentifierLine, kStationIdentifier, unfilled, kSpeedUnits};
   sink(layouts.fsl_identifier, identifier_line);
+}
+
+// A level's wind as written: its codes in the given convention.
+std::int32_t wind_item(std::int32_t value, std::int32_t code, std::int32_t written_code) {
+  return value == code ? written_code : value;
 }
 
 }  // namespace
@@ -77,15 +82,21 @@ void MonthName::set_from_month(std::int32_t month) {
   if (month >= 1 && month <= 12) text_ = kMonthNames[static_cast<std::size_t>(month - 1)];
 }
 
-void write_fsl_block(const FslBlock& block, MonthName& month_name, LineSink sink) {
+void write_fsl_block(const FslBlock& block, MonthName& month_name, LineSink sink,
+                     const FslMissingValues& missing) {
   const SystemLayouts& layouts = system_layouts();
   month_name.set_from_month(block.date.month);
-  write_identification(block, month_name.text(), layouts, sink);
+  write_identification(block, month_name.text(), layouts, sink, missing.unfilled);
   std::int32_t line_type = kSurfaceLevelLine;
   for (const Level& level : block.levels) {
-    const OutputItem level_line[] = {line_type,         level.pressure,  level.height,
-                                     level.temperature, level.dew_point, level.direction,
-                                     level.speed};
+    const OutputItem level_line[] = {
+        line_type,
+        level.pressure,
+        level.height,
+        level.temperature,
+        level.dew_point,
+        wind_item(level.direction, kInvalidDirection, missing.direction),
+        wind_item(level.speed, kInvalidSpeed, missing.speed)};
     sink(layouts.fsl_seven, level_line);
     line_type = kSignificantLevelLine;
   }

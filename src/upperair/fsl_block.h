@@ -56,7 +56,17 @@ struct FslBlock {
   StationPosition position;
 };
 
+// The numbers written where a block has no value: the header fields the system does not fill,
+// and a level's wind code. The defaults are the converter's own; a reader that takes the FSL
+// format with one missing value throughout gets 99999 in all three.
+struct FslMissingValues {
+  std::int32_t unfilled = 32767;  // the FSL format's code for a field not filled
+  std::int32_t direction = kInvalidDirection;
+  std::int32_t speed = kInvalidSpeed;
+};
+
 // Sets `month_name` from the block's month, then writes the block's (levels + 4) lines to `sink`.
-void write_fsl_block(const FslBlock& block, MonthName& month_name, LineSink sink);
+void write_fsl_block(const FslBlock& block, MonthName& month_name, LineSink sink,
+                     const FslMissingValues& missing = {});
 
 }  // namespace korvadelin

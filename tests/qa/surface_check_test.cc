@@ -67,7 +67,9 @@ TEST(SurfaceItems, SayWhyEachItemHoldsWhatItHolds) {
     const WrittenItems written = written_items(compute_line1(record), compute_line2(record, carry));
     EXPECT_EQ(written.how[c.item], c.how);
     for (std::size_t other = 0; other < kSurfaceItemCount; ++other) {
-      if (other != c.item) EXPECT_EQ(written.how[other], kKept) << kSurfaceItems[other].name;
+      if (other != c.item) {
+        EXPECT_EQ(written.how[other], kKept) << kSurfaceItems[other].name;
+      }
     }
   }
 }

@@ -1,0 +1,303 @@
+#include "aermet/aermet_run.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aermet/control_files.h"
+#include "aermet/options.h"
+#include "aermet/output_files.h"
+#include "aermet/sectors.h"
+#include "aermet/stage_runner.h"
+#include "aermet/station_files.h"
+#include "aermet/verdict.h"
+#include "run/console.h"
+#include "run/failure.h"
+#include "run/files.h"
+
+namespace korvadelin::aermet {
+namespace {
+
+constexpr int kStdout = 1;
+constexpr int kStderr = 2;
+constexpr std::string_view kProgram = "korvadelin-aermet: ";
+
+// The FSL file of 24142 has one missing value throughout, so that 24142 takes it as one variant.
+constexpr std::int32_t kFslMissing24142 = 99999;
+constexpr FslMissingValues kMissing24142{kFslMissing24142, kFslMissing24142, kFslMissing24142};
+
+// One console message: the English line, then its Traditional Chinese line.
+void say(std::string_view english, std::string_view chinese) {
+  write_unchecked(kStdout, std::string(english) + "\n  " + std::string(chinese) + "\n");
+}
+
+std::string count_text(std::int64_t n) { return std::to_string(n); }
+
+CalendarDate shifted(const CalendarDate& date, int days) {
+  const std::chrono::year_month_day ymd{std::chrono::year(date.year),
+                                        std::chrono::month(static_cast<unsigned>(date.month)),
+                                        std::chrono::day(static_cast<unsigned>(date.day))};
+  if (date.month < 1 || date.day < 1 || !ymd.ok()) return date;
+  const std::chrono::year_month_day moved{std::chrono::sys_days(ymd) + std::chrono::days(days)};
+  return {static_cast<std::int32_t>(moved.year()),
+          static_cast<std::int32_t>(static_cast<unsigned>(moved.month())),
+          static_cast<std::int32_t>(static_cast<unsigned>(moved.day()))};
+}
+
+// Every name this program or AERMET writes in the output folder.
+std::vector<std::string> planned_names(const Route& route) {
+  std::vector<std::string> names{route.upper_air_file, route.surface_file, route.surface_output,
+                                 route.profile_output};
+  if (!route.control_copy.empty()) names.push_back(route.control_copy);
+  for (const Stage& stage : route.stages) {
+    names.insert(names.end(),
+                 {stage.control_file, stage.report, stage.messages, stage.console_log});
+  }
+  names.insert(names.end(), {route.upper_air_extract, route.upper_air_qa, route.surface_qa});
+  if (!route.merged.empty()) names.push_back(route.merged);
+  return names;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+void refuse_earlier_run(const AermetOptions& options, const Route& route) {
+  const std::vector<std::string> found = existing_names(options.output_dir, planned_names(route));
+  if (found.empty() || options.force) return;
+  throw AermetError{
+      "'" + options.output_dir + "' holds files of an earlier run (" + joined(found) +
+      "); give --force to write over them\n  輸出資料夾內已有先前執行的檔案；要覆寫請加上 --force"};
+}
+
+// An input that is also one of the files to be written would be cut before it is read.
+void refuse_input_as_output(const UnitFile& input, const AermetOptions& options,
+                            const Route& route) {
+  for (const std::string& name : planned_names(route)) {
+    struct stat st;
+    const std::string path = options.output_dir + '/' + name;
+    if (::stat(path.c_str(), &st) != 0) continue;
+    if (FileIdentity{st.st_dev, st.st_ino} == input.identity()) {
+      throw AermetError{"'" + input.path() + "' is the output file " + path};
+    }
+  }
+}
+
+std::vector<Sector> sectors_of(const AermetOptions& options) {
+  if (options.sector_path.empty()) return {{0.0, 360.0, *options.site}};
+  const std::optional<std::string> text = read_whole_file(options.sector_path);
+  if (!text) {
+    throw AermetError{"cannot read '" + options.sector_path + "': " + system_error_text(errno)};
+  }
+  return parse_sectors(*text, options.sector_path);
+}
+
+// Reads both inputs as the converter does (upper air first) and writes AERMET's data files.
+RunPlan write_station_files(const AermetOptions& options, const Route& route, UnitFile& surface,
+                            UnitFile& upper_air) {
+  const bool current = options.release == Release::k24142;
+  FileWriter upper_air_out(options.output_dir + '/' + route.upper_air_file);
+  const UpperAirSummary soundings = write_upper_air(upper_air, upper_air_out, options.fsl_position,
+                                                    current ? kMissing24142 : FslMissingValues{});
+  upper_air_out.close();
+  if (soundings.soundings == 0) {
+    throw AermetError{"'" + upper_air.path() +
+                      "' holds no complete sounding, and AERMET needs one\n  探空檔沒有完整的探空"};
+  }
+  RunPlan plan;
+  plan.release = options.release;
+  const std::string upper_air_id =
+      options.upper_air_id.empty() ? std::to_string(soundings.station) : options.upper_air_id;
+  const std::string surface_id = options.surface_id.empty() ? upper_air_id : options.surface_id;
+  // Soundings are in UTC, surface hours in local standard time.
+  plan.upper_air = {upper_air_id, options.latitude, options.longitude, -options.utc_offset,
+                    options.elevation};
+  plan.surface = {surface_id, options.latitude, options.longitude, 0, options.elevation};
+
+  FileWriter surface_out(options.output_dir + '/' + route.surface_file);
+  const SurfaceSummary hours =
+      current ? write_surface_extract(surface, surface_out, plan.surface,
+                                      options.precipitation_unit, options.asos)
+              : write_surface_lines(surface, surface_out, options.precipitation_unit);
+  surface_out.close();
+  if (hours.hours == 0) {
+    throw AermetError{"'" + surface.path() + "' holds no hour\n  地面檔沒有任何資料"};
+  }
+  // A day on either side, so that the time adjustment leaves no sounding outside the window.
+  plan.upper_air_first = shifted(soundings.first, -1);
+  plan.upper_air_last = shifted(soundings.last, 1);
+  plan.surface_first = hours.first;
+  plan.surface_last = hours.last;
+  plan.asos = options.asos;
+  plan.sectors = sectors_of(options);
+
+  say("Upper air: " + count_text(soundings.soundings) + " soundings, " +
+          count_text(soundings.levels) + " levels written to " + route.upper_air_file + " (" +
+          count_text(soundings.dropped_levels) + " levels left out for their dew point)",
+      "探空：" + count_text(soundings.soundings) + " 筆探空、" + count_text(soundings.levels) +
+          " 層寫入 " + route.upper_air_file + "（" + count_text(soundings.dropped_levels) +
+          " 層因露點無效略去）");
+  say("Surface: " + count_text(hours.hours) + " hours written to " + route.surface_file + " (" +
+          count_text(hours.carried_winds) + " with a wind carried from the hour before)",
+      "地面：" + count_text(hours.hours) + " 小時寫入 " + route.surface_file + "（" +
+          count_text(hours.carried_winds) + " 小時沿用前一小時的風）");
+  return plan;
+}
+
+void write_control_files(const AermetOptions& options, const RunPlan& plan, const Route& route) {
+  const std::vector<std::string> texts = control_texts(plan, route);
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    write_whole_file(options.output_dir + '/' + route.stages[n].control_file, texts[n]);
+  }
+  std::string names;
+  for (const Stage& stage : route.stages) names += ' ' + stage.control_file;
+  say("Control files:" + names, "控制檔：" + names.substr(1));
+}
+
+void print_commands(const AermetOptions& options, const Route& route) {
+  say("To run AERMET " + std::string(release_name(options.release)) + ", in " + options.output_dir +
+          ":",
+      "執行 AERMET " + std::string(release_name(options.release)) + "，於 " + options.output_dir +
+          "：");
+  for (const Stage& stage : route.stages) {
+    const std::string command = route.control_file_argument ? "  aermet " + stage.control_file
+                                                            : "  cp " + stage.control_file + " " +
+                                                                  route.control_copy + " && aermet";
+    write_unchecked(kStdout, command + "\n");
+  }
+  say("or give --run AERMET_EXECUTABLE to run them and judge the run.",
+      "或加上 --run AERMET執行檔，由本程式執行並判讀結果。");
+}
+
+std::string file_text(const std::string& path) { return read_whole_file(path).value_or(""); }
+
+struct RunVerdict {
+  MessageCounts messages;
+  bool all_finished = true;
+  std::string stopped;  // why the run stopped early
+};
+
+// Runs one stage; returns false when the run cannot go on.
+bool run_one_stage(const AermetOptions& options, const Route& route, const Stage& stage,
+                   RunVerdict& verdict) {
+  say("Running " + stage.title + "...", "執行" + stage.title_zh + "……");
+  std::vector<std::string> arguments;
+  if (route.control_file_argument) {
+    arguments.push_back(stage.control_file);
+  } else {
+    write_whole_file(options.output_dir + '/' + route.control_copy,
+                     file_text(options.output_dir + '/' + stage.control_file));
+  }
+  const StageExit exit =
+      run_stage(options.aermet_path, arguments, options.output_dir, stage.console_log);
+  if (!exit.started || !exit.error.empty()) throw AermetError{exit.error};
+  const std::string dir = options.output_dir + '/';
+  const std::int64_t errors_before = verdict.messages.errors;
+  count_messages(file_text(dir + stage.messages), verdict.messages);
+  const bool finished = finished_successfully(file_text(dir + stage.report)) ||
+                        finished_successfully(file_text(dir + stage.console_log));
+  if (finished && verdict.messages.errors == errors_before) return true;
+  verdict.all_finished = false;
+  verdict.stopped = stage.title + ": " +
+                    (finished ? "E messages in " + stage.messages
+                              : "no success line (exit status " + std::to_string(exit.status) +
+                                    "; see " + stage.report + " and " + stage.console_log + ")");
+  return false;
+}
+
+std::string optional_count(const std::optional<std::int64_t>& n) {
+  return n ? std::to_string(*n) : "not reported";
+}
+
+int judge(const AermetOptions& options, const Route& route, const RunVerdict& verdict) {
+  const MessageCounts& m = verdict.messages;
+  say("Soundings extracted: " + optional_count(m.soundings_extracted) +
+          "; surface hours read: " + optional_count(m.hours_read),
+      "擷取探空：" + optional_count(m.soundings_extracted) + "；讀入地面小時：" +
+          optional_count(m.hours_read));
+  say("Messages: " + std::to_string(m.errors) + " E, " + std::to_string(m.warnings) + " W",
+      "訊息：錯誤 (E) " + std::to_string(m.errors) + " 則，警告 (W) " + std::to_string(m.warnings) +
+          " 則");
+  for (const std::string& line : m.first_errors) write_unchecked(kStdout, "  " + line + "\n");
+  for (const std::string& line : m.first_warnings) write_unchecked(kStdout, "  " + line + "\n");
+  const std::string dir = options.output_dir + '/';
+  const std::optional<std::string> sfc = read_whole_file(dir + route.surface_output);
+  const std::optional<std::string> pfl = read_whole_file(dir + route.profile_output);
+  if (sfc && pfl) {
+    const std::string hours = std::to_string(data_lines(*sfc, true));
+    const std::string levels = std::to_string(data_lines(*pfl, false));
+    say("Written: " + route.surface_output + " (" + hours + " hours), " + route.profile_output +
+            " (" + levels + " lines)",
+        "已寫出：" + route.surface_output + "（" + hours + " 小時）、" + route.profile_output +
+            "（" + levels + " 行）");
+  }
+  if (verdict.all_finished && m.errors == 0 && sfc && pfl) {
+    say("AERMET finished successfully.", "AERMET 執行成功。");
+    return kExitSuccess;
+  }
+  say("AERMET did not finish cleanly: " +
+          (verdict.stopped.empty() ? std::string("no .SFC/.PFL output") : verdict.stopped),
+      "AERMET 未順利完成，請查看報告與訊息檔。");
+  return kExitAermetFailed;
+}
+
+int run_stages(const AermetOptions& options, const Route& route) {
+  RunVerdict verdict;
+  for (const Stage& stage : route.stages) {
+    if (!run_one_stage(options, route, stage, verdict)) break;
+  }
+  return judge(options, route, verdict);
+}
+
+int prepare(const AermetOptions& options) {
+  const Route route = route_for(options.release);
+  UnitFile surface(kSurfaceInputUnit, path_from_argument(options.surface_path), true, {});
+  const FileIdentity first[] = {surface.identity()};
+  UnitFile upper_air(kUpperAirInputUnit, path_from_argument(options.upper_air_path), true, first);
+  make_output_dir(options.output_dir);
+  refuse_earlier_run(options, route);
+  refuse_input_as_output(surface, options, route);
+  refuse_input_as_output(upper_air, options, route);
+
+  say("Preparing AERMET " + std::string(release_name(options.release)) + " input in " +
+          options.output_dir,
+      "準備 AERMET " + std::string(release_name(options.release)) + " 的輸入檔於 " +
+          options.output_dir);
+  const RunPlan plan = write_station_files(options, route, surface, upper_air);
+  write_control_files(options, plan, route);
+  if (options.aermet_path.empty()) {
+    print_commands(options, route);
+    return kExitSuccess;
+  }
+  return run_stages(options, route);
+}
+
+}  // namespace
+
+int run_aermet(int argc, const char* const* argv) {
+  // A console that has gone away (a closed pipe) must not end the run.
+  std::signal(SIGPIPE, SIG_IGN);
+  const ParsedCommandLine parsed = parse_command_line(argc, argv);
+  write_unchecked(kStdout, parsed.out);
+  write_unchecked(kStderr, parsed.err);
+  if (!parsed.options) return parsed.status;
+  try {
+    return prepare(*parsed.options);
+  } catch (const RunFailure& failure) {
+    write_unchecked(kStderr, failure.location_line() + "\n" + failure.error_line() + "\n");
+  } catch (const AermetError& error) {
+    write_unchecked(kStderr, std::string(kProgram) + error.text + "\n");
+  } catch (const std::bad_alloc&) {
+    write_unchecked(kStderr, std::string(kProgram) + system_error_text(ENOMEM) + "\n");
+  }
+  return kExitError;
+}
+
+}  // namespace korvadelin::aermet

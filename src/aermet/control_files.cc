@@ -1,0 +1,137 @@
+#include "aermet/control_files.h"
+
+#include <algorithm>
+
+namespace korvadelin::aermet {
+namespace {
+
+// The anemometer height of the surface station, metres: the usual height for surface winds.
+constexpr double kWindHeight = 10.0;
+
+std::string two_digits(std::int32_t value) {
+  return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::string date_text(const CalendarDate& date) {
+  return std::to_string(date.year) + '/' + two_digits(date.month) + '/' + two_digits(date.day);
+}
+
+std::string card(std::string_view keyword, const std::string& fields) {
+  std::string line = "   " + std::string(keyword);
+  line.resize(std::max<std::size_t>(line.size() + 1, 14), ' ');
+  return line + fields + '\n';
+}
+
+std::string xdates(const CalendarDate& first, const CalendarDate& last) {
+  return card("XDATES", date_text(first) + "  TO  " + date_text(last));
+}
+
+std::string location(const AermetLocation& where, bool with_elevation) {
+  std::string fields = where.id + "  " + latitude_text(where.latitude) + "  " +
+                       longitude_text(where.longitude) + "  " +
+                       std::to_string(where.time_adjustment);
+  if (with_elevation) fields += "  " + number_text(where.elevation);
+  return card("LOCATION", fields);
+}
+
+std::string job(const Stage& stage) {
+  return "JOB\n" + card("REPORT", stage.report) + card("MESSAGES", stage.messages);
+}
+
+// Stage 1: the upper air extracted from the FSL file, the surface file checked by QA. 24142 needs
+// the elevation and takes the surface period.
+std::string extraction(const RunPlan& plan, const Route& route) {
+  const bool current = plan.release == Release::k24142;
+  std::string text = "UPPERAIR\n" + card("DATA", route.upper_air_file + "  FSL") +
+                     card("EXTRACT", route.upper_air_extract) + card("QAOUT", route.upper_air_qa) +
+                     xdates(plan.upper_air_first, plan.upper_air_last) +
+                     location(plan.upper_air, current);
+  text += "SURFACE\n" + card("EXTRACT", route.surface_file) + card("QAOUT", route.surface_qa);
+  if (current) text += xdates(plan.surface_first, plan.surface_last);
+  return text + location(plan.surface, current);
+}
+
+std::string metprep(const RunPlan& plan, const Route& route) {
+  std::string text = "METPREP\n";
+  if (!route.merged.empty()) {
+    text += card("DATA", route.merged);
+  } else {
+    // 24142 would otherwise cover the upper-air window, which is wider by a day on either side.
+    text += xdates(plan.surface_first, plan.surface_last);
+  }
+  text += card("NWS_HGT", "WIND  " + number_text(kWindHeight));
+  text += card("METHOD", "REFLEVEL  SUBNWS");
+  // The sounding nearest sunrise, whatever the longitude: the default 12 UTC sounding is late
+  // evening east of about 90 degrees east.
+  text += card("METHOD", "UASELECT  SUNRIS");
+  // 11059 and 16216 take every hour of the converter's file as ASOS; 24142 reads the flag.
+  if (!plan.asos) text += card("METHOD", "ASOS_ADJ  NO_ADJ");
+  text += card("FREQ_SECT", "ANNUAL  " + std::to_string(plan.sectors.size()));
+  for (std::size_t n = 0; n < plan.sectors.size(); ++n) {
+    const Sector& sector = plan.sectors[n];
+    const std::string index = std::to_string(n + 1);
+    text +=
+        card("SECTOR", index + "  " + number_text(sector.start) + "  " + number_text(sector.end));
+    text += card("SITE_CHAR", "1  " + index + "  " + number_text(sector.site.albedo) + "  " +
+                                  number_text(sector.site.bowen) + "  " +
+                                  number_text(sector.site.roughness));
+  }
+  text += card("OUTPUT", route.surface_output);
+  text += card("PROFILE", route.profile_output);
+  return text;
+}
+
+std::vector<std::string> texts_24142(const RunPlan& plan, const Route& route) {
+  return {job(route.stages[0]) + extraction(plan, route) + metprep(plan, route)};
+}
+
+std::vector<std::string> texts_older(const RunPlan& plan, const Route& route) {
+  const std::string stage1 = job(route.stages[0]) + extraction(plan, route);
+  const std::string stage2 =
+      job(route.stages[1]) + "UPPERAIR\n" + card("QAOUT", route.upper_air_qa) + "SURFACE\n" +
+      card("QAOUT", route.surface_qa) + "MERGE\n" + card("OUTPUT", route.merged) +
+      xdates(plan.surface_first, plan.surface_last);
+  const std::string stage3 = job(route.stages[2]) + metprep(plan, route);
+  return {stage1, stage2, stage3};
+}
+
+}  // namespace
+
+Route route_for(Release release) {
+  Route route;
+  if (release == Release::k24142) {
+    route.upper_air_file = "upperair.fsl";
+    route.surface_file = "surface.ext";
+    route.control_file_argument = true;
+    route.stages = {{"stages 1 and 2 (extract, QA, METPREP)", "第一、二階段（擷取、品管、METPREP）",
+                     "aermet.inp", "aermet.rpt", "aermet.msg", "aermet.log"}};
+    route.surface_output = "aermet.sfc";
+    route.profile_output = "aermet.pfl";
+    route.upper_air_extract = "ua_extract.txt";
+    route.upper_air_qa = "ua_qaout.txt";
+    route.surface_qa = "sf_qaout.txt";
+    return route;
+  }
+  route.upper_air_file = "UPPERAIR.OUT";
+  route.surface_file = "SURFACE.OUT";
+  route.control_copy = "AERMET.INP";
+  route.stages = {{"stage 1 (extract and QA)", "第一階段（擷取與品管）", "STAGE1.INP", "STAGE1.RPT",
+                   "STAGE1.MSG", "STAGE1.LOG"},
+                  {"stage 2 (MERGE)", "第二階段（MERGE 合併）", "STAGE2.INP", "STAGE2.RPT",
+                   "STAGE2.MSG", "STAGE2.LOG"},
+                  {"stage 3 (METPREP)", "第三階段（METPREP）", "STAGE3.INP", "STAGE3.RPT",
+                   "STAGE3.MSG", "STAGE3.LOG"}};
+  route.surface_output = "AERMET.SFC";
+  route.profile_output = "AERMET.PFL";
+  route.upper_air_extract = "UA_EXTRACT.TXT";
+  route.upper_air_qa = "UA_QAOUT.TXT";
+  route.surface_qa = "SF_QAOUT.TXT";
+  route.merged = "MERGED.TXT";
+  return route;
+}
+
+std::vector<std::string> control_texts(const RunPlan& plan, const Route& route) {
+  return plan.release == Release::k24142 ? texts_24142(plan, route) : texts_older(plan, route);
+}
+
+}  // namespace korvadelin::aermet

@@ -1,0 +1,256 @@
+#include "aermet/options.h"
+
+#include <CLI/CLI.hpp>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#ifndef KORVADELIN_VERSION
+#define KORVADELIN_VERSION "unknown"
+#endif
+
+namespace korvadelin::aermet {
+namespace {
+
+constexpr std::size_t kStationIdLength = 8;  // AERMET keeps eight characters of an identifier
+
+// The numeric options are read as text and converted by parse_plain_decimal, so that the result
+// does not depend on the locale.
+constexpr NumberRange kLatitude{"--lat", -90.0, 90.0, "degrees"};
+constexpr NumberRange kLongitude{"--lon", -180.0, 180.0, "degrees"};
+constexpr NumberRange kElevation{"--elev", -500.0, 9000.0, "metres"};
+constexpr NumberRange kUtcOffset{"--utc-offset", -12.0, 14.0, "hours"};
+constexpr const NumberRange& kAlbedo = kAlbedoRange;
+constexpr const NumberRange& kBowen = kBowenRange;
+constexpr const NumberRange& kRoughness = kRoughnessRange;
+
+constexpr const char* kDescription =
+    "Prepares an AERMET run from the two station files that korvadelin reads, and runs it with "
+    "--run.\nkorvadelin-aermet 由 korvadelin 的兩個測站輸入檔準備 AERMET 的執行，加上 --run "
+    "即執行。";
+
+constexpr const char* kFooter =
+    "The surface hours are in local standard time and the soundings in UTC.\n"
+    "--precip-unit names the unit of value 14 (precipitation) of the surface input. korvadelin\n"
+    "writes value 14 x 1000, and AERMET 11059 and 16216 read that item as hundredths of a\n"
+    "millimetre: with 'cm', the default, AERMET gets the same precipitation as from korvadelin's\n"
+    "own file. With 'mm', the 24142 file holds the millimetres as they are, and the 11059/16216\n"
+    "surface file holds value 14 x 100 in that column (the one column that then differs from\n"
+    "korvadelin's file).\n"
+    "Exit status: 0 done (with --run: AERMET finished with no E message), 1 AERMET did not\n"
+    "finish cleanly, 2 a wrong command line, or a file that cannot be read or written.";
+
+// Converts the text of a numeric option; throws CLI::ValidationError naming the option.
+double number_of(const NumberRange& option, const std::string& text) {
+  std::string error;
+  const std::optional<double> value = number_in_range(option, text, error);
+  if (!value) throw CLI::ValidationError(option.name, error);
+  return *value;
+}
+
+void check_station_id(const char* name, const std::string& id) {
+  const bool alphanumeric = std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  if (id.empty() || id.size() > kStationIdLength || !alphanumeric) {
+    throw CLI::ValidationError(name, "'" + id + "' is not 1 to 8 letters and digits");
+  }
+}
+
+// The option texts, before conversion.
+struct RawOptions {
+  std::string latitude, longitude, elevation, utc_offset;
+  std::string albedo, bowen, roughness;
+  std::string release = "24142";
+  std::string precipitation_unit = "cm";
+};
+
+void convert(const RawOptions& raw, AermetOptions& options) {
+  options.latitude = number_of(kLatitude, raw.latitude);
+  options.longitude = number_of(kLongitude, raw.longitude);
+  options.elevation = number_of(kElevation, raw.elevation);
+  options.fsl_position = {*parse_plain_decimal_float(raw.latitude),
+                          *parse_plain_decimal_float(raw.longitude),
+                          *parse_plain_decimal_float(raw.elevation)};
+  const double offset = number_of(kUtcOffset, raw.utc_offset);
+  if (offset != std::trunc(offset)) {
+    throw CLI::ValidationError(kUtcOffset.name,
+                               "'" + raw.utc_offset + "' is not a whole number of hours");
+  }
+  options.utc_offset = static_cast<int>(offset);
+  if (!options.upper_air_id.empty()) check_station_id("--upper-air-id", options.upper_air_id);
+  if (!options.surface_id.empty()) check_station_id("--surface-id", options.surface_id);
+  options.release = raw.release == "16216"   ? Release::k16216
+                    : raw.release == "11059" ? Release::k11059
+                                             : Release::k24142;
+  options.precipitation_unit = raw.precipitation_unit == "mm" ? PrecipitationUnit::kMillimetre
+                                                              : PrecipitationUnit::kCentimetre;
+
+  const std::array<std::pair<const NumberRange*, const std::string*>, 3> site{
+      {{&kAlbedo, &raw.albedo}, {&kBowen, &raw.bowen}, {&kRoughness, &raw.roughness}}};
+  if (!options.sector_path.empty()) {
+    for (const auto& [option, text] : site) {
+      if (!text->empty()) {
+        throw CLI::ValidationError(option->name, "is given by the sector file; leave it out");
+      }
+    }
+    return;
+  }
+  for (const auto& [option, text] : site) {
+    if (text->empty()) {
+      throw CLI::ValidationError(
+          option->name, "is required for METPREP (or give the sectors with --sectors FILE)");
+    }
+  }
+  options.site = SiteCharacteristics{number_of(kAlbedo, raw.albedo), number_of(kBowen, raw.bowen),
+                                     number_of(kRoughness, raw.roughness)};
+}
+
+void add_options(CLI::App& app, RawOptions& raw, AermetOptions& options) {
+  app.add_option("SURFACE_INPUT", options.surface_path,
+                 "hourly surface records, local standard time")
+      ->type_name("FILE")
+      ->required();
+  app.add_option("UPPERAIR_INPUT", options.upper_air_path, "sounding levels, UTC")
+      ->type_name("FILE")
+      ->required();
+  app.add_option("OUTPUT_DIR", options.output_dir,
+                 "folder for AERMET's input and control files (created if absent)")
+      ->type_name("DIR")
+      ->required();
+  app.add_option(kLatitude.name, raw.latitude, "station latitude, degrees, negative south")
+      ->type_name("DEGREES")
+      ->required();
+  app.add_option(kLongitude.name, raw.longitude, "station longitude, degrees, negative west")
+      ->type_name("DEGREES")
+      ->required();
+  app.add_option(kElevation.name, raw.elevation, "station elevation, metres above sea level")
+      ->type_name("METRES")
+      ->required();
+  app.add_option(kUtcOffset.name, raw.utc_offset,
+                 "hours of the surface data's local standard time ahead of UTC, e.g. +8 or -7")
+      ->type_name("HOURS")
+      ->required();
+  app.add_option("--upper-air-id", options.upper_air_id,
+                 "upper-air station identifier (default: the station number of the soundings)")
+      ->type_name("ID");
+  app.add_option("--surface-id", options.surface_id,
+                 "surface station identifier (default: the upper-air identifier)")
+      ->type_name("ID");
+  app.add_option("--release", raw.release, "AERMET release to prepare for (default 24142)")
+      ->type_name("RELEASE")
+      ->check(CLI::IsMember({"24142", "16216", "11059"}));
+  app.add_flag("--asos", options.asos,
+               "the surface winds are ASOS winds (whole knots): AERMET adds 0.257 m/s to them");
+  app.add_option("--precip-unit", raw.precipitation_unit,
+                 "unit of surface value 14, mm or cm (default cm; see below)")
+      ->type_name("UNIT")
+      ->check(CLI::IsMember({"mm", "cm"}));
+  app.add_option(kAlbedo.name, raw.albedo, "noon albedo, 0 to 1, for METPREP")->type_name("NUMBER");
+  app.add_option(kBowen.name, raw.bowen, "daytime Bowen ratio, for METPREP")->type_name("NUMBER");
+  app.add_option(kRoughness.name, raw.roughness, "surface roughness length, metres, for METPREP")
+      ->type_name("METRES");
+  app.add_option("--sectors", options.sector_path,
+                 "file of wind sectors, one 'START END ALBEDO BOWEN ROUGHNESS' a line, in place "
+                 "of --albedo, --bowen and --roughness")
+      ->type_name("FILE");
+  app.add_option("--run", options.aermet_path,
+                 "run this AERMET executable in OUTPUT_DIR and judge its run")
+      ->type_name("AERMET");
+  app.add_flag("--force", options.force, "write over the files of an earlier run in OUTPUT_DIR");
+}
+
+}  // namespace
+
+template <class Real>
+std::optional<Real> plain_decimal(std::string_view text) {
+  std::string_view digits = text;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+  bool seen_digit = false;
+  std::size_t points = 0;
+  for (const char c : digits) {
+    if (c == '.') {
+      ++points;
+    } else if (c >= '0' && c <= '9') {
+      seen_digit = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!seen_digit || points > 1) return std::nullopt;
+  Real value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                            std::chars_format::fixed);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return text.front() == '-' ? -value : value;
+}
+
+std::optional<double> parse_plain_decimal(std::string_view text) {
+  return plain_decimal<double>(text);
+}
+
+std::optional<float> parse_plain_decimal_float(std::string_view text) {
+  return plain_decimal<float>(text);
+}
+
+std::string number_text(double value) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  return std::string(buffer, result.ptr);
+}
+
+std::optional<double> number_in_range(const NumberRange& range, std::string_view text,
+                                      std::string& error) {
+  const std::optional<double> value = parse_plain_decimal(text);
+  if (!value) {
+    error = "'" + std::string(text) + "' is not a plain decimal number";
+  } else if (!(*value >= range.low && *value <= range.high)) {
+    error = "'" + std::string(text) + "' is outside " + number_text(range.low) + " to " +
+            number_text(range.high) + (*range.unit != '\0' ? " " : "") + range.unit;
+  } else {
+    return value;
+  }
+  return std::nullopt;
+}
+
+std::string_view release_name(Release release) {
+  switch (release) {
+    case Release::k24142:
+      return "24142";
+    case Release::k16216:
+      return "16216";
+    case Release::k11059:
+      return "11059";
+  }
+  return "";
+}
+
+ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
+  CLI::App app(kDescription, "korvadelin-aermet");
+  app.footer(kFooter);
+  app.set_version_flag("--version", "korvadelin-aermet " KORVADELIN_VERSION);
+  app.get_formatter()->column_width(28);
+  RawOptions raw;
+  AermetOptions options;
+  add_options(app, raw, options);
+
+  ParsedCommandLine parsed;
+  try {
+    app.parse(argc, argv);
+    convert(raw, options);
+    parsed.options = std::move(options);
+  } catch (const CLI::CallForHelp&) {
+    parsed.out = app.help();
+  } catch (const CLI::CallForVersion& version) {
+    parsed.out = std::string(version.what()) + '\n';
+  } catch (const CLI::Error& error) {
+    parsed.status = kExitError;
+    parsed.err = std::string("korvadelin-aermet: ") + error.what() +
+                 "\nRun with --help for more information.\n  命令列有誤，請以 --help 查看用法。\n";
+  }
+  return parsed;
+}
+
+}  // namespace korvadelin::aermet

@@ -1,0 +1,90 @@
+// The korvadelin-aermet command line: the two station files, the output folder, the station, the
+// AERMET release and the site characteristics, parsed into a plain options value.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "run/arguments.h"
+
+namespace korvadelin::aermet {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitAermetFailed = 1;  // AERMET ran and did not finish cleanly
+inline constexpr int kExitError = 2;         // a bad command line, an input or output error
+
+enum class Release { k24142, k16216, k11059 };
+
+// The unit of value 14 of the surface input. The converter writes value 14 × 1000 and the older
+// releases read that item as hundredths of a millimetre, so centimetres are what those
+// releases assume.
+enum class PrecipitationUnit { kCentimetre, kMillimetre };
+
+struct SiteCharacteristics {
+  double albedo = 0.0;
+  double bowen = 0.0;
+  double roughness = 0.0;  // metres
+};
+
+struct AermetOptions {
+  std::string surface_path;
+  std::string upper_air_path;
+  std::string output_dir;
+  double latitude = 0.0;   // degrees, negative south
+  double longitude = 0.0;  // degrees, negative west
+  double elevation = 0.0;  // metres
+  // The same three in single precision, each converted from its text as the converter converts
+  // its position arguments, for the FSL file.
+  StationPosition fsl_position;
+  int utc_offset = 0;        // hours of the surface data's local standard time ahead of UTC
+  std::string upper_air_id;  // empty: the station number of the sounding data
+  std::string surface_id;    // empty: the same as the upper-air identifier
+  Release release = Release::k24142;
+  bool asos = false;
+  PrecipitationUnit precipitation_unit = PrecipitationUnit::kCentimetre;
+  std::optional<SiteCharacteristics> site;  // one sector, from --albedo, --bowen, --roughness
+  std::string sector_path;                  // empty: one sector from `site`
+  std::string aermet_path;                  // empty: print the commands, do not run them
+  bool force = false;
+};
+
+// What parsing the command line came to: options to run with, or an exit status after the help
+// text, the version, or an error message has been written.
+struct ParsedCommandLine {
+  std::optional<AermetOptions> options;
+  int status = kExitSuccess;
+  std::string out;  // for standard output
+  std::string err;  // for standard error
+};
+
+ParsedCommandLine parse_command_line(int argc, const char* const* argv);
+
+// A numeric option and the range it is checked against, bounds included.
+struct NumberRange {
+  const char* name;
+  double low;
+  double high;
+  const char* unit;
+};
+
+inline constexpr NumberRange kAlbedoRange{"--albedo", 0.0, 1.0, ""};
+inline constexpr NumberRange kBowenRange{"--bowen", -10.0, 10.0, ""};
+inline constexpr NumberRange kRoughnessRange{"--roughness", 0.0001, 5.0, "metres"};
+
+// The value of `text` when it is a plain decimal number within `range`; otherwise nullopt, and
+// `error` says why.
+std::optional<double> number_in_range(const NumberRange& range, std::string_view text,
+                                      std::string& error);
+
+std::string_view release_name(Release release);
+
+// A decimal number such as "-33.95" or "+8": an optional sign, digits and at most one point,
+// nothing else. Returns nullopt for any other text.
+std::optional<double> parse_plain_decimal(std::string_view text);
+std::optional<float> parse_plain_decimal_float(std::string_view text);
+
+// A number as short as it can be written exactly: 0.15, 1, 1611.5.
+std::string number_text(double value);
+
+}  // namespace korvadelin::aermet

@@ -1,0 +1,104 @@
+#include "aermet/output_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "run/failure.h"
+#include "run/files.h"
+
+namespace korvadelin::aermet {
+namespace {
+
+constexpr mode_t kCreateMode = 0666;  // before the process's file-creation mask
+constexpr mode_t kFolderMode = 0777;
+
+}  // namespace
+
+FileWriter::FileWriter(std::string path) : path_(std::move(path)) {
+  do {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) fail(errno);
+  buffer_.reserve(kWriteBufferSize + 1024);
+}
+
+FileWriter::~FileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FileWriter::fail(int error) const {
+  throw AermetError{"cannot write '" + path_ + "': " + system_error_text(error)};
+}
+
+void FileWriter::written() {
+  if (buffer_.size() >= kWriteBufferSize) flush();
+}
+
+void FileWriter::flush() {
+  std::string_view rest = buffer_;
+  while (!rest.empty()) {
+    const ssize_t done = ::write(fd_, rest.data(), rest.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) fail(done < 0 ? errno : EIO);
+    rest.remove_prefix(static_cast<std::size_t>(done));
+  }
+  buffer_.clear();
+}
+
+void FileWriter::close() {
+  flush();
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0 && errno != EINTR) fail(errno);
+}
+
+void write_whole_file(const std::string& path, std::string_view bytes) {
+  FileWriter file(path);
+  file.buffer().append(bytes);
+  file.close();
+}
+
+std::optional<std::string> read_whole_file(const std::string& path) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char chunk[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return text;
+}
+
+void make_output_dir(const std::string& dir) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) == 0) {
+    if (!S_ISDIR(st.st_mode)) throw AermetError{"'" + dir + "' is not a folder"};
+    return;
+  }
+  if (::mkdir(dir.c_str(), kFolderMode) != 0) {
+    throw AermetError{"cannot create '" + dir + "': " + system_error_text(errno)};
+  }
+}
+
+std::vector<std::string> existing_names(const std::string& dir,
+                                        std::span<const std::string> names) {
+  std::vector<std::string> found;
+  for (const std::string& name : names) {
+    struct stat st;
+    if (::lstat((dir + '/' + name).c_str(), &st) == 0) found.push_back(name);
+  }
+  return found;
+}
+
+}  // namespace korvadelin::aermet

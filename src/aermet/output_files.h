@@ -1,0 +1,54 @@
+// The files korvadelin-aermet writes: the output folder, the check for files of an earlier run,
+// and buffered writing whose failure carries the system's text.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvadelin::aermet {
+
+// A failure of the program's own files, or of an input it cannot use: exit status 2.
+struct AermetError {
+  std::string text;
+};
+
+// A file written from start to end, through a buffer.
+class FileWriter {
+ public:
+  // Creates or empties `path`. Throws AermetError.
+  explicit FileWriter(std::string path);
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  // The buffer to append to; call written() after appending.
+  std::string& buffer() { return buffer_; }
+  void written();
+  // Writes the rest and closes the file. Throws AermetError.
+  void close();
+
+ private:
+  void flush();
+  [[noreturn]] void fail(int error) const;
+
+  std::string path_;
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+// Writes `bytes` as the whole of `path`. Throws AermetError.
+void write_whole_file(const std::string& path, std::string_view bytes);
+
+// Reads the whole of `path`; nullopt when it cannot be read.
+std::optional<std::string> read_whole_file(const std::string& path);
+
+// Creates `dir` when it does not exist. Throws AermetError.
+void make_output_dir(const std::string& dir);
+
+// The names among `names` that exist in `dir`.
+std::vector<std::string> existing_names(const std::string& dir, std::span<const std::string> names);
+
+}  // namespace korvadelin::aermet

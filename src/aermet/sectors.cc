@@ -1,0 +1,59 @@
+#include "aermet/sectors.h"
+
+#include <array>
+#include <optional>
+
+#include "aermet/options.h"
+#include "aermet/output_files.h"
+#include "aermet/words.h"
+
+namespace korvadelin::aermet {
+namespace {
+
+constexpr NumberRange kDirectionRange{"direction", 0.0, 360.0, "degrees"};
+constexpr std::size_t kFieldCount = 5;
+
+Sector sector_of(const std::vector<std::string_view>& fields, std::string& error) {
+  const std::array<const NumberRange*, kFieldCount> ranges{
+      &kDirectionRange, &kDirectionRange, &kAlbedoRange, &kBowenRange, &kRoughnessRange};
+  std::array<double, kFieldCount> values{};
+  if (fields.size() != kFieldCount) {
+    error = "expected START END ALBEDO BOWEN ROUGHNESS, got " + std::to_string(fields.size()) +
+            " fields";
+    return {};
+  }
+  for (std::size_t n = 0; n < kFieldCount; ++n) {
+    const std::optional<double> value = number_in_range(*ranges[n], fields[n], error);
+    if (!value) return {};
+    values[n] = *value;
+  }
+  return {values[0], values[1], {values[2], values[3], values[4]}};
+}
+
+}  // namespace
+
+std::vector<Sector> parse_sectors(std::string_view text, const std::string& path) {
+  std::vector<Sector> sectors;
+  std::size_t line_number = 0;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    ++line_number;
+    const std::vector<std::string_view> fields = words_of(line);
+    if (fields.empty() || fields.front().starts_with('#')) continue;
+    std::string error;
+    const Sector sector = sector_of(fields, error);
+    if (error.empty() && sectors.size() == kSectorBound) {
+      error = "more than " + std::to_string(kSectorBound) + " sectors";
+    }
+    if (!error.empty()) {
+      throw AermetError{path + ":" + std::to_string(line_number) + ": " + error};
+    }
+    sectors.push_back(sector);
+  }
+  if (sectors.empty()) throw AermetError{path + ": no sector"};
+  return sectors;
+}
+
+}  // namespace korvadelin::aermet

@@ -1,0 +1,20 @@
+// The sector file of korvadelin-aermet: the site characteristics of METPREP by wind sector, one
+// sector a line as "START END ALBEDO BOWEN ROUGHNESS"; blank lines and lines starting with '#'
+// are passed over.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aermet/control_files.h"
+
+namespace korvadelin::aermet {
+
+// AERMET takes at most twelve sectors.
+inline constexpr std::size_t kSectorBound = 12;
+
+// Throws AermetError naming the file and line of the first entry it cannot take.
+std::vector<Sector> parse_sectors(std::string_view text, const std::string& path);
+
+}  // namespace korvadelin::aermet

@@ -1,0 +1,21 @@
+// Runs one AERMET stage: the executable started with posix_spawn and an argument vector in the
+// output folder, its console output going to a log file there, and waited for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvadelin::aermet {
+
+struct StageExit {
+  bool started = false;
+  std::string error;  // why it could not be started or waited for
+  int status = -1;    // exit status, or 128 + signal
+};
+
+// Runs `executable` with `arguments` (argument 0 excluded) in `dir`, standard input from
+// /dev/null, standard output and error to `log_path`.
+StageExit run_stage(const std::string& executable, const std::vector<std::string>& arguments,
+                    const std::string& dir, const std::string& log_path);
+
+}  // namespace korvadelin::aermet

@@ -1,0 +1,173 @@
+#include "aermet/surface_extract.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+#include "records/layout.h"
+#include "records/record_writer.h"
+
+namespace korvadelin::aermet {
+namespace {
+
+// Items of the converter's lines, numbered as it numbers them.
+constexpr std::size_t kPrecipitationItem = 5;  // line 1, value 14 x 1000
+constexpr std::size_t kSeaLevelPressureItem = 6;
+constexpr std::size_t kStationPressureItem = 7;
+constexpr std::size_t kSkyCoverItem = 9;
+constexpr std::size_t kTemperatureItem = 7;  // line 2
+constexpr std::size_t kDewPointItem = 9;
+constexpr std::size_t kHumidityItem = 10;
+constexpr std::size_t kDirectionItem = 11;
+constexpr std::size_t kSpeedItem = 12;
+
+// AERMET 24142's missing codes for its EXTRACT columns.
+constexpr float kMissingPressure = 99999.0f;
+constexpr float kMissingTemperature = 999.0f;  // also humidity, direction and speed
+constexpr float kMissingPresentWeather = 9999.0f;
+constexpr float kMissingPrecipitation = -9.0f;
+constexpr float kMissingSkyCover = 9999.0f;
+constexpr float kMissingAsosSky = 99.0f;
+// Total sky cover is written as tenths x 100 plus the opaque cover, which is not known.
+constexpr std::int32_t kSkyCoverScale = 100;
+constexpr std::int32_t kUnknownOpaqueCover = 99;
+// A direction item of 0 tens of degrees with a wind is a wind from the north: AERMET reads a
+// direction of 0 as calm and 360 as north.
+constexpr float kNorth = 360.0f;
+constexpr float kDegreesPerItem = 10.0f;
+constexpr float kTenths = 10.0f;
+// The converter's precipitation item is value 14 x 1000: hundredths of a millimetre when value
+// 14 is in centimetres, thousandths when it is in millimetres.
+constexpr float kCentimetreItemsPerMillimetre = 100.0f;
+constexpr float kMillimetreItemsPerMillimetre = 1000.0f;
+
+constexpr std::string_view kLineLayout = "(I8.8,3X,I2.2,5X,A1,1X,F8.2,10(1X,F8.1))";
+constexpr std::string_view kColumnLine =
+    "DATE       HR  ASOS    PRCP     SLVP     PRES     TSKC     PWTH     ASKY     TMPD     DPTP"
+    "     RHUM     WDIR     WSPD";
+
+std::int32_t item_of(const SurfaceLine1& line, std::size_t item) { return line.items[item - 1]; }
+std::int32_t item_of(const SurfaceLine2& line, std::size_t item) { return line.items[item - 1]; }
+
+// A line-1 or line-2 item divided by `scale`, or `missing` when the converter's rule replaced
+// its value by the code.
+template <class Line>
+float kept_or_missing(const Line& line, std::size_t item, float scale, float missing) {
+  if (line.how[item - 1] != Screening::kKept) return missing;
+  return static_cast<float>(line.items[item - 1]) / scale;
+}
+
+std::int32_t date_number(const CalendarDate& date) {
+  constexpr std::int32_t kYearShift = 10000;
+  constexpr std::int32_t kMonthShift = 100;
+  return date.year * kYearShift + date.month * kMonthShift + date.day;
+}
+
+std::string fixed_text(double value, int decimals) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return std::string(buffer, result.ptr);
+}
+
+std::string two_digits(std::int32_t value) {
+  return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::string date_text(const CalendarDate& date) {
+  return std::to_string(date.year) + ' ' + two_digits(date.month) + ' ' + two_digits(date.day);
+}
+
+}  // namespace
+
+ExtractTime extract_time(const SurfaceRecord& record) {
+  ExtractTime time{{record.year, record.month, record.day}, record.hour};
+  if (record.hour != 0) return time;
+  const std::chrono::year_month_day date{std::chrono::year(record.year),
+                                         std::chrono::month(static_cast<unsigned>(record.month)),
+                                         std::chrono::day(static_cast<unsigned>(record.day))};
+  if (record.month < 1 || record.day < 1 || !date.ok()) return time;
+  const std::chrono::year_month_day before{std::chrono::sys_days(date) - std::chrono::days(1)};
+  constexpr std::int32_t kLastHour = 24;
+  time.date = {static_cast<std::int32_t>(before.year()),
+               static_cast<std::int32_t>(static_cast<unsigned>(before.month())),
+               static_cast<std::int32_t>(static_cast<unsigned>(before.day()))};
+  time.hour = kLastHour;
+  return time;
+}
+
+ExtractHour extract_hour(const SurfaceRecord& record, const SurfaceLine1& line1,
+                         const SurfaceLine2& line2, PrecipitationUnit unit, bool asos) {
+  ExtractHour hour;
+  hour.time = extract_time(record);
+  hour.asos = asos;
+  // The converter writes 0 for an invalid precipitation, which it cannot tell from no rain; its
+  // rule can, so AERMET is told that the value is missing.
+  hour.precipitation =
+      kept_or_missing(line1, kPrecipitationItem,
+                      unit == PrecipitationUnit::kCentimetre ? kCentimetreItemsPerMillimetre
+                                                             : kMillimetreItemsPerMillimetre,
+                      kMissingPrecipitation);
+  hour.sea_level_pressure =
+      kept_or_missing(line1, kSeaLevelPressureItem, kTenths, kMissingPressure);
+  hour.station_pressure = kept_or_missing(line1, kStationPressureItem, kTenths, kMissingPressure);
+  hour.sky_cover =
+      line1.how[kSkyCoverItem - 1] == Screening::kKept
+          ? static_cast<float>(item_of(line1, kSkyCoverItem) * kSkyCoverScale + kUnknownOpaqueCover)
+          : kMissingSkyCover;
+  hour.present_weather = kMissingPresentWeather;
+  hour.asos_sky_cover = kMissingAsosSky;
+  hour.temperature = kept_or_missing(line2, kTemperatureItem, kTenths, kMissingTemperature);
+  hour.dew_point = kept_or_missing(line2, kDewPointItem, kTenths, kMissingTemperature);
+  hour.humidity = kept_or_missing(line2, kHumidityItem, 1.0f, kMissingTemperature);
+  // A carried wind is the converter's; 999 before the first valid wind is missing.
+  const std::int32_t direction = item_of(line2, kDirectionItem);
+  const std::int32_t speed = item_of(line2, kSpeedItem);
+  hour.speed = speed == kMissingWind ? kMissingTemperature : static_cast<float>(speed) / kTenths;
+  hour.direction = direction == kMissingWind ? kMissingTemperature
+                   : direction == 0 && speed != kMissingWind
+                       ? kNorth
+                       : static_cast<float>(direction) * kDegreesPerItem;
+  return hour;
+}
+
+void append_extract_line(const ExtractHour& hour, std::string& out) {
+  static const Layout layout = parse_layout(kLineLayout);
+  const OutputItem items[] = {date_number(hour.time.date),
+                              hour.time.hour,
+                              hour.asos ? "Y" : "N",
+                              hour.precipitation,
+                              hour.sea_level_pressure,
+                              hour.station_pressure,
+                              hour.sky_cover,
+                              hour.present_weather,
+                              hour.asos_sky_cover,
+                              hour.temperature,
+                              hour.dew_point,
+                              hour.humidity,
+                              hour.direction,
+                              hour.speed};
+  format_record(layout, items, out);
+}
+
+std::string latitude_text(double latitude) {
+  return fixed_text(std::fabs(latitude), 3) + (latitude < 0.0 ? 'S' : 'N');
+}
+
+std::string longitude_text(double longitude) {
+  return fixed_text(std::fabs(longitude), 3) + (longitude < 0.0 ? 'W' : 'E');
+}
+
+std::string extract_header(const AermetLocation& location, const CalendarDate& first,
+                           const CalendarDate& last) {
+  std::string header = "AERMET 24142\n";
+  header += "LOCATION " + location.id + "  " + latitude_text(location.latitude) + "  " +
+            longitude_text(location.longitude) + "  " + std::to_string(location.time_adjustment) +
+            ' ' + fixed_text(location.elevation, 3) + '\n';
+  header += "FILE TYPE: EXTRACT\n";
+  header += "DATES " + date_text(first) + ' ' + date_text(last) + '\n';
+  header += std::string(kColumnLine) + '\n';
+  return header;
+}
+
+}  // namespace korvadelin::aermet

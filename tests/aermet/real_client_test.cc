@@ -1,0 +1,288 @@
+// Real-client tests: the files of korvadelin-aermet through AERMET 24142, 16216 and 11059 built
+// from source, judged by AERMET's own outputs. Each release takes the bundled example and a
+// generated year to the end of METPREP with no E message, every sounding and hour accounted
+// for; hours and levels are traced from the input to the .SFC file and AERMET's upper-air QA
+// file; stations in the four hemisphere combinations show their position and time adjustment
+// through the sun-dependent heat flux.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "aermet/control_files.h"
+#include "run/scratch.h"
+#include "station_generator.h"
+#include "support.h"
+
+namespace korvadelin::aermet::testing {
+namespace {
+
+using korvadelin::testing::Scratch;
+
+const std::string kExamples = std::string(KORVADELIN_SOURCE_DIR) + "/examples/";
+constexpr double kKelvin = 273.15;
+
+Release release_of(const std::string& name) {
+  return name == "24142" ? Release::k24142 : name == "16216" ? Release::k16216 : Release::k11059;
+}
+
+std::vector<std::string> station_args(const Station& s) {
+  std::ostringstream lat, lon, elev;
+  lat << s.latitude;
+  lon << s.longitude;
+  elev << s.elevation;
+  return {"--lat",       lat.str(),  "--lon",        lon.str(),
+          "--elev",      elev.str(), "--utc-offset", std::to_string(s.utc_offset),
+          "--albedo",    "0.18",     "--bowen",      "0.8",
+          "--roughness", "0.1"};
+}
+
+// Value n (from 1) of a surface input line, as written by the generator or the example.
+double surface_value(const std::string& line, int n) {
+  return std::stod(line.substr(static_cast<std::size_t>(17 + 7 * (n - 1)), 7));
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class AermetRealClient : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    executable_ = aermet_executable(GetParam());
+    if (executable_.empty()) GTEST_SKIP() << aermet_missing_text(GetParam());
+    route_ = route_for(release_of(GetParam()));
+  }
+
+  // korvadelin-aermet with --run into `out`; returns its result after checking that AERMET
+  // finished with no E message.
+  RunResult run(const std::string& surface, const std::string& upper_air, const std::string& out,
+                std::vector<std::string> extra) {
+    std::vector<std::string> args{surface,    upper_air, out,        "--release",
+                                  GetParam(), "--run",   executable_};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const RunResult r = run_aermet_program(args, scratch_.dir());
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("AERMET finished successfully."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Messages: 0 E,"), std::string::npos) << r.out;
+    return r;
+  }
+
+  std::vector<SfcHour> sfc(const std::string& out, std::string* header = nullptr) {
+    return read_sfc(scratch_.read(out + "/" + route_.surface_output), header);
+  }
+
+  // Writes generated files and returns them.
+  GeneratedFiles generate(const GeneratorSettings& settings, const std::string& name) {
+    GeneratedFiles files = generate_station_files(settings);
+    scratch_.write(name + "-sf.txt", files.surface);
+    scratch_.write(name + "-ua.txt", files.upper_air);
+    return files;
+  }
+
+  bool current() const { return GetParam() == "24142"; }
+  std::string upper_air_qa(const std::string& out) {
+    return scratch_.read(out + "/" + route_.upper_air_qa);
+  }
+
+  Scratch scratch_;
+  std::string executable_;
+  Route route_;
+};
+
+void expect_counts(const RunResult& r, std::int64_t soundings, std::int64_t hours) {
+  EXPECT_NE(r.out.find("Soundings extracted: " + std::to_string(soundings) +
+                       "; surface hours read: " + std::to_string(hours) + "\n"),
+            std::string::npos)
+      << r.out;
+}
+
+// Traces one input hour to its .SFC hour: temperature, wind speed and station pressure. The wind
+// is that of `wind_line`, the hour itself unless its wind was carried from an earlier hour.
+void expect_traced(const std::vector<SfcHour>& hours, const std::string& input_line, int sfc_day,
+                   int sfc_hour, const std::string& wind_line = "") {
+  const int year = std::stoi(input_line.substr(7, 4));
+  const int month = std::stoi(input_line.substr(11, 2));
+  SCOPED_TRACE(input_line.substr(0, 17));
+  const std::optional<SfcHour> h = find_hour(hours, year, month, sfc_day, sfc_hour);
+  ASSERT_TRUE(h);
+  EXPECT_NEAR(h->temperature, surface_value(input_line, 3) + kKelvin, 0.06);
+  // Speed in whole tenths, truncated as the converter truncates; no ASOS adjustment.
+  const std::string& wind = wind_line.empty() ? input_line : wind_line;
+  EXPECT_NEAR(h->wind_speed, std::trunc(surface_value(wind, 8) * 10.0 + 1e-6) / 10.0, 0.006);
+  EXPECT_NEAR(h->pressure, surface_value(input_line, 1), 0.51);
+}
+
+// Daylight gives a positive sensible heat flux and night a negative one, at local standard time.
+void expect_sun_at_local_time(const std::vector<SfcHour>& hours) {
+  int noon = 0, noon_positive = 0, night = 0, night_negative = 0;
+  for (const SfcHour& h : hours) {
+    if (h.sensible_heat_flux <= -999.0) continue;
+    if (h.hour == 12 || h.hour == 13) {
+      ++noon;
+      noon_positive += h.sensible_heat_flux > 0.0 ? 1 : 0;
+    }
+    if (h.hour == 1 || h.hour == 2 || h.hour == 23) {
+      ++night;
+      night_negative += h.sensible_heat_flux < 0.0 ? 1 : 0;
+    }
+  }
+  ASSERT_GT(noon, 0);
+  ASSERT_GT(night, 0);
+  EXPECT_GE(noon_positive * 10, noon * 9) << noon_positive << " of " << noon;
+  EXPECT_GE(night_negative * 10, night * 9) << night_negative << " of " << night;
+}
+
+TEST_P(AermetRealClient, TheExampleWeekGoesThrough) {
+  const RunResult r = run(kExamples + "surface.txt", kExamples + "upperair.txt", "out",
+                          station_args({46750, 23.5, 120.25, 31.6, 8}));
+  expect_counts(r, 14, 168);
+  const std::vector<SfcHour> hours = sfc("out");
+  ASSERT_EQ(hours.size(), 168u);
+  const std::vector<std::string> input =
+      lines_of(korvadelin::testing::read_file(kExamples + "surface.txt"));
+  expect_traced(hours, input[2], 2, 3);              // 2 March 03: 17.9 C, 2.1 m/s, 1008.2 hPa
+  expect_traced(hours, input[80], 5, 9, input[79]);  // 5 March 09: wind carried from 08
+  // 5 March 15: value 14 is 4.0; in centimetres that is 40 mm.
+  EXPECT_NEAR(find_hour(hours, 2015, 3, 5, 15)->precipitation, 40.0, 0.01);
+  // The wind of 2 March 03 came from 196.8 degrees: 19 tens of degrees, which METPREP spreads
+  // over 185 to 194 (its default for whole tens of degrees).
+  EXPECT_NEAR(find_hour(hours, 2015, 3, 2, 3)->wind_direction, 190.0, 5.0);
+  expect_sun_at_local_time(hours);
+  // The level of 1000.0 hPa at 107 m of the 2 March 00 UTC sounding, 08 local standard time:
+  // 20.9 and 16.6 C, 205 degrees, 3.2 m/s; AERMET gives heights above the ground (32 m).
+  const std::optional<QaLevel> level =
+      find_qa_level(upper_air_qa("out"), current(), 20150302, 8, 1000.0);
+  ASSERT_TRUE(level);
+  EXPECT_DOUBLE_EQ(level->height, 75.0);
+  EXPECT_DOUBLE_EQ(level->temperature, 20.9);
+  EXPECT_DOUBLE_EQ(level->dew_point, 16.6);
+  EXPECT_DOUBLE_EQ(level->direction, 205.0);
+  EXPECT_DOUBLE_EQ(level->speed, 3.2);
+
+  const RunResult mm = run(kExamples + "surface.txt", kExamples + "upperair.txt", "mm", [] {
+    auto args = station_args({46750, 23.5, 120.25, 31.6, 8});
+    args.insert(args.end(), {"--precip-unit", "mm"});
+    return args;
+  }());
+  EXPECT_NEAR(find_hour(sfc("mm"), 2015, 3, 5, 15)->precipitation, 4.0, 0.01);
+}
+
+// The releases that read the converter's own files.
+class AermetRealClientOlder : public AermetRealClient {};
+
+// The converter's own two files, from korvadelin itself, are what 11059 and 16216 are given.
+TEST_P(AermetRealClientOlder, TheConvertersOwnFilesPassEndToEnd) {
+  const RunResult converted =
+      run_converter({kExamples + "surface.txt", kExamples + "upperair.txt", "surface.out",
+                     "upperair.out", "23.5", "120.25", "31.6"},
+                    scratch_.dir());
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  run(kExamples + "surface.txt", kExamples + "upperair.txt", "out",
+      station_args({46750, 23.5, 120.25, 31.6, 8}));
+  EXPECT_EQ(scratch_.read("out/SURFACE.OUT"), scratch_.read("surface.out"));
+  EXPECT_EQ(scratch_.read("out/UPPERAIR.OUT"), scratch_.read("upperair.out"));
+}
+
+// A year at one station per release, with gaps, calm hours, missing values, rain beyond the
+// hourly range, hours absent from the file, missing soundings and dropped levels. 24142 gets
+// its hours numbered 00 to 23, so that every hour 00 becomes hour 24 of the day before.
+TEST_P(AermetRealClient, AGeneratedYearGoesThrough) {
+  const Station stations[] = {{72469, 39.77, -104.87, 1611.0, -7},
+                              {94767, -33.95, 151.18, 6.0, 10},
+                              {87576, -34.82, -58.53, 20.0, -3}};
+  const std::size_t index = current() ? 0 : GetParam() == "16216" ? 1 : 2;
+  GeneratorSettings settings;
+  settings.station = stations[index];
+  settings.year = 2016;  // a leap year
+  settings.days = 366;
+  settings.hours_from_zero = current();
+  const GeneratedFiles files = generate(settings, "year");
+  const RunResult r = run(scratch_.path("year-sf.txt"), scratch_.path("year-ua.txt"), "out",
+                          station_args(settings.station));
+  expect_counts(r, files.soundings, files.surface_records);
+  std::string header;
+  const std::vector<SfcHour> hours = sfc("out", &header);
+  // Every hour of the period has its line, hours absent from the file as missing ones. Numbered
+  // from 00, the first hour is hour 24 of 31 December 2015, which adds that day.
+  const std::size_t days = static_cast<std::size_t>(files.days) + (current() ? 1 : 0);
+  EXPECT_EQ(hours.size(), days * 24);
+  expect_sun_at_local_time(hours);
+
+  const std::vector<std::string> input = lines_of(files.surface);
+  int traced = 0;
+  for (const std::string& line : input) {
+    const int day = std::stoi(line.substr(13, 2));
+    const int hour = std::stoi(line.substr(15, 2));
+    const bool valid = surface_value(line, 3) > -99.0 && surface_value(line, 8) >= 0.1 &&
+                       surface_value(line, 1) > 0.0;
+    if (!valid || day != 15 || (hour != 14 && hour != 0)) continue;
+    if (hour == 0 && !current()) continue;
+    if (hour == 0) {
+      // Hour 00 of the 15th is hour 24 of the 14th.
+      expect_traced(hours, line, 14, 24);
+    } else {
+      expect_traced(hours, line, 15, 14);
+    }
+    ++traced;
+  }
+  EXPECT_GE(traced, 12);
+  // Rain: value 14 in centimetres is ten times as many millimetres.
+  int rainy = 0;
+  for (const std::string& line : input) {
+    const double rain = surface_value(line, 14);
+    const int hour = std::stoi(line.substr(15, 2));
+    if (rain <= 0.0 || rain >= 25.4 || hour == 0) continue;
+    const std::optional<SfcHour> h =
+        find_hour(hours, std::stoi(line.substr(7, 4)), std::stoi(line.substr(11, 2)),
+                  std::stoi(line.substr(13, 2)), hour);
+    ASSERT_TRUE(h);
+    EXPECT_NEAR(h->precipitation, std::trunc(rain * 1000.0 + 1e-6) / 100.0, 0.011) << line;
+    ++rainy;
+  }
+  EXPECT_GT(rainy, 100);
+}
+
+// One station in each hemisphere combination, a fortnight each: AERMET places the station where
+// it is and applies the time adjustment, so the sun heats the ground at local noon.
+TEST_P(AermetRealClient, StationsInEveryHemisphereReachMetprep) {
+  const Station stations[] = {{46750, 23.5, 120.25, 31.6, 8},
+                              {94767, -33.95, 151.18, 6.0, 10},
+                              {72469, 39.77, -104.87, 1611.0, -7},
+                              {87576, -34.82, -58.53, 20.0, -3}};
+  for (const Station& station : stations) {
+    SCOPED_TRACE(station.number);
+    GeneratorSettings settings;
+    settings.station = station;
+    settings.month = 10;
+    settings.days = 14;
+    const std::string name = std::to_string(station.number);
+    const GeneratedFiles files = generate(settings, name);
+    const RunResult r = run(scratch_.path(name + "-sf.txt"), scratch_.path(name + "-ua.txt"), name,
+                            station_args(station));
+    expect_counts(r, files.soundings, files.surface_records);
+    std::string header;
+    const std::vector<SfcHour> hours = sfc(name, &header);
+    EXPECT_EQ(hours.size(), 14u * 24u);
+    EXPECT_NE(header.find(latitude_text(station.latitude)), std::string::npos) << header;
+    EXPECT_NE(header.find(longitude_text(station.longitude)), std::string::npos) << header;
+    expect_sun_at_local_time(hours);
+    // The 00 UTC sounding of the 5th is filed at its local standard time.
+    const int local = ((station.utc_offset % 24) + 24) % 24;
+    const int date = 20151005 - (station.utc_offset < 0 ? 1 : 0);
+    EXPECT_TRUE(find_qa_level(upper_air_qa(name), current(), date, local, 500.0) ||
+                find_qa_level(upper_air_qa(name), current(), date, local, 600.0))
+        << "no sounding at " << date << " " << local;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, AermetRealClient, ::testing::Values("24142", "16216", "11059"),
+                         [](const auto& param_info) { return "Aermet" + param_info.param; });
+INSTANTIATE_TEST_SUITE_P(Releases, AermetRealClientOlder, ::testing::Values("16216", "11059"),
+                         [](const auto& param_info) { return "Aermet" + param_info.param; });
+
+}  // namespace
+}  // namespace korvadelin::aermet::testing

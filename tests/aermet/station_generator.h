@@ -1,0 +1,42 @@
+// Generated station files for the AERMET tests: a run of days of hourly surface records and
+// twice-daily soundings for a station anywhere, with the irregularities real files have (missing
+// values, calm hours, rain, hours absent from the file, soundings missing, levels whose dew point
+// leaves them out, an unknown temperature aloft), all deterministic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvadelin::aermet::testing {
+
+struct Station {
+  std::int32_t number = 0;
+  double latitude = 0.0;
+  double longitude = 0.0;
+  double elevation = 0.0;  // metres
+  int utc_offset = 0;      // hours
+};
+
+struct GeneratedFiles {
+  std::string surface;
+  std::string upper_air;
+  std::int64_t surface_records = 0;
+  std::int64_t soundings = 0;  // soundings that the converter writes
+  std::int64_t days = 0;
+};
+
+// `days` days from 1 January of `year` (or the given month and day). With `hours_from_zero` the
+// surface hours of a day are numbered 00 to 23, otherwise 01 to 24.
+struct GeneratorSettings {
+  Station station;
+  std::int32_t year = 2015;
+  std::int32_t month = 1;
+  std::int32_t day = 1;
+  std::int32_t days = 365;
+  bool irregular = true;
+  bool hours_from_zero = false;
+};
+
+GeneratedFiles generate_station_files(const GeneratorSettings& settings);
+
+}  // namespace korvadelin::aermet::testing

@@ -1,0 +1,108 @@
+#include "support.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace korvadelin::aermet::testing {
+
+RunResult run_aermet_program(const std::vector<std::string>& args, const std::string& dir,
+                             int timeout_seconds) {
+  return korvadelin::qa::testing::run_program(KORVADELIN_AERMET_BINARY, args, dir, timeout_seconds);
+}
+
+RunResult run_converter(const std::vector<std::string>& args, const std::string& dir) {
+  return korvadelin::qa::testing::run_program(KORVADELIN_BINARY, args, dir);
+}
+
+std::string aermet_executable(const std::string& release) {
+  const std::string path = std::string(KORVADELIN_AERMET_DIR) + "/" + release + "/aermet";
+  return ::access(path.c_str(), X_OK) == 0 ? path : "";
+}
+
+std::string aermet_missing_text(const std::string& release) {
+  return "AERMET " + release +
+         " not built in " KORVADELIN_AERMET_DIR
+         ": run tools/build-aermet.sh ../shared/aermet " KORVADELIN_AERMET_DIR
+         " (needs gfortran), or set KORVADELIN_AERMET_DIR";
+}
+
+std::vector<SfcHour> read_sfc(const std::string& text, std::string* header) {
+  std::vector<SfcHour> hours;
+  std::istringstream lines(text);
+  std::string line;
+  if (std::getline(lines, line) && header != nullptr) *header = line;
+  while (std::getline(lines, line)) {
+    // year month day julian-day hour H u* w* VPTG Zic Zim L z0 B0 r(albedo) Ws Wd zref temp
+    // ztemp ipcode pamt rh pres ccvr ...
+    std::istringstream fields(line);
+    SfcHour h;
+    int julian = 0;
+    double skip = 0.0;
+    fields >> h.year >> h.month >> h.day >> julian >> h.hour >> h.sensible_heat_flux;
+    for (int n = 0; n < 9; ++n) fields >> skip;
+    fields >> h.wind_speed >> h.wind_direction >> skip >> h.temperature >> skip >> skip >>
+        h.precipitation >> h.humidity >> h.pressure;
+    if (fields) hours.push_back(h);
+  }
+  return hours;
+}
+
+std::optional<SfcHour> find_hour(const std::vector<SfcHour>& hours, int year, int month, int day,
+                                 int hour) {
+  for (const SfcHour& h : hours) {
+    if (h.year % 100 == year % 100 && h.month == month && h.day == day && h.hour == hour) return h;
+  }
+  return std::nullopt;
+}
+
+std::vector<PflLevel> read_pfl(const std::string& text) {
+  // year month day hour height top-flag direction speed temperature sigma-theta sigma-w
+  std::vector<PflLevel> levels;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    PflLevel p;
+    int top = 0;
+    fields >> p.year >> p.month >> p.day >> p.hour >> p.height >> top >> p.direction >> p.speed >>
+        p.temperature;
+    if (fields) levels.push_back(p);
+  }
+  return levels;
+}
+
+std::optional<QaLevel> find_qa_level(const std::string& text, bool current, int date, int hour,
+                                     double pressure) {
+  std::istringstream lines(text);
+  std::string line;
+  bool in_sounding = false;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    if (current) {
+      // DATE SND HR LEV UAPR UAHT UATT UATD UAWD UAWS
+      int day = 0, sounding = 0, at_hour = 0, level = 0;
+      QaLevel q;
+      fields >> day >> sounding >> at_hour >> level >> q.pressure >> q.height >> q.temperature >>
+          q.dew_point >> q.direction >> q.speed;
+      if (fields && day == date && at_hour == hour && std::abs(q.pressure - pressure) < 0.05) {
+        return q;
+      }
+      continue;
+    }
+    if (line.rfind("*", 0) == 0) continue;
+    std::vector<double> values;
+    for (double v = 0.0; fields >> v;) values.push_back(v);
+    if (values.size() == 2) {  // YYMMDDHH and the number of levels
+      const long stamp = static_cast<long>(values[0]);
+      in_sounding = stamp / 100 == date % 1000000 && stamp % 100 == hour;
+    } else if (in_sounding && values.size() == 6 && std::abs(values[0] / 10.0 - pressure) < 0.05) {
+      return QaLevel{values[0] / 10.0, values[1], values[2] / 10.0,
+                     values[3] / 10.0, values[4], values[5] / 10.0};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace korvadelin::aermet::testing

@@ -1,0 +1,97 @@
+// The EXTRACT file of AERMET 24142: hours 1 to 24, the converter's items in AERMET's units, and
+// the converter's codes as AERMET's missing codes.
+#include "aermet/surface_extract.h"
+
+#include <gtest/gtest.h>
+
+namespace korvadelin::aermet {
+namespace {
+
+SurfaceRecord record_at(std::int32_t year, std::int32_t month, std::int32_t day,
+                        std::int32_t hour) {
+  SurfaceRecord r;
+  r.year = year;
+  r.month = month;
+  r.day = day;
+  r.hour = hour;
+  return r;
+}
+
+TEST(ExtractTime, HourZeroIsHour24OfTheDayBefore) {
+  const struct {
+    SurfaceRecord record;
+    CalendarDate date;
+    std::int32_t hour;
+  } cases[] = {
+      {record_at(2015, 3, 2, 0), {2015, 3, 1}, 24},
+      {record_at(2016, 3, 1, 0), {2016, 2, 29}, 24},   // leap year
+      {record_at(2015, 1, 1, 0), {2014, 12, 31}, 24},  // year boundary
+      {record_at(2015, 3, 2, 24), {2015, 3, 2}, 24},   // already 24
+      {record_at(2015, 3, 2, 7), {2015, 3, 2}, 7},
+      {record_at(2015, 2, 30, 0), {2015, 2, 30}, 0},  // no such date: left for AERMET to report
+      {record_at(2015, 0, 0, 0), {2015, 0, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    const ExtractTime t = extract_time(c.record);
+    EXPECT_EQ(t.date, c.date) << c.record.month << "/" << c.record.day;
+    EXPECT_EQ(t.hour, c.hour);
+  }
+}
+
+// The example's first hour, then the same hour with every mapped value invalid: each is missing
+// to AERMET, also where the converter's code (0 for precipitation and sky cover) is a valid value.
+TEST(ExtractHour, MapsTheConvertersItemsAndCodes) {
+  SurfaceRecord r = record_at(2015, 3, 2, 1);
+  r.values[0] = 1009.5f;  // value 1, station pressure
+  r.values[1] = 1013.2f;  // value 2, sea-level pressure
+  r.values[2] = 17.8f;    // value 3, temperature
+  r.values[4] = 15.3f;    // value 5, dew point
+  r.values[5] = 86.0f;    // value 6, humidity
+  r.values[7] = 1.6f;     // value 8, speed
+  r.values[8] = 4.0f;     // value 9, direction: 0 tens of degrees, a wind from the north
+  r.values[13] = 1.25f;   // value 14, precipitation
+  r.values[28] = 4.3f;    // value 29, sky cover
+  WindCarryOver carry;
+  const SurfaceLine1 line1 = compute_line1(r);
+  const SurfaceLine2 line2 = compute_line2(r, carry);
+  const ExtractHour cm = extract_hour(r, line1, line2, PrecipitationUnit::kCentimetre, false);
+  std::string text;
+  append_extract_line(cm, text);
+  EXPECT_EQ(text,
+            "20150302   01     N    12.50   1013.2   1009.5    499.0   9999.0     99.0     17.8"
+            "     15.3     86.0    360.0      1.6\n");
+  const ExtractHour mm = extract_hour(r, line1, line2, PrecipitationUnit::kMillimetre, true);
+  EXPECT_FLOAT_EQ(mm.precipitation, 1.25f);
+  EXPECT_TRUE(mm.asos);
+
+  SurfaceRecord bad = r;
+  for (const int value : {1, 2, 3, 5, 6, 8, 9, 14, 29})
+    bad.values[static_cast<std::size_t>(value - 1)] = -999.0f;
+  WindCarryOver none;
+  const SurfaceLine1 bad1 = compute_line1(bad);
+  const SurfaceLine2 bad2 = compute_line2(bad, none);
+  text.clear();
+  append_extract_line(extract_hour(bad, bad1, bad2, PrecipitationUnit::kCentimetre, false), text);
+  EXPECT_EQ(text,
+            "20150302   01     N    -9.00  99999.0  99999.0   9999.0   9999.0     99.0    999.0"
+            "    999.0    999.0    999.0    999.0\n");
+  // With a wind before it, the converter's carried wind is what AERMET gets.
+  const SurfaceLine2 carried = compute_line2(bad, carry);
+  const ExtractHour c = extract_hour(bad, bad1, carried, PrecipitationUnit::kCentimetre, false);
+  EXPECT_FLOAT_EQ(c.speed, 1.6f);
+  EXPECT_FLOAT_EQ(c.direction, 360.0f);
+}
+
+TEST(ExtractHeader, HasTheLinesAermetReadsByPosition) {
+  const AermetLocation where{"46750", -34.82, -58.53, 0, 20.0};
+  EXPECT_EQ(extract_header(where, {2015, 3, 1}, {2016, 2, 29}),
+            "AERMET 24142\n"
+            "LOCATION 46750  34.820S  58.530W  0 20.000\n"
+            "FILE TYPE: EXTRACT\n"
+            "DATES 2015 03 01 2016 02 29\n"
+            "DATE       HR  ASOS    PRCP     SLVP     PRES     TSKC     PWTH     ASKY     TMPD"
+            "     DPTP     RHUM     WDIR     WSPD\n");
+}
+
+}  // namespace
+}  // namespace korvadelin::aermet

@@ -1,0 +1,52 @@
+// Judging AERMET's message and report files, on lines as AERMET writes them.
+#include "aermet/verdict.h"
+
+#include <gtest/gtest.h>
+
+namespace korvadelin::aermet {
+namespace {
+
+TEST(AermetVerdict, CountsEAndWMessagesByTheirCode) {
+  const std::string text =
+      "         JOB        I19  SETUP  : \"END OF FILE\" ON UNIT  5 AFTER RECORD #  13\n"
+      "         UPPERAIR   I39  UAEXT  :  14 SOUNDINGS EXTRACTED\n"
+      "  150302 SURFACE    Q49 SFQASM  : WDIR MISSING FOR HR 01\n"
+      "         SURFACE    I49 SFQASM  : END OF FILE AFTER HOURLY OBS #   168\n"
+      "         JOB        E08 FLOPEN : ERROR OPENING FILE: UPPERAIR.OUT\n"
+      "  150303 UPPERAIR   W04 UAQASM : TIME ADJUSTMENT E35 IN TEXT\n"
+      "         UPPERAIR   E35 READ_FSL FSL VERSION 1 AND 2 BOTH DETECTED\n"
+      "         UPPERAIR   E38 UA_PROC  EXTRACT NOT COMPLETED\n"
+      "         UPPERAIR   E39 UA_PROC  FOURTH\n";
+  MessageCounts counts;
+  count_messages(text, counts);
+  EXPECT_EQ(counts.errors, 4);
+  EXPECT_EQ(counts.warnings, 1);
+  ASSERT_EQ(counts.first_errors.size(), kQuotedMessages);
+  EXPECT_EQ(counts.first_errors[0], "JOB        E08 FLOPEN : ERROR OPENING FILE: UPPERAIR.OUT");
+  EXPECT_EQ(counts.soundings_extracted, 14);
+  EXPECT_EQ(counts.hours_read, 168);
+  MessageCounts current;
+  count_messages(
+      " UPPERAIR   I23     UP_PROC    NUMBER OF EXTRACTED SOUNDINGS:    14\n"
+      " SURFACE    I46     SF_PROC    NUMBER OF EXTRACTED SURFACE OBSERVATIONS:   168\n"
+      " SURFACE    W54     SF_TEST    STATION 46750 NOT LISTED IN ASOS LIST\n",
+      current);
+  EXPECT_EQ(current.soundings_extracted, 14);
+  EXPECT_EQ(current.hours_read, 168);
+  EXPECT_EQ(current.warnings, 1);
+  EXPECT_EQ(message_code("  150302 SURFACE    Q49 SFQASM  : WDIR"), "Q49");
+  EXPECT_EQ(message_code("             26 HEADERS PROCESSED FROM INPUT FILES"), "");
+}
+
+TEST(AermetVerdict, SuccessLinesAndOutputLines) {
+  EXPECT_TRUE(finished_successfully("   ***   AERMET Data Processing Finished Successfully   ***"));
+  EXPECT_TRUE(finished_successfully("AERMET FINISHED SUCCESSFULLY\n"));
+  EXPECT_FALSE(
+      finished_successfully("   ***        AERMET Setup Finished Successfully        ***"));
+  EXPECT_EQ(data_lines("header\n1\n2\n", true), 2);
+  EXPECT_EQ(data_lines("1\n2", false), 2);
+  EXPECT_EQ(data_lines("", true), 0);
+}
+
+}  // namespace
+}  // namespace korvadelin::aermet
