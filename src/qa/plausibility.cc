@@ -13,8 +13,6 @@ constexpr std::size_t kStationPressure = 7;   // line 1
 constexpr std::size_t kDryBulb = 7;           // line 2
 constexpr std::size_t kWetBulb = 8;           // line 2
 constexpr std::size_t kDewPoint = 9;          // line 2
-constexpr std::int32_t kTemperatureCode = 999;
-constexpr std::int32_t kPressureCode = 99999;
 
 std::string tenths_text(std::int32_t value, std::string_view unit) {
   const std::int32_t magnitude = value < 0 ? -value : value;
@@ -44,18 +42,22 @@ double station_pressure_at(double sea_level_tenths, double elevation) {
 
 void PlausibilityCheck::add(PlausibilityStats& stats, std::int64_t record, const DateHour& when,
                             const SurfaceLine1& line1, const SurfaceLine2& line2) const {
+  // Only values the converter writes as valid are judged; a code stands for no value.
+  const auto kept = [](const auto& line, std::size_t item) {
+    return line.how[item - 1] == Screening::kKept;
+  };
   const std::int32_t dry = line2.items[kDryBulb - 1];
-  const std::int32_t wet = line2.items[kWetBulb - 1];
   const std::int32_t dew = line2.items[kDewPoint - 1];
-  const auto temperature = [&](Implausible kind, std::int32_t value) {
-    if (value != kTemperatureCode && outside_extremes(value)) {
+  const auto temperature = [&](Implausible kind, std::size_t item) {
+    const std::int32_t value = line2.items[item - 1];
+    if (kept(line2, item) && outside_extremes(value)) {
       note(stats, kind, record, when, tenths_text(value, "°C"));
     }
   };
-  temperature(Implausible::kTemperature, dry);
-  temperature(Implausible::kWetBulb, wet);
-  temperature(Implausible::kDewPoint, dew);
-  if (dry != kTemperatureCode && dew != kTemperatureCode &&
+  temperature(Implausible::kTemperature, kDryBulb);
+  temperature(Implausible::kWetBulb, kWetBulb);
+  temperature(Implausible::kDewPoint, kDewPoint);
+  if (kept(line2, kDryBulb) && kept(line2, kDewPoint) &&
       dew > dry + kPlausibleLimits.dew_point_tolerance) {
     note(stats, Implausible::kDewAboveTemperature, record, when,
          "dew point " + tenths_text(dew, "°C") + " above " + tenths_text(dry, "°C"));
@@ -63,7 +65,7 @@ void PlausibilityCheck::add(PlausibilityStats& stats, std::int64_t record, const
 
   const std::int32_t sea = line1.items[kSeaLevelPressure - 1];
   const std::int32_t station = line1.items[kStationPressure - 1];
-  if (sea == kPressureCode || station == kPressureCode) return;
+  if (!kept(line1, kSeaLevelPressure) || !kept(line1, kStationPressure)) return;
   const bool above_sea = !elevation_ || *elevation_ >= 0.0f;
   if (above_sea && station > sea + kPlausibleLimits.station_above_sea) {
     note(stats, Implausible::kStationAboveSeaLevel, record, when,

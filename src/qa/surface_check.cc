@@ -64,7 +64,7 @@ void SurfaceCheck::audit(const SurfaceRecord& record, const TracedRecord& traced
   audit_->add({file_,
                traced.line,
                {record.year, record.month, record.day, record.hour},
-               item.name,
+               item.meaning,
                traced.field(kFirstValueItem + item.value() - 1),
                read,
                shown,

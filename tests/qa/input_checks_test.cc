@@ -201,10 +201,12 @@ TEST(PlausibilityTest, ValuesWrittenAsValidButImpossible) {
 
   PlausibilityStats s;
   line2.items[6] = 10132;  // 1013.2 °C: the pressure read as the temperature
-  line2.items[8] = 999;    // a missing dew point is not compared
+  line2.items[8] = 999;    // a dew point replaced by its code is not compared
+  line2.how[8] = Screening::kBelowRange;
   check.add(s, 1, {2015, 3, 2, 1}, line1, line2);
   line2.items[6] = 150;
   line2.items[8] = 170;  // 2.0 °C above the temperature
+  line2.how[8] = Screening::kKept;
   line1.items[6] = 10400;
   check.add(s, 2, {2015, 3, 2, 2}, line1, line2);
   EXPECT_EQ(s.count(Implausible::kTemperature), 1);

@@ -372,9 +372,11 @@ std::vector<std::vector<std::string>> parse_csv(const std::string& text) {
 }
 
 // The descriptor digits of each audited item: integers give -1.
-int digits_of(const std::string& item) {
-  for (const SurfaceItem& surface : kSurfaceItems) {
-    if (item == surface.name) return surface.value() == 6 ? 0 : 1;
+int digits_of(bool surface_file, const std::string& item) {
+  if (surface_file) {
+    for (const SurfaceItem& surface : kSurfaceItems) {
+      if (item == surface.meaning) return surface.value() == 6 ? 0 : 1;
+    }
   }
   return item == "height" || item == "wind direction" ? -1 : 1;
 }
@@ -436,7 +438,7 @@ TEST(QaRun, WritesAnAuditLogThatReadsBack) {
     EXPECT_GT(std::stoi(row[1]), 0);
     if (row[4] == "sounding") continue;
     // The raw text is what the value was read from.
-    const int digits = digits_of(row[4]);
+    const int digits = digits_of(row[0] == surface_name, row[4]);
     const std::string reread = digits < 0 ? show_read(read_integer_field(row[5]))
                                           : show_read(read_fixed_field(row[5], digits));
     EXPECT_EQ(reread, row[6]);
@@ -445,9 +447,9 @@ TEST(QaRun, WritesAnAuditLogThatReadsBack) {
   const auto has_row = [&](std::vector<std::string> wanted) {
     return std::find(rows.begin(), rows.end(), wanted) != rows.end();
   };
-  EXPECT_TRUE(has_row({surface_name, "2", "2015-01-05", "02", "line2.item7", " -999.0", "-999",
-                       "999", "out of range"}));
-  EXPECT_TRUE(has_row({surface_name, "2", "2015-01-05", "02", "line2.item12", "    0.0", "0", "34",
+  EXPECT_TRUE(has_row({surface_name, "2", "2015-01-05", "02", "dry-bulb temperature", " -999.0",
+                       "-999", "999", "out of range"}));
+  EXPECT_TRUE(has_row({surface_name, "2", "2015-01-05", "02", "wind speed", "    0.0", "0", "34",
                        "carried from the previous hour"}));
   EXPECT_TRUE(has_row({"up.txt", "2", "2015-01-05", "00", "dew point", " -99.9", "-99.9", "",
                        "invalid dew point, level dropped"}));
