@@ -29,14 +29,16 @@ build_with_makefile() {
   local archive=$source_dir/aermet-$release-src.tar.gz
   tar -xzf "$archive" -C "$scratch"
   local dir=$scratch/aermet-$release
-  # 16216's table of ASOS commission dates is one module of data that its makefile's -O2 takes
-  # many minutes over; it is compiled first with the makefile's checks but without optimisation,
-  # which changes nothing it holds, and make then takes it as built.
-  if [ -f "$dir/mod_AsosCommDates.for" ]; then
-    (cd "$dir" && gfortran -c -fcheck=all -g -fbacktrace -O0 mod_AsosCommDates.for \
+  # The table of ASOS commission dates (11059, 16216) is one module of data that the makefiles'
+  # -O2 takes minutes over; it is compiled first with checks but without optimisation, which
+  # changes nothing it holds, and make then takes it as built.
+  local table
+  for table in "$dir"/mod_AsosCommDates.for "$dir"/mod_AsosCommDates.FOR; do
+    [ -f "$table" ] || continue
+    (cd "$dir" && gfortran -c -fcheck=all -g -fbacktrace -O0 "$(basename "$table")" \
        -o mod_AsosCommDates.o) >"$scratch/$release.log" 2>&1 ||
       { tail -n 30 "$scratch/$release.log" >&2; return 1; }
-  fi
+  done
   make -s -C "$dir" -j"$jobs" all >>"$scratch/$release.log" 2>&1 ||
     { tail -n 30 "$scratch/$release.log" >&2; return 1; }
   install -m 0755 "$scratch/aermet-$release/aermet" "$output_dir/$release/aermet"
