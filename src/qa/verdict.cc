@@ -339,15 +339,19 @@ void between_reasons(const CheckResult& result, ReasonList& fails) {
   if (!s.seen || !u.seen) return;
   if (s.first_hour > u.last_hour + kZoneSlackHours ||
       u.first_hour > s.last_hour + kZoneSlackHours) {
-    const std::string periods = "surface " + format_date_hour(s.first_written) + " to " +
-                                format_date_hour(s.last_written) + ", upper air " +
-                                format_date_hour(u.first_written) + " to " +
-                                format_date_hour(u.last_written);
-    fails.fail(
-        "XF-NO-OVERLAP",
-        "the surface and upper-air periods do not overlap (" + periods +
-            "), so AERMET has no sounding for any surface hour",
-        "地面與探空資料的期間沒有重疊（" + periods + "），AERMET 沒有任何地面小時可用的探空");
+    const std::string surface =
+        format_date_hour(s.first_written) + " to " + format_date_hour(s.last_written);
+    const std::string upper_air =
+        format_date_hour(u.first_written) + " to " + format_date_hour(u.last_written);
+    const std::string surface_zh =
+        format_date_hour(s.first_written) + " 至 " + format_date_hour(s.last_written);
+    const std::string upper_air_zh =
+        format_date_hour(u.first_written) + " 至 " + format_date_hour(u.last_written);
+    fails.fail("XF-NO-OVERLAP",
+               "the surface and upper-air periods do not overlap (surface " + surface +
+                   ", upper air " + upper_air + "), so AERMET has no sounding for any surface hour",
+               "地面與探空資料的期間沒有重疊（地面 " + surface_zh + "，探空 " + upper_air_zh +
+                   "），AERMET 沒有任何地面小時可用的探空");
   }
 }
 
