@@ -1,6 +1,8 @@
 #include "qa/shape_check.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace korvadelin::qa {
 namespace {
@@ -9,25 +11,28 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool is_separator(char c) { return c == ',' || c == ';' || c == '\t'; }
 
+// 1 for a separator or a control byte (below 0x20, or DEL), 0 for any other byte.
+constexpr std::array<unsigned char, 256> kSpecial = [] {
+  std::array<unsigned char, 256> special{};
+  for (int c = 0; c < 0x20; ++c) special[static_cast<std::size_t>(c)] = 1;
+  for (const char c : {',', ';', '\x7f'}) special[static_cast<unsigned char>(c)] = 1;
+  return special;
+}();
+
 }  // namespace
 
 ShapeCheck::ShapeCheck(const Layout& layout) {
   // The fixed columns of the first pass: every field of the system's input layouts is numeric.
-  std::size_t at = static_cast<std::size_t>(layout.leading_skip);
   for (const Column& column : layout.columns) {
-    at = static_cast<std::size_t>(column.offset);
+    const auto offset = static_cast<std::size_t>(std::max(column.offset, 0));
     const auto width = static_cast<std::size_t>(std::max(column.width, 0));
-    const bool numeric = column.kind == StepKind::kInteger || column.kind == StepKind::kReal;
-    numeric_.resize(at + width, 0);
-    field_end_.resize(at + width, 0);
-    std::fill(numeric_.begin() + static_cast<std::ptrdiff_t>(at),
-              numeric_.begin() + static_cast<std::ptrdiff_t>(at + width), numeric ? 1 : 0);
-    if (width > 0) field_end_[at + width - 1] = 1;
-    at += width;
+    if (column.kind == StepKind::kInteger || column.kind == StepKind::kReal) {
+      fields_.push_back({offset, width});
+    }
+    width_ = std::max(width_, offset + width);
   }
-  width_ = numeric_.size();
   stats_.width = width_;
-  line_.reserve(width_ + 1);
+  line_.reserve(width_ + 2);
 }
 
 void ShapeCheck::note(ShapeKind kind) {
@@ -38,89 +43,97 @@ void ShapeCheck::note(ShapeKind kind) {
 }
 
 void ShapeCheck::feed(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (at_start_) {
-      if (bom_seen_ < kByteOrderMark.size() && c == kByteOrderMark[bom_seen_]) {
-        ++bom_seen_;
-        if (bom_seen_ == kByteOrderMark.size()) stats_.byte_order_mark = true;
-      } else {
-        at_start_ = false;
-      }
+  for (std::size_t k = 0; at_start_ && k < bytes.size(); ++k) {
+    if (bytes[k] != kByteOrderMark[bom_seen_]) {
+      at_start_ = false;
+    } else if (++bom_seen_ == kByteOrderMark.size()) {
+      stats_.byte_order_mark = true;
+      at_start_ = false;
     }
-    if (c == '\n') {
-      end_line();
-      continue;
-    }
-    if (pending_cr_) {
-      // A CR not followed by LF: a control byte inside the line.
-      pending_cr_ = false;
-      if (length_ <= width_) note(ShapeKind::kControl);
-    }
-    if (c == '\r') {
-      pending_cr_ = true;
-      ++length_;
-      continue;
-    }
-    const std::size_t column = length_++;
-    if (line_.size() <= width_) line_.push_back(c);
-    if (c != ' ') all_blank_ = false;
-    if (column >= width_) continue;
+  }
+  // Line by line: the bytes up to each LF join the current line, which the LF ends.
+  while (!bytes.empty()) {
+    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
+    const std::size_t length =
+        found == nullptr ? bytes.size()
+                         : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    add_to_line(bytes.substr(0, length));
+    if (found == nullptr) return;
+    end_line();
+    bytes.remove_prefix(length + 1);
+  }
+}
+
+void ShapeCheck::add_to_line(std::string_view piece) {
+  if (piece.empty()) return;
+  length_ += piece.size();
+  last_byte_ = piece.back();
+  const std::size_t room = width_ + 2 - std::min(line_.size(), width_ + 2);
+  line_.append(piece.substr(0, room));
+  if (piece.size() > room && blank_beyond_) {
+    blank_beyond_ = piece.find_first_not_of(' ', room) == std::string_view::npos;
+  }
+}
+
+// Separators and control bytes within the layout's columns, and numbers that do not end at the
+// last column of their field.
+void ShapeCheck::check_columns(std::string_view text) {
+  const std::string_view columns = text.substr(0, std::min(text.size(), width_));
+  // Most lines hold neither: one pass that only gathers whether any byte is either.
+  unsigned char any = 0;
+  for (const char c : columns) any |= kSpecial[static_cast<unsigned char>(c)];
+  for (const char c : any != 0 ? columns : std::string_view()) {
     if (is_separator(c)) {
       note(ShapeKind::kSeparator);
-      if (c == ',') ++stats_.commas;
-      if (c == ';') ++stats_.semicolons;
-      if (c == '\t') ++stats_.tabs;
+      stats_.commas += c == ',' ? 1 : 0;
+      stats_.semicolons += c == ';' ? 1 : 0;
+      stats_.tabs += c == '\t' ? 1 : 0;
     } else if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
       note(ShapeKind::kControl);
     }
-    if (numeric_[column] != 0) {
-      if (c == ' ') {
-        if (seen_nonblank_in_field_) blank_after_number_ = true;
-      } else {
-        seen_nonblank_in_field_ = true;
-      }
-    }
-    if (field_end_[column] != 0) {
-      if (blank_after_number_) note(ShapeKind::kMisaligned);
-      seen_nonblank_in_field_ = false;
-      blank_after_number_ = false;
+  }
+  for (const Field& field : fields_) {
+    if (field.offset + field.width > columns.size()) break;
+    const std::string_view digits = columns.substr(field.offset, field.width);
+    const std::size_t first = digits.find_first_not_of(' ');
+    if (first != std::string_view::npos && digits.find(' ', first) != std::string_view::npos) {
+      note(ShapeKind::kMisaligned);
     }
   }
 }
 
 void ShapeCheck::end_line() {
   // A CR LF line end: the CR is not part of the line.
-  if (pending_cr_) {
-    pending_cr_ = false;
-    --length_;
-  }
+  std::size_t length = length_;
+  if (length > 0 && last_byte_ == '\r') --length;
+  const std::string_view text = std::string_view(line_).substr(0, length);
   ++stats_.lines;
-  const bool blank = all_blank_;
+  const bool blank = text.find_first_not_of(' ') == std::string_view::npos && blank_beyond_;
   if (blank) {
     note(ShapeKind::kBlank);
-  } else if (length_ < width_) {
+  } else if (length < width_) {
     note(ShapeKind::kShort);
-  } else if (length_ > width_) {
+  } else if (length > width_) {
     note(ShapeKind::kLong);
   }
+  check_columns(text);
   stats_.last_line_blank = blank;
   for (std::size_t k = 0; k < kShapeKindCount; ++k) {
     if (flagged_[k] && stats_.listed[k].size() < kListedEvents) {
-      std::string text = line_.substr(0, width_);
-      if (stats_.lines == 1 && stats_.byte_order_mark) text.erase(0, kByteOrderMark.size());
-      stats_.listed[k].push_back({stats_.lines, std::move(text)});
+      std::string shown(text.substr(0, width_));
+      if (stats_.lines == 1 && stats_.byte_order_mark) shown.erase(0, kByteOrderMark.size());
+      stats_.listed[k].push_back({stats_.lines, std::move(shown)});
     }
   }
   flagged_ = {};
   line_.clear();
   length_ = 0;
-  all_blank_ = true;
-  seen_nonblank_in_field_ = false;
-  blank_after_number_ = false;
+  last_byte_ = 0;
+  blank_beyond_ = true;
 }
 
 void ShapeCheck::finish() {
-  if (length_ > 0 || pending_cr_) {
+  if (length_ > 0) {
     stats_.ends_without_line_feed = true;
     end_line();
   }

@@ -63,22 +63,27 @@ class ShapeCheck {
   const ShapeStats& stats() const { return stats_; }
 
  private:
+  // A numeric field of the layout's first pass, at its fixed columns.
+  struct Field {
+    std::size_t offset;
+    std::size_t width;
+  };
+
+  void add_to_line(std::string_view piece);
   void end_line();
+  void check_columns(std::string_view text);
   void note(ShapeKind kind);
 
-  std::size_t width_ = 0;                // columns the layout covers
-  std::vector<std::uint8_t> numeric_;    // per column: 1 inside a numeric field
-  std::vector<std::uint8_t> field_end_;  // per column: 1 on the last column of a field
+  std::size_t width_ = 0;  // columns the layout covers
+  std::vector<Field> fields_;
   ShapeStats stats_;
-  std::string line_;        // the current line, cut to width_ + 1
-  std::size_t length_ = 0;  // bytes of the current line, without the line end
-  bool pending_cr_ = false;
+  std::string line_;          // the current line's first width_ + 2 bytes
+  std::size_t length_ = 0;    // bytes of the current line so far, without its LF
+  char last_byte_ = 0;        // the current line's last byte so far
+  bool blank_beyond_ = true;  // the bytes beyond line_ are all blanks
+  std::size_t bom_seen_ = 0;  // bytes of a byte-order mark matched at the start
   bool at_start_ = true;
-  std::size_t bom_seen_ = 0;                     // bytes of a byte-order mark matched at the start
   std::array<bool, kShapeKindCount> flagged_{};  // kinds already noted for this line
-  bool seen_nonblank_in_field_ = false;
-  bool blank_after_number_ = false;
-  bool all_blank_ = true;
 };
 
 // A column ruler as long as `width`: "         1         2" over "12345678901234567890".
