@@ -184,6 +184,7 @@ void place_columns(Layout& layout) {
 Layout parse_layout(std::string_view text) {
   Layout layout = LayoutParser(text).parse();
   place_columns(layout);
+  layout.plan = plan_line(layout.columns);
   return layout;
 }
 

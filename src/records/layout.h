@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/line_plan.h"
+
 namespace korvadelin {
 
 // Whether reading and writing take their fixed-column fast paths. The benchmark's reference build
@@ -51,6 +53,8 @@ struct Layout {
   // built by hand has none, and its reads and writes all take the general walk.
   std::vector<Column> columns;
   std::int32_t leading_skip = 0;  // X columns before the first data step
+  // The whole-line check and conversion of a clean line, when every column holds a short number.
+  LinePlan plan;
 
   // One-line text form, such as "I6 1X I4 I2 I2 I2 3X F7.1 ... | restart 0".
   std::string dump() const;

@@ -1,0 +1,172 @@
+#include "records/line_plan.h"
+
+#include "records/layout.h"
+#include "records/word_bytes.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace korvadelin {
+namespace {
+
+// The largest field width whose digits fit a word; a float holds every integer below 2^24, and
+// so every value of at most 7 digits exactly.
+constexpr std::int32_t kExactDigits = 7;
+constexpr std::size_t kPieceSize = 16;
+
+void set_column(std::array<PlanWord, kPlanWords>& masks, std::uint64_t PlanWord::*mask,
+                std::size_t column) {
+  masks[column / 64].*mask |= std::uint64_t{1} << (column % 64);
+}
+
+bool plannable(const Column& column) {
+  if (column.width < 1 || column.width > kWordWidth) return false;
+  if (column.kind == StepKind::kInteger) return true;
+  if (column.kind != StepKind::kReal || column.digits < 0) return false;
+  // Without a point every byte may be a digit; with one, d digits follow it and one precedes it.
+  return column.digits == 0 ? column.width <= kExactDigits : column.width >= column.digits + 2;
+}
+
+PlannedField planned_field(const Column& column) {
+  PlannedField field;
+  field.offset = static_cast<std::uint32_t>(column.offset);
+  const auto before = static_cast<unsigned>(kWordWidth - column.width);
+  field.lead = 8 * before;
+  for (unsigned byte = 0; byte < before; ++byte) field.blanks_before |= 0x20ull << (8 * byte);
+  field.integer = column.kind == StepKind::kInteger;
+  if (!field.integer && column.digits > 0) {
+    // The point is the word's byte 7 - d; the digits before it move up into its place.
+    field.before_point = (std::uint64_t{1} << (8 * (kWordWidth - 1 - column.digits))) - 1;
+    for (std::int32_t d = 0; d < column.digits; ++d) field.scale *= 10.0f;
+  }
+  return field;
+}
+
+}  // namespace
+
+LinePlan plan_line(const std::vector<Column>& columns) {
+  LinePlan plan;
+  if (columns.empty()) return plan;
+  for (const Column& column : columns) {
+    if (!plannable(column)) return plan;
+  }
+  const Column& last = columns.back();
+  const auto length = static_cast<std::size_t>(last.offset + last.width + last.skip_after);
+  if (length > kPlanColumns) return plan;
+  for (std::size_t n = 0; n < length; ++n) set_column(plan.masks, &PlanWord::line, n);
+  for (const Column& column : columns) {
+    const auto start = static_cast<std::size_t>(column.offset);
+    const auto end = start + static_cast<std::size_t>(column.width);
+    for (std::size_t n = start; n < end; ++n) set_column(plan.masks, &PlanWord::field, n);
+    set_column(plan.masks, &PlanWord::start, start);
+    set_column(plan.masks, &PlanWord::digits, end - 1);
+    if (column.kind == StepKind::kReal && column.digits > 0) {
+      const std::size_t point = end - 1 - static_cast<std::size_t>(column.digits);
+      set_column(plan.masks, &PlanWord::point, point);
+      set_column(plan.masks, &PlanWord::digits, point - 1);
+      set_column(plan.masks, &PlanWord::digits, point + 1);
+    }
+    plan.fields.push_back(planned_field(column));
+  }
+  plan.length = length;
+  plan.words = (length + 63) / 64;
+  return plan;
+}
+
+namespace {
+
+// Bit masks of 64 bytes of a line by class, the first byte in bit 0.
+struct WordClasses {
+  std::uint64_t digit = 0;
+  std::uint64_t blank = 0;
+  std::uint64_t minus = 0;
+  std::uint64_t point = 0;
+  std::uint64_t control = 0;  // below a blank, or 128 and above
+};
+
+#if defined(__SSE2__)
+// Classifies 16 bytes at `bytes` into bits `shift` to `shift + 15`.
+[[gnu::always_inline]] inline void classify_piece(const char* bytes, unsigned shift,
+                                                  WordClasses& classes) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  // '0' to '9' move to -128 to -119, every other byte above.
+  const __m128i moved = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+  const __m128i digit = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 10)));
+  const auto bits = [shift](__m128i mask) {
+    return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(mask))} << shift;
+  };
+  classes.digit |= bits(digit);
+  classes.blank |= bits(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')));
+  classes.minus |= bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('-')));
+  classes.point |= bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('.')));
+  classes.control |= bits(_mm_cmplt_epi8(x, _mm_set1_epi8(' ')));
+}
+#else
+void classify_piece(const char* bytes, unsigned shift, WordClasses& classes) {
+  for (unsigned i = 0; i < kPieceSize; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const std::uint64_t bit = std::uint64_t{1} << (shift + i);
+    if (c >= '0' && c <= '9') classes.digit |= bit;
+    if (c == ' ') classes.blank |= bit;
+    if (c == '-') classes.minus |= bit;
+    if (c == '.') classes.point |= bit;
+    if (c < ' ' || c >= 0x80) classes.control |= bit;
+  }
+}
+#endif
+
+// The classes of the `pieces` (1 to 4) pieces of 16 bytes at `bytes`.
+[[gnu::always_inline]] inline WordClasses classify_word(const char* bytes, std::size_t pieces) {
+  WordClasses classes;
+  classify_piece(bytes, 0, classes);
+  if (pieces > 1) classify_piece(bytes + kPieceSize, 16, classes);
+  if (pieces > 2) classify_piece(bytes + 2 * kPieceSize, 32, classes);
+  if (pieces > 3) classify_piece(bytes + 3 * kPieceSize, 48, classes);
+  return classes;
+}
+
+// Carries from one word of the line to the next.
+struct Carries {
+  std::uint64_t blank = 0;  // a run of leading blanks goes on
+  std::uint64_t minus = 0;  // a minus sign stood in the last column
+};
+
+// The columns of one word that break the common shape.
+[[gnu::always_inline]] inline std::uint64_t word_faults(const PlanWord& mask,
+                                                        const WordClasses& classes,
+                                                        Carries& carries) {
+  const std::uint64_t digit = classes.digit;
+  // Adding each field's first column to its blanks clears the run of leading blanks and sets
+  // the bit of the first other byte; blanks that stay set stand behind it. A field of blanks
+  // only carries into the next, but its last column holds no digit.
+  const std::uint64_t blanks = classes.blank & mask.field;
+  const std::uint64_t partial = blanks + mask.start;
+  const std::uint64_t sum = partial + carries.blank;
+  carries.blank =
+      static_cast<std::uint64_t>(partial < blanks) | static_cast<std::uint64_t>(sum < partial);
+  const std::uint64_t first = sum & ~blanks & mask.field;
+  const std::uint64_t minus = classes.minus & mask.field;
+  const std::uint64_t known = digit | classes.blank | classes.minus | classes.point;
+  const std::uint64_t faults = (blanks & sum) | (mask.field & ~known) |
+                               (classes.control & mask.line) | (mask.digits & ~digit) |
+                               ((classes.point & mask.field) ^ mask.point) | (minus & ~first) |
+                               (((minus << 1) | carries.minus) & ~digit);
+  carries.minus = minus >> 63;
+  return faults;
+}
+
+}  // namespace
+
+bool line_fits_plan(const LinePlan& plan, const char* line) {
+  const std::size_t pieces = (plan.length + kPieceSize - 1) / kPieceSize;
+  std::uint64_t faults = 0;
+  Carries carries;
+  for (std::size_t w = 0; w < plan.words; ++w) {
+    const WordClasses classes = classify_word(line + 64 * w, pieces - 4 * w);
+    faults |= word_faults(plan.masks[w], classes, carries);
+  }
+  return faults == 0;
+}
+
+}  // namespace korvadelin
