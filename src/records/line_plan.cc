@@ -1,5 +1,7 @@
 #include "records/line_plan.h"
 
+#include <cstring>
+
 #include "records/layout.h"
 #include "records/word_bytes.h"
 
@@ -30,10 +32,8 @@ bool plannable(const Column& column) {
 
 PlannedField planned_field(const Column& column) {
   PlannedField field;
-  field.offset = static_cast<std::uint32_t>(column.offset);
-  const auto before = static_cast<unsigned>(kWordWidth - column.width);
-  field.lead = 8 * before;
-  for (unsigned byte = 0; byte < before; ++byte) field.blanks_before |= 0x20ull << (8 * byte);
+  field.end = static_cast<std::uint32_t>(column.offset + column.width);
+  field.bytes = ~std::uint64_t{0} << (8 * (kWordWidth - column.width));
   field.integer = column.kind == StepKind::kInteger;
   if (!field.integer && column.digits > 0) {
     // The point is the word's byte 7 - d; the digits before it move up into its place.
@@ -86,30 +86,44 @@ struct WordClasses {
 };
 
 #if defined(__SSE2__)
-// Classifies 16 bytes at `bytes` into bits `shift` to `shift + 15`.
+// Classifies 16 bytes at `bytes` into bits `shift` to `shift + 15`, and writes their digit values
+// to `values`.
 [[gnu::always_inline]] inline void classify_piece(const char* bytes, unsigned shift,
-                                                  WordClasses& classes) {
+                                                  WordClasses& classes, unsigned char* values) {
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   // '0' to '9' move to -128 to -119, every other byte above.
   const __m128i moved = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
   const __m128i digit = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 10)));
+  const __m128i minus = _mm_cmpeq_epi8(x, _mm_set1_epi8('-'));
   const auto bits = [shift](__m128i mask) {
     return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(mask))} << shift;
   };
   classes.digit |= bits(digit);
   classes.blank |= bits(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')));
-  classes.minus |= bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('-')));
+  classes.minus |= bits(minus);
   classes.point |= bits(_mm_cmpeq_epi8(x, _mm_set1_epi8('.')));
   classes.control |= bits(_mm_cmplt_epi8(x, _mm_set1_epi8(' ')));
+  // A digit's low 4 bits are its value; 0x80 marks a minus sign.
+  const __m128i value = _mm_or_si128(_mm_and_si128(digit, _mm_and_si128(x, _mm_set1_epi8(0x0F))),
+                                     _mm_and_si128(minus, _mm_set1_epi8(static_cast<char>(0x80))));
+  _mm_store_si128(reinterpret_cast<__m128i*>(values), value);
 }
 #else
-void classify_piece(const char* bytes, unsigned shift, WordClasses& classes) {
+void classify_piece(const char* bytes, unsigned shift, WordClasses& classes,
+                    unsigned char* values) {
   for (unsigned i = 0; i < kPieceSize; ++i) {
     const auto c = static_cast<unsigned char>(bytes[i]);
     const std::uint64_t bit = std::uint64_t{1} << (shift + i);
-    if (c >= '0' && c <= '9') classes.digit |= bit;
+    values[i] = 0;
+    if (c >= '0' && c <= '9') {
+      classes.digit |= bit;
+      values[i] = static_cast<unsigned char>(c - '0');
+    }
     if (c == ' ') classes.blank |= bit;
-    if (c == '-') classes.minus |= bit;
+    if (c == '-') {
+      classes.minus |= bit;
+      values[i] = 0x80;
+    }
     if (c == '.') classes.point |= bit;
     if (c < ' ' || c >= 0x80) classes.control |= bit;
   }
@@ -117,12 +131,13 @@ void classify_piece(const char* bytes, unsigned shift, WordClasses& classes) {
 #endif
 
 // The classes of the `pieces` (1 to 4) pieces of 16 bytes at `bytes`.
-[[gnu::always_inline]] inline WordClasses classify_word(const char* bytes, std::size_t pieces) {
+[[gnu::always_inline]] inline WordClasses classify_word(const char* bytes, std::size_t pieces,
+                                                        unsigned char* values) {
   WordClasses classes;
-  classify_piece(bytes, 0, classes);
-  if (pieces > 1) classify_piece(bytes + kPieceSize, 16, classes);
-  if (pieces > 2) classify_piece(bytes + 2 * kPieceSize, 32, classes);
-  if (pieces > 3) classify_piece(bytes + 3 * kPieceSize, 48, classes);
+  classify_piece(bytes, 0, classes, values);
+  if (pieces > 1) classify_piece(bytes + kPieceSize, 16, classes, values + kPieceSize);
+  if (pieces > 2) classify_piece(bytes + 2 * kPieceSize, 32, classes, values + 2 * kPieceSize);
+  if (pieces > 3) classify_piece(bytes + 3 * kPieceSize, 48, classes, values + 3 * kPieceSize);
   return classes;
 }
 
@@ -158,12 +173,14 @@ struct Carries {
 
 }  // namespace
 
-bool line_fits_plan(const LinePlan& plan, const char* line) {
+bool line_fits_plan(const LinePlan& plan, const char* line, LineDigits& digits) {
   const std::size_t pieces = (plan.length + kPieceSize - 1) / kPieceSize;
   std::uint64_t faults = 0;
   Carries carries;
+  std::memset(digits.bytes, 0, kDigitsFront);
   for (std::size_t w = 0; w < plan.words; ++w) {
-    const WordClasses classes = classify_word(line + 64 * w, pieces - 4 * w);
+    const WordClasses classes =
+        classify_word(line + 64 * w, pieces - 4 * w, digits.bytes + kDigitsFront + 64 * w);
     faults |= word_faults(plan.masks[w], classes, carries);
   }
   return faults == 0;

@@ -27,11 +27,10 @@ struct PlanWord {
 
 // One field of a planned line, and how its digits become a value.
 struct PlannedField {
-  std::uint32_t offset = 0;         // columns before the field
-  std::uint32_t lead = 0;           // bits that right-align the field in a word
-  std::uint64_t blanks_before = 0;  // blanks for the word's bytes before the field
-  std::uint64_t before_point = 0;   // the word's bytes before the point; 0 without one
-  float scale = 1.0f;               // 10^d of a real field
+  std::uint32_t end = 0;           // columns up to the field's end
+  std::uint64_t bytes = 0;         // the field's bytes in the word that ends with it
+  std::uint64_t before_point = 0;  // the word's bytes before the point; 0 without one
+  float scale = 1.0f;              // 10^d of a real field
   bool integer = false;
 };
 
@@ -52,10 +51,19 @@ struct LinePlan {
 // hold 8 digits, beyond what a float holds exactly), or the line is longer than kPlanColumns.
 LinePlan plan_line(const std::vector<Column>& columns);
 
+// What a line check leaves of a line for the conversion of its fields: each column's digit value,
+// 0x80 for a minus sign and 0 for any other byte, after kDigitsFront bytes of zeros, so that the
+// word that ends with any field's last column can be loaded.
+inline constexpr std::size_t kDigitsFront = 16;
+struct LineDigits {
+  alignas(16) unsigned char bytes[kDigitsFront + kPlanColumns];
+};
+
 // Whether the `plan.length` bytes at `line` hold no control byte and every field has the common
 // shape: blanks, then an optional minus sign, then digits with a point just where d fraction
 // digits put it in an F field, and none in an I field. Such a field converts as its digits and
 // sign say, exactly as the general conversion reads it. Reads kLineCheckOverread bytes more.
-bool line_fits_plan(const LinePlan& plan, const char* line);
+// Fills `digits` for the line's columns.
+bool line_fits_plan(const LinePlan& plan, const char* line, LineDigits& digits);
 
 }  // namespace korvadelin

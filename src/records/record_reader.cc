@@ -100,17 +100,16 @@ std::int32_t exact_integer(const ShortNumber& number) {
 
 static_assert(kLineCheckOverread >= kWordSize);
 
-// The value of a field that line_fits_plan accepted, whose bytes are blanks, an optional minus
-// sign, digits and at most the point of its plan. Only digits have bit 4 set there, and of the
-// others only a minus sign has bit 0.
+// The digits of a field that line_fits_plan accepted, as a number, and its sign.
 [[gnu::always_inline]] inline std::uint32_t planned_digits(const PlannedField& field,
-                                                           const char* line, bool& negative) {
-  const std::uint64_t word = (load_word(line + field.offset) << field.lead) | field.blanks_before;
-  const std::uint64_t digit_bytes = ((word >> 4) & kOnes) * 0x0F;
-  negative = (word & ~digit_bytes & kOnes) != 0;
-  std::uint64_t values = word & digit_bytes;
+                                                           const LineDigits& digits,
+                                                           bool& negative) {
+  const char* const end = reinterpret_cast<const char*>(digits.bytes) + kDigitsFront + field.end;
+  const std::uint64_t word = load_word(end - kWordSize) & field.bytes;
+  negative = (word & kHighBits) != 0;
+  std::uint64_t values = word & ~kHighBits;
   if (!field.integer) {
-    // The point's byte is 0 now; the digits before it move up into its place.
+    // The point's byte is 0; the digits before it move up into its place.
     const std::uint64_t before = values & field.before_point;
     values = (values ^ before) | (before << 8);
   }
@@ -355,20 +354,21 @@ bool RecordReader::read_planned_line(const LinePlan& plan, std::span<const Input
   if (end_ - begin_ <= length && !hold_line(length)) return false;
   const char* const line = buffer_.get() + begin_;
   // The division of real fields is the exact step, which needs round-to-nearest.
-  if (!rounds_to_nearest() || !line_fits_plan(plan, line)) return false;
+  LineDigits digits;
+  if (!rounds_to_nearest() || !line_fits_plan(plan, line, digits)) return false;
   for (std::size_t k = 0; k < items.size(); ++k) {
     const PlannedField& field = plan.fields[k];
     const InputItem& item = items[k];
     bool negative = false;
-    const std::uint32_t digits = planned_digits(field, line, negative);
+    const std::uint32_t value = planned_digits(field, digits, negative);
     if (field.integer) {
       if (item.integer == nullptr) return false;
-      const auto magnitude = static_cast<std::int32_t>(digits);  // below 10^8
+      const auto magnitude = static_cast<std::int32_t>(value);  // below 10^8
       *item.integer = negative ? -magnitude : magnitude;
     } else {
       if (item.real == nullptr) return false;
       // At most 7 digits: the digits and 10^d are floats exactly, and one division rounds.
-      const float magnitude = static_cast<float>(static_cast<std::int32_t>(digits)) / field.scale;
+      const float magnitude = static_cast<float>(static_cast<std::int32_t>(value)) / field.scale;
       *item.real = negative ? -magnitude : magnitude;
     }
   }

@@ -367,7 +367,8 @@ std::int32_t random_integer(Random& random) {
   static const std::vector<std::int32_t> kEdges = {
       0,        1,        -1,        9,         -9,         10,      99,       100,
       9999,     -9999,    10000,     99999,     999999,     -999999, -1000000, 9999999,
-      10000000, 99999999, -99999999, 100000000, -100000000, kMin,    kMax,     kMin + 1};
+      10000000, 99999999, -99999999, 100000000, -100000000, kMin,    kMax,     kMin + 1,
+      999,      1000,     -10000,    -10,       -999,       9998,    -9998,    9990};
   if (random.one_in(3)) return random.pick(kEdges);
   const std::int64_t span = std::int64_t{1} << random.below(32);
   return static_cast<std::int32_t>(
@@ -385,6 +386,7 @@ TEST(FastPath, WritesRecordsLikeTheGeneralWalk) {
       "(I8, I9, I1, I3.3, I8.8, 2X, I2.0, I8.1, 3X)",
       "(A, I3, 2X, A2)",
       "(I1, 2(1X, I1))",
+      "(I1.1, I4.4, 1X, I6.6, I8.8, I3.3, I5, I8)",
   };
   const std::vector<float> reals = {0.0f,
                                     -0.0f,
