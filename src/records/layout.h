@@ -31,6 +31,10 @@ struct Step {
   std::int32_t digits;
 };
 
+// Which ready-made texts of values below 10^4 suit an I field: the plain texts suit Iw for w
+// from 5 to 8, the zero-padded ones Iw.w for w up to 8.
+enum class IntegerTexts : std::uint8_t { kNone, kPlain, kPadded };
+
 // A data step of the first pass through the descriptor sequence, placed at the columns it covers
 // when no field is cut short: the compiled form that the fast paths of reading and writing use.
 struct Column {
@@ -39,6 +43,10 @@ struct Column {
   std::int32_t digits;      // as in Step
   std::int32_t offset;      // columns before the field
   std::int32_t skip_after;  // X columns between the field and the next data step or the end
+  // For writing an I field of at most 8 columns as one word: which ready-made texts suit it, and
+  // the blanks for the word's bytes after the field.
+  IntegerTexts texts = IntegerTexts::kNone;
+  std::uint64_t blanks_after = 0;
 };
 
 struct Layout {

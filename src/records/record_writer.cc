@@ -60,24 +60,23 @@ constexpr auto kPaddedTexts = [] {
 constexpr std::array<std::uint32_t, kWordSize + 1> kPaddedLimits = {
     1, 10, 100, 1000, 10000, 10000, 10000, 10000, 10000};
 
-// Writes an Iw field (5 <= w <= 8) or an Iw.w field (w <= 8) of a value the tables hold as one
-// word at `at`; the bytes after the field get blanks. Gives false, writing nothing, otherwise.
+// Writes an I field of a value its ready-made texts hold as one word at `at`; the bytes after the
+// field get blanks. Gives false, writing nothing, otherwise.
 [[gnu::always_inline]] inline bool put_table_integer(char* at, std::int32_t value,
-                                                     std::int32_t width, std::int32_t min_digits) {
+                                                     const Column& column) {
   std::uint64_t text = 0;
-  if (min_digits < 0 && width >= kPlainTextWidth) {
+  if (column.texts == IntegerTexts::kPlain) {
     const std::uint32_t index = static_cast<std::uint32_t>(value) + kTableBound;
     if (index > 2 * kTableBound) return false;
     text = kPlainTexts[index];
-  } else if (min_digits == width) {
+  } else if (column.texts == IntegerTexts::kPadded) {
     const auto index = static_cast<std::uint32_t>(value);
-    if (index >= kPaddedLimits[static_cast<std::size_t>(width)]) return false;
+    if (index >= kPaddedLimits[static_cast<std::size_t>(column.width)]) return false;
     text = kPaddedTexts[index];
   } else {
     return false;
   }
-  const auto tail = static_cast<unsigned>(8 * (kWordWidth - width));
-  store_word(at, (text >> tail) | (every_byte(' ') & ~(kAllBytes >> tail)));
+  store_word(at, (text >> (8 * (kWordWidth - column.width))) | column.blanks_after);
   return true;
 }
 
@@ -150,9 +149,10 @@ bool format_in_columns(const Layout& layout, std::span<const OutputItem> items, 
       return false;
     }
     char* const field = record + column.offset;
-    if (column.kind == StepKind::kInteger && column.width >= 1 && column.width <= kWordWidth &&
-        (put_table_integer(field, item.integer, column.width, column.digits) ||
-         put_short_integer(field, item.integer, column.width, column.digits))) {
+    if (column.kind == StepKind::kInteger &&
+        (put_table_integer(field, item.integer, column) ||
+         (column.width <= kWordWidth &&
+          put_short_integer(field, item.integer, column.width, column.digits)))) {
       continue;
     }
     const auto width = static_cast<std::size_t>(column.width);
