@@ -164,7 +164,7 @@ class LayoutParser {
 Column placed_column(const Step& step, std::int32_t at) {
   Column column{step.kind, step.width, step.digits, at, 0};
   if (step.kind != StepKind::kInteger || step.width > kWordWidth) return column;
-  if (step.digits < 0 && step.width >= 5) column.texts = IntegerTexts::kPlain;
+  if (step.digits < 0 && step.width >= kPlainTextWidth) column.texts = IntegerTexts::kPlain;
   if (step.digits == step.width) column.texts = IntegerTexts::kPadded;
   for (std::int32_t byte = step.width; byte < kWordWidth; ++byte) {
     column.blanks_after |= std::uint64_t{' '} << (8 * byte);

@@ -34,6 +34,7 @@ struct Step {
 // Which ready-made texts of values below 10^4 suit an I field: the plain texts suit Iw for w
 // from 5 to 8, the zero-padded ones Iw.w for w up to 8.
 enum class IntegerTexts : std::uint8_t { kNone, kPlain, kPadded };
+inline constexpr std::int32_t kPlainTextWidth = 5;  // "-9999"
 
 // A data step of the first pass through the descriptor sequence, placed at the columns it covers
 // when no field is cut short: the compiled form that the fast paths of reading and writing use.

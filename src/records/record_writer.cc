@@ -38,7 +38,6 @@ constexpr std::uint64_t table_text(std::uint32_t magnitude, bool negative, bool 
 }
 
 // Plain Iw texts of -9999 to 9999, by value + 9999: they suit every width from 5 to 8 as they are.
-constexpr std::int32_t kPlainTextWidth = 5;
 constexpr auto kPlainTexts = [] {
   std::array<std::uint64_t, 2 * kTableBound + 1> texts{};
   for (std::int32_t value = -kTableBound; value <= kTableBound; ++value) {
