@@ -96,7 +96,8 @@ struct WordClasses {
   const __m128i digit = _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(0x80 + 10)));
   const __m128i minus = _mm_cmpeq_epi8(x, _mm_set1_epi8('-'));
   const auto bits = [shift](__m128i mask) {
-    return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(mask))} << shift;
+    // The mask has 16 bits; through unsigned it widens without another instruction.
+    return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(mask))} << shift;
   };
   classes.digit |= bits(digit);
   classes.blank |= bits(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')));
