@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "records/word_bytes.h"
 #include "run/failure.h"
 
 namespace korvadelin {
@@ -159,6 +160,18 @@ class LayoutParser {
   Layout layout_;
 };
 
+// A data step at `at`, with what writing it as one word needs.
+Column placed_column(const Step& step, std::int32_t at) {
+  Column column{step.kind, step.width, step.digits, at, 0};
+  if (step.kind != StepKind::kInteger || step.width > kWordWidth) return column;
+  if (step.digits < 0 && step.width >= kPlainTextWidth) column.texts = IntegerTexts::kPlain;
+  if (step.digits == step.width) column.texts = IntegerTexts::kPadded;
+  for (std::int32_t byte = step.width; byte < kWordWidth; ++byte) {
+    column.blanks_after |= std::uint64_t{' '} << (8 * byte);
+  }
+  return column;
+}
+
 // Places the data steps of the first pass at their columns.
 void place_columns(Layout& layout) {
   layout.columns.clear();
@@ -174,7 +187,7 @@ void place_columns(Layout& layout) {
       continue;
     }
     if (step.width < 0) break;  // a plain A: later columns depend on its value
-    layout.columns.push_back({step.kind, step.width, step.digits, at, 0});
+    layout.columns.push_back(placed_column(step, at));
     at += step.width;
   }
 }
@@ -184,6 +197,7 @@ void place_columns(Layout& layout) {
 Layout parse_layout(std::string_view text) {
   Layout layout = LayoutParser(text).parse();
   place_columns(layout);
+  layout.plan = plan_line(layout.columns);
   return layout;
 }
 

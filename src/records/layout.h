@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/line_plan.h"
+
 namespace korvadelin {
 
 // Whether reading and writing take their fixed-column fast paths. The benchmark's reference build
@@ -29,6 +31,11 @@ struct Step {
   std::int32_t digits;
 };
 
+// Which ready-made texts of values below 10^4 suit an I field: the plain texts suit Iw for w
+// from 5 to 8, the zero-padded ones Iw.w for w up to 8.
+enum class IntegerTexts : std::uint8_t { kNone, kPlain, kPadded };
+inline constexpr std::int32_t kPlainTextWidth = 5;  // "-9999"
+
 // A data step of the first pass through the descriptor sequence, placed at the columns it covers
 // when no field is cut short: the compiled form that the fast paths of reading and writing use.
 struct Column {
@@ -37,6 +44,10 @@ struct Column {
   std::int32_t digits;      // as in Step
   std::int32_t offset;      // columns before the field
   std::int32_t skip_after;  // X columns between the field and the next data step or the end
+  // For writing an I field of at most 8 columns as one word: which ready-made texts suit it, and
+  // the blanks for the word's bytes after the field.
+  IntegerTexts texts = IntegerTexts::kNone;
+  std::uint64_t blanks_after = 0;
 };
 
 struct Layout {
@@ -51,6 +62,8 @@ struct Layout {
   // built by hand has none, and its reads and writes all take the general walk.
   std::vector<Column> columns;
   std::int32_t leading_skip = 0;  // X columns before the first data step
+  // The whole-line check and conversion of a clean line, when every column holds a short number.
+  LinePlan plan;
 
   // One-line text form, such as "I6 1X I4 I2 I2 I2 3X F7.1 ... | restart 0".
   std::string dump() const;

@@ -98,6 +98,24 @@ std::int32_t exact_integer(const ShortNumber& number) {
   return false;
 }
 
+static_assert(kLineCheckOverread >= kWordSize);
+
+// The digits of a field that line_fits_plan accepted, as a number, and its sign.
+[[gnu::always_inline]] inline std::uint32_t planned_digits(const PlannedField& field,
+                                                           const LineDigits& digits,
+                                                           bool& negative) {
+  const char* const end = reinterpret_cast<const char*>(digits.bytes) + kDigitsFront + field.end;
+  const std::uint64_t word = load_word(end - kWordSize) & field.bytes;
+  negative = (word & kHighBits) != 0;
+  std::uint64_t values = word & ~kHighBits;
+  if (!field.integer) {
+    // The point's byte is 0; the digits before it move up into its place.
+    const std::uint64_t before = values & field.before_point;
+    values = (values ^ before) | (before << 8);
+  }
+  return eight_digit_value(values);
+}
+
 bool holds_line_end(const char* bytes, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i) {
     if (bytes[i] == '\n' || bytes[i] == '\r') return true;
@@ -115,7 +133,7 @@ RecordReader::RecordReader(UnitFile& file, ReadPath path, ReadObserver* observer
     : file_(file),
       fast_(kFastPathBuilt && path == ReadPath::kFastWhenClean),
       observer_(observer),
-      buffer_(std::make_unique<char[]>(kReadBufferSize + kWordSize)) {}
+      buffer_(std::make_unique<char[]>(kReadBufferSize + kLineCheckOverread)) {}
 
 RecordReader::~RecordReader() = default;
 
@@ -318,6 +336,53 @@ bool RecordReader::hold_line(std::size_t length) {
   return end_ > length;
 }
 
+// Passes over the rest of a clean line of `length` columns, of which most lines hold only the
+// line feed. Returns false when the end of the file ended it rather than a line feed.
+bool RecordReader::pass_rest_of_line(std::size_t length) {
+  const char* const rest = buffer_.get() + begin_ + length;
+  if (*rest == '\n') {
+    begin_ += length + 1;
+    return true;
+  }
+  if (const void* lf = std::memchr(rest, '\n', end_ - begin_ - length); lf != nullptr) {
+    begin_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+    return true;
+  }
+  begin_ = end_;
+  skip_rest_of_line();  // the record has counted characters, so the end of the file ends it
+  return false;
+}
+
+// The planned path: the whole line is checked at once, then every field converts from its digits.
+// Returns false, having consumed nothing, for a line that does not fit the plan or an item of the
+// wrong kind; the items it has set by then are all set again on the next path.
+bool RecordReader::read_planned_line(const LinePlan& plan, std::span<const InputItem> items) {
+  const std::size_t length = plan.length;
+  if (end_ - begin_ <= length && !hold_line(length)) return false;
+  const char* const line = buffer_.get() + begin_;
+  // The division of real fields is the exact step, which needs round-to-nearest.
+  LineDigits digits;
+  if (!rounds_to_nearest() || !line_fits_plan(plan, line, digits)) return false;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const PlannedField& field = plan.fields[k];
+    const InputItem& item = items[k];
+    bool negative = false;
+    const std::uint32_t value = planned_digits(field, digits, negative);
+    if (field.integer) {
+      if (item.integer == nullptr) return false;
+      const auto magnitude = static_cast<std::int32_t>(value);  // below 10^8
+      *item.integer = negative ? -magnitude : magnitude;
+    } else {
+      if (item.real == nullptr) return false;
+      // At most 7 digits: the digits and 10^d are floats exactly, and one division rounds.
+      const float magnitude = static_cast<float>(static_cast<std::int32_t>(value)) / field.scale;
+      *item.real = negative ? -magnitude : magnitude;
+    }
+  }
+  pass_rest_of_line(length);
+  return true;
+}
+
 // The fast path. The line must reach past the layout's columns, with no line end in its skipped
 // columns and fields of the common shape, or at least without a comma or line end in them: then
 // every field holds exactly the bytes of its columns, as the walk would cut them. Returns false,
@@ -373,20 +438,9 @@ bool RecordReader::read_clean_line(const Layout& layout, std::span<const InputIt
     if (holds_line_end(field + column.width, column.skip_after)) return false;
   }
 
-  // The rest of the line is passed over; most lines end right after the last field.
-  const char* const rest = line + length;
-  if (*rest == '\n') {
-    begin_ += length + 1;
-  } else if (const void* lf = std::memchr(rest, '\n', end_ - begin_ - length); lf != nullptr) {
-    begin_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
-  } else {
-    begin_ = end_;
-    skip_rest_of_line();  // the record has counted characters, so the end of the file ends it
-    if constexpr (kObserved) observe_record_end(field_line_, start);
-    return true;
-  }
+  const bool ended_by_lf = pass_rest_of_line(length);
   if constexpr (kObserved) {
-    ++lines_;
+    if (ended_by_lf) ++lines_;  // skip_rest_of_line counted its own
     observe_record_end(field_line_, start);
   }
   return true;
@@ -395,6 +449,10 @@ bool RecordReader::read_clean_line(const Layout& layout, std::span<const InputIt
 bool RecordReader::read_record(const Layout& layout, std::span<const InputItem> items) {
   if (fast_) {
     if (observer_ == nullptr) {
+      if (layout.plan.length != 0 && items.size() == layout.plan.fields.size() &&
+          read_planned_line(layout.plan, items)) {
+        return true;
+      }
       if (read_clean_line<false>(layout, items)) return true;
     } else if (read_clean_line<true>(layout, items)) {
       return true;

@@ -2,9 +2,11 @@
 // Fields are cut short by a line end, a comma or the end of the file; X steps pass columns over;
 // the rest of the line is passed over when the layout is done. Input comes in large reads.
 // A clean line (long enough, no comma or CR in its fields, no line end in its skipped columns)
-// is cut at the layout's fixed columns straight from the buffer; every other line takes the
-// general walk, which gives the same values. An optional observer is shown every field as it is
-// cut and every record's end, identically on both paths; without one, reading costs nothing more.
+// is cut at the layout's fixed columns straight from the buffer; a layout with a line plan checks
+// such a line whole first and then converts its fields without further checks. Every other line
+// takes the general walk, which gives the same values. An optional observer is shown every field as
+// it is cut and every record's end, identically on both paths; without one, reading costs nothing
+// more.
 #pragma once
 
 #include <cstddef>
@@ -95,6 +97,8 @@ class RecordReader {
   void pass_rest();
 
  private:
+  bool read_planned_line(const LinePlan& plan, std::span<const InputItem> items);
+  bool pass_rest_of_line(std::size_t length);
   template <bool kObserved>
   bool read_clean_line(const Layout& layout, std::span<const InputItem> items);
   bool read_walk(const Layout& layout, std::span<const InputItem> items);
@@ -116,7 +120,8 @@ class RecordReader {
   UnitFile& file_;
   bool fast_;
   ReadObserver* observer_;
-  std::unique_ptr<char[]> buffer_;  // kReadBufferSize bytes, then zeros that wide loads may touch
+  // kReadBufferSize bytes, then zeros that word loads and line checks may touch.
+  std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool file_ended_ = false;

@@ -14,49 +14,80 @@ namespace korvadelin {
 namespace {
 
 constexpr std::uint32_t kEightDigitLimit = 100'000'000;
+constexpr std::uint64_t kAllBytes = ~std::uint64_t{0};
 
-// Plain Iw texts of every value of at most 4 digits, the sign included, right-aligned in a word
-// after blanks, by [negative][magnitude]: they suit every width from 5 to 8 as they are.
-// The table is 160,000 bytes of the binary's text, and it pays: without it the whole conversion
-// of 100,000 upper-air and 10,000 surface records takes 10 % more instructions (312 M against
-// 283 M) and a level line takes about twice as long to write.
-constexpr std::uint32_t kPlainTextLimit = 10000;
-constexpr std::int32_t kPlainTextWidth = 5;
+// Ready-made texts of the values of at most 4 digits, right-aligned in a word, the last digit in
+// the highest byte. The two tables are 240,000 bytes of the binary's text, and they pay: without
+// them a level line takes about twice as long to write, and the whole conversion of 1,000,000
+// upper-air and 100,000 surface records takes 10 % more instructions.
+constexpr std::int32_t kTableBound = 9999;
+
+// The word of `magnitude` (below 10^4): its digits, with zeros in front of them in every byte
+// when `padded`, else a minus sign in front when `negative` and blanks.
+constexpr std::uint64_t table_text(std::uint32_t magnitude, bool negative, bool padded) {
+  std::uint64_t text = padded ? every_byte('0') : every_byte(' ');
+  unsigned shift = 56;
+  std::uint32_t rest = magnitude;
+  do {
+    text = (text & ~(std::uint64_t{0xFF} << shift)) | (std::uint64_t{'0' + rest % 10} << shift);
+    rest /= 10;
+    shift -= 8;
+  } while (rest != 0);
+  if (negative) text ^= std::uint64_t{' ' ^ '-'} << shift;
+  return text;
+}
+
+// Plain Iw texts of -9999 to 9999, by value + 9999: they suit every width from 5 to 8 as they are.
 constexpr auto kPlainTexts = [] {
-  std::array<std::array<std::uint64_t, kPlainTextLimit>, 2> texts{};
-  for (unsigned negative = 0; negative < 2; ++negative) {
-    for (std::uint32_t n = 0; n < kPlainTextLimit; ++n) {
-      std::uint64_t text = every_byte(' ');
-      unsigned shift = 56;
-      std::uint32_t rest = n;
-      do {
-        text ^= std::uint64_t{static_cast<unsigned char>(' ' ^ ('0' + rest % 10))} << shift;
-        rest /= 10;
-        shift -= 8;
-      } while (rest != 0);
-      if (negative != 0) text ^= std::uint64_t{' ' ^ '-'} << shift;
-      texts[negative][n] = text;
-    }
+  std::array<std::uint64_t, 2 * kTableBound + 1> texts{};
+  for (std::int32_t value = -kTableBound; value <= kTableBound; ++value) {
+    const bool negative = value < 0;
+    texts[static_cast<std::size_t>(value + kTableBound)] =
+        table_text(static_cast<std::uint32_t>(negative ? -value : value), negative, false);
   }
   return texts;
 }();
+
+// Iw.w texts of 0 to 9999, zeros in front: the last w bytes suit a value below 10^w.
+constexpr auto kPaddedTexts = [] {
+  std::array<std::uint64_t, kTableBound + 1> texts{};
+  for (std::uint32_t value = 0; value <= kTableBound; ++value) {
+    texts[value] = table_text(value, false, true);
+  }
+  return texts;
+}();
+constexpr std::array<std::uint32_t, kWordSize + 1> kPaddedLimits = {
+    1, 10, 100, 1000, 10000, 10000, 10000, 10000, 10000};
+
+// Writes an I field of a value its ready-made texts hold as one word at `at`; the bytes after the
+// field get blanks. Gives false, writing nothing, otherwise.
+[[gnu::always_inline]] inline bool put_table_integer(char* at, std::int32_t value,
+                                                     const Column& column) {
+  std::uint64_t text = 0;
+  if (column.texts == IntegerTexts::kPlain) {
+    const std::uint32_t index = static_cast<std::uint32_t>(value) + kTableBound;
+    if (index > 2 * kTableBound) return false;
+    text = kPlainTexts[index];
+  } else if (column.texts == IntegerTexts::kPadded) {
+    const auto index = static_cast<std::uint32_t>(value);
+    if (index >= kPaddedLimits[static_cast<std::size_t>(column.width)]) return false;
+    text = kPaddedTexts[index];
+  } else {
+    return false;
+  }
+  store_word(at, (text >> (8 * (kWordWidth - column.width))) | column.blanks_after);
+  return true;
+}
 
 // Writes an Iw or Iw.m field of width 1 to 8 as one word at `at`; the bytes after the field get
 // blanks. Gives false, writing nothing, for a field that takes the general conversion (a value
 // of more than 8 digits, or m = 0).
 bool put_short_integer(char* at, std::int32_t value, std::int32_t width, std::int32_t min_digits) {
-  if (width > kWordWidth || min_digits == 0) return false;
+  if (min_digits == 0) return false;
   const bool negative = value < 0;
   const auto bits = static_cast<std::uint32_t>(value);
   const std::uint32_t magnitude = negative ? 0u - bits : bits;
-  const std::uint64_t all = ~std::uint64_t{0};
   const auto tail = static_cast<unsigned>(8 * (kWordWidth - width));
-  if (min_digits < 0 && width >= kPlainTextWidth && magnitude < kPlainTextLimit) {
-    const std::uint64_t field = all >> tail;
-    const std::uint64_t text = kPlainTexts[negative ? 1 : 0][magnitude] >> tail;
-    store_word(at, text | (every_byte(' ') & ~field));
-    return true;
-  }
   if (magnitude >= kEightDigitLimit) return false;
   const std::uint64_t digits = eight_digits(magnitude);
   // Significant digits (one at least), or the minimum digit count when that is more.
@@ -67,7 +98,7 @@ bool put_short_integer(char* at, std::int32_t value, std::int32_t width, std::in
   if (shown + (negative ? 1 : 0) > width) {
     text = every_byte('*');
   } else {
-    const std::uint64_t kept = all << (8 * (kWordWidth - shown));
+    const std::uint64_t kept = kAllBytes << (8 * (kWordWidth - shown));
     text = ((digits + every_byte('0')) & kept) | (every_byte(' ') & ~kept);
     if (negative) {
       const auto sign = static_cast<unsigned>(8 * (kWordWidth - shown - 1));
@@ -76,7 +107,7 @@ bool put_short_integer(char* at, std::int32_t value, std::int32_t width, std::in
     text >>= tail;  // the field is the last `width` bytes
   }
   // Blanks after the field.
-  const std::uint64_t field = all >> tail;
+  const std::uint64_t field = kAllBytes >> tail;
   store_word(at, (text & field) | (every_byte(' ') & ~field));
   return true;
 }
@@ -118,7 +149,9 @@ bool format_in_columns(const Layout& layout, std::span<const OutputItem> items, 
     }
     char* const field = record + column.offset;
     if (column.kind == StepKind::kInteger &&
-        put_short_integer(field, item.integer, column.width, column.digits)) {
+        (put_table_integer(field, item.integer, column) ||
+         (column.width <= kWordWidth &&
+          put_short_integer(field, item.integer, column.width, column.digits)))) {
       continue;
     }
     const auto width = static_cast<std::size_t>(column.width);

@@ -15,8 +15,8 @@ class UnitFile;
 
 struct OutputItem {
   OutputItem(std::int32_t value) : kind(StepKind::kInteger), integer(value) {}  // NOLINT
-  OutputItem(float value) : kind(StepKind::kReal), real(value) {}              // NOLINT
-  OutputItem(std::string_view value) : kind(StepKind::kText), text(value) {}   // NOLINT
+  OutputItem(float value) : kind(StepKind::kReal), real(value) {}               // NOLINT
+  OutputItem(std::string_view value) : kind(StepKind::kText), text(value) {}    // NOLINT
   OutputItem(const char* value) : OutputItem(std::string_view(value)) {}        // NOLINT
   StepKind kind;
   std::int32_t integer = 0;

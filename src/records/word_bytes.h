@@ -52,12 +52,15 @@ constexpr std::uint64_t digit_bytes(std::uint64_t word) {
 }
 
 // The number that 8 digit values (0 to 9, one a byte, the most significant in the lowest byte)
-// stand for: pairs, then quadruples, then the whole, each step one multiply-add.
+// stand for: pairs, then quadruples, then the whole. Each step is one multiplication that adds
+// every lane times its weight to the lane above it, and a shift that keeps those sums.
 constexpr std::uint32_t eight_digit_value(std::uint64_t values) {
-  values = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFu;
-  values = (values * 100 + (values >> 16)) & 0x0000FFFF0000FFFFu;
-  return static_cast<std::uint32_t>(values * 10000 + (values >> 32));
+  values = ((values * (10 * 0x100 + 1)) >> 8) & 0x00FF00FF00FF00FFu;
+  values = ((values * (100 * 0x10000 + 1)) >> 16) & 0x0000FFFF0000FFFFu;
+  return static_cast<std::uint32_t>((values * (10000 * 0x100000000u + 1)) >> 32);
 }
+static_assert(eight_digit_value(0x0807060504030201u) == 12345678);
+static_assert(eight_digit_value(0x0909090909090909u) == 99999999);
 
 // Multiplications that stand for divisions, exact over the ranges eight_digits uses them on.
 inline constexpr std::uint64_t kHundredthFactor = 10486;  // a * 10486 >> 20 == a / 100, a < 10^4

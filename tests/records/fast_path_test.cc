@@ -147,9 +147,27 @@ const std::vector<std::string> kRejected = {"1E",       "1.2.3", "\t1",       "x
 // Bytes that cut fields or lines, or are plain bytes in the wrong place.
 const std::vector<std::string> kStops = {",", "\r", "\n", "\r\n", ",,", " ", "\t", "\xEF"};
 
-std::string random_field(Random& random, StepKind kind, std::size_t width) {
+// A number as the layout writes it: d fraction digits after the point of an F field, none in an
+// I field, now and then with one byte changed to a blank, a sign, a point or another digit.
+std::string shaped_number(Random& random, StepKind kind, std::size_t width, std::int32_t digits) {
+  const std::size_t fraction =
+      kind == StepKind::kReal && digits > 0 ? static_cast<std::size_t>(digits) : 0;
   std::string text;
-  if (random.one_in(200)) {
+  const std::size_t count = fraction + 1 + random.below(std::min<std::size_t>(width, 8));
+  for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random.below(10));
+  if (fraction > 0) text.insert(text.size() - fraction, ".");
+  if (random.one_in(3)) text.insert(0, "-");
+  if (text.size() > width) text.erase(0, text.size() - width);
+  text.insert(0, width - text.size(), ' ');
+  if (random.one_in(40)) text[random.below(width)] = " -.+7\t"[random.below(6)];
+  return text;
+}
+
+std::string random_field(Random& random, StepKind kind, std::size_t width, std::int32_t digits) {
+  std::string text;
+  if (random.one_in(2)) {
+    text = shaped_number(random, kind, width, digits);
+  } else if (random.one_in(200)) {
     text = random.pick(kRejected);
   } else if (random.one_in(4)) {
     text = random.pick(kind == StepKind::kReal ? kAcceptedReals : kAcceptedIntegers);
@@ -174,7 +192,7 @@ std::string random_line(Random& random, const Layout& layout) {
       }
     } else {
       const auto width = static_cast<std::size_t>(step.width < 0 ? 3 : step.width);
-      line += random_field(random, step.kind, width);
+      line += random_field(random, step.kind, width, step.digits);
     }
   }
   // Cut short at a field's first column: a cut inside a field may leave it a bad value.
@@ -201,6 +219,8 @@ const ReadCase kReadCases[] = {
     {"(2(I3, F4.1), 1X, F6.11)", 5},
     {"(I1, 2(1X, I1))", 5},  // runs out: every line takes the walk
     {"(I4, A3)", 2},         // an A item: both paths fail alike
+    {"(I8, F8.6, 2X, F3.1, I1, F7.0)", 5},
+    {"(61X, I5, F8.3, 60X, F4.1)", 3},  // fields across the 64-column words of a line check
 };
 
 // Many small files, so that a failure ends only one of them, and each file through both paths.
@@ -347,7 +367,8 @@ std::int32_t random_integer(Random& random) {
   static const std::vector<std::int32_t> kEdges = {
       0,        1,        -1,        9,         -9,         10,      99,       100,
       9999,     -9999,    10000,     99999,     999999,     -999999, -1000000, 9999999,
-      10000000, 99999999, -99999999, 100000000, -100000000, kMin,    kMax,     kMin + 1};
+      10000000, 99999999, -99999999, 100000000, -100000000, kMin,    kMax,     kMin + 1,
+      999,      1000,     -10000,    -10,       -999,       9998,    -9998,    9990};
   if (random.one_in(3)) return random.pick(kEdges);
   const std::int64_t span = std::int64_t{1} << random.below(32);
   return static_cast<std::int32_t>(
@@ -365,6 +386,7 @@ TEST(FastPath, WritesRecordsLikeTheGeneralWalk) {
       "(I8, I9, I1, I3.3, I8.8, 2X, I2.0, I8.1, 3X)",
       "(A, I3, 2X, A2)",
       "(I1, 2(1X, I1))",
+      "(I1.1, I4.4, 1X, I6.6, I8.8, I3.3, I5, I8)",
   };
   const std::vector<float> reals = {0.0f,
                                     -0.0f,
