@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "qa/thresholds.h"
+#include "qa/wording.h"
 
 namespace korvadelin::qa {
 namespace {
@@ -15,9 +16,7 @@ constexpr std::size_t kWetBulb = 8;           // line 2
 constexpr std::size_t kDewPoint = 9;          // line 2
 
 std::string tenths_text(std::int32_t value, std::string_view unit) {
-  const std::int32_t magnitude = value < 0 ? -value : value;
-  return std::string(value < 0 ? "-" : "") + std::to_string(magnitude / 10) + '.' +
-         std::to_string(magnitude % 10) + ' ' + std::string(unit);
+  return tenths(value) + ' ' + std::string(unit);
 }
 
 bool outside_extremes(std::int32_t tenths) {

@@ -8,22 +8,12 @@
 
 #include "qa/thresholds.h"
 #include "qa/verdict.h"
+#include "qa/wording.h"
 #include "surface/surface_phase.h"
 #include "upperair/upperair_phase.h"
 
 namespace korvadelin::qa {
 namespace {
-
-std::string count_of(std::int64_t n, const char* one, const char* many) {
-  return std::to_string(n) + ' ' + (n == 1 ? one : many);
-}
-
-// A value in tenths as a decimal number: 10135 gives "1013.5".
-std::string tenths(std::int64_t value) {
-  const std::int64_t magnitude = value < 0 ? -value : value;
-  return std::string(value < 0 ? "-" : "") + std::to_string(magnitude / 10) + '.' +
-         std::to_string(magnitude % 10);
-}
 
 std::string period_text(const Period& period) {
   if (!period.seen) return "none";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qa/thresholds.h"
+#include "qa/wording.h"
 #include "surface/surface_phase.h"
 #include "upperair/upperair_phase.h"
 
@@ -13,16 +14,6 @@ namespace {
 // Both periods are compared on one clock although the surface hours are local and the upper-air
 // hours UTC: a day of slack covers every time zone.
 constexpr std::int64_t kZoneSlackHours = 24;
-
-std::string count_of(std::int64_t n, const char* one, const char* many) {
-  return std::to_string(n) + ' ' + (n == 1 ? one : many);
-}
-
-std::string tenths(std::int64_t value) {
-  const std::int64_t magnitude = value < 0 ? -value : value;
-  return std::string(value < 0 ? "-" : "") + std::to_string(magnitude / 10) + '.' +
-         std::to_string(magnitude % 10);
-}
 
 // A written pressure in hectopascals, or what its code says.
 std::string pressure_text(std::int32_t tenths_of_hpa) {
