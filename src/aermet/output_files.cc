@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "run/console.h"
 #include "run/failure.h"
 #include "run/files.h"
 
@@ -39,14 +40,30 @@ void FileWriter::written() {
 }
 
 void FileWriter::flush() {
-  std::string_view rest = buffer_;
-  while (!rest.empty()) {
-    const ssize_t done = ::write(fd_, rest.data(), rest.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) fail(done < 0 ? errno : EIO);
-    rest.remove_prefix(static_cast<std::size_t>(done));
-  }
+  if (const int error = write_all(fd_, buffer_); error != 0) fail(error);
   buffer_.clear();
+}
+
+void FileWriter::append_file(const std::string& path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw AermetError{"cannot read '" + path + "': " + system_error_text(errno)};
+  char piece[kWriteBufferSize];
+  for (;;) {
+    const ssize_t got = ::read(fd, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw AermetError{"cannot read '" + path + "': " + system_error_text(error)};
+    }
+    if (got == 0) break;
+    buffer_.append(piece, static_cast<std::size_t>(got));
+    written();
+  }
+  ::close(fd);
 }
 
 void FileWriter::close() {

@@ -27,6 +27,9 @@ class FileWriter {
   // The buffer to append to; call written() after appending.
   std::string& buffer() { return buffer_; }
   void written();
+  // Appends the whole of the file at `path`, read in pieces. Throws AermetError.
+  void append_file(const std::string& path);
+  const std::string& path() const { return path_; }
   // Writes the rest and closes the file. Throws AermetError.
   void close();
 

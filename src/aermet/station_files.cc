@@ -1,5 +1,7 @@
 #include "aermet/station_files.h"
 
+#include <unistd.h>
+
 #include <functional>
 
 #include "records/layout.h"
@@ -98,18 +100,27 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
                                      bool asos) {
-  // The header names the first and last dates, so the lines wait in memory until the end.
-  std::string lines;
+  // The header names the first and last dates, known only at the end: the lines go to a scratch
+  // file beside the output first and follow the header from there, so memory stays the same
+  // whatever the input's size.
+  const std::string scratch = out.path() + ".lines";
+  struct Removal {
+    const std::string& path;
+    ~Removal() { ::unlink(path.c_str()); }
+  } removal{scratch};
   SurfaceSummary summary;
+  FileWriter lines(scratch);
   for_each_surface_hour(input, [&](const SurfaceRecord& record, const SurfaceLine1& line1,
                                    const SurfaceLine2& line2) {
     const ExtractHour hour = extract_hour(record, line1, line2, unit, asos);
-    append_extract_line(hour, lines);
+    append_extract_line(hour, lines.buffer());
+    lines.written();
     count_hour(summary, hour.time.date, line2);
   });
+  lines.close();
   out.buffer() = extract_header(location, summary.first, summary.last);
-  out.buffer() += lines;
   out.written();
+  out.append_file(scratch);
   return summary;
 }
 

@@ -118,6 +118,8 @@ TEST(AermetProgram, The24142FslFileIsTheConvertersWithOneMissingValue) {
   const std::string extract = scratch.read("out/surface.ext");
   EXPECT_EQ(lines_of(extract).size(), 5u + 168u);
   EXPECT_NE(extract.find("DATES 2015 03 02 2015 03 08\n"), std::string::npos);
+  // The hours wait in a scratch file beside it while the dates are found; none is left.
+  EXPECT_NE(::access(scratch.path("out/surface.ext.lines").c_str(), F_OK), 0);
 }
 
 TEST(AermetProgram, AnEarlierRunIsKeptUnlessForced) {
