@@ -10,7 +10,8 @@
 //   bytes again when written in place to an output file;
 // - reading the file through the layout ends, each record read taking at least one byte, and
 //   gives the same values and the same end whether clean lines take the fixed-column path or
-//   every line takes the general walk.
+//   every line takes the general walk; with some items checked only, the other items get the
+//   same values and the reading the same end on both paths, and an observer sees the same.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -229,8 +230,10 @@ struct SeenTrace final : ReadObserver {
 };
 
 // Reads the whole file through the layout; A items get an integer item, which a read rejects.
+// Items marked in `checked` are checked only, and their values are left out of the trace.
 ReadTrace read_all(const std::string& path, const Layout& layout,
-                   const std::vector<StepKind>& kinds, ReadPath read_path, bool observed) {
+                   const std::vector<StepKind>& kinds, ReadPath read_path, bool observed,
+                   const std::vector<bool>& checked) {
   ReadTrace trace;
   const std::size_t size = read_file(path).size();
   SeenTrace observer(trace.seen, size);
@@ -240,7 +243,9 @@ ReadTrace read_all(const std::string& path, const Layout& layout,
   std::vector<float> reals(kinds.size());
   std::vector<InputItem> items;
   for (std::size_t i = 0; i < kinds.size(); ++i) {
-    if (kinds[i] == StepKind::kReal) {
+    if (checked[i]) {
+      items.push_back(InputItem::checked_only());
+    } else if (kinds[i] == StepKind::kReal) {
       items.emplace_back(reals[i]);
     } else {
       items.emplace_back(integers[i]);
@@ -251,6 +256,7 @@ ReadTrace read_all(const std::string& path, const Layout& layout,
     while (reader.read_record(layout, items)) {
       check(++records <= size, "every record read takes a byte");
       for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (checked[i]) continue;
         trace.values.push_back(kinds[i] == StepKind::kReal
                                    ? std::bit_cast<std::uint32_t>(reals[i])
                                    : static_cast<std::uint32_t>(integers[i]));
@@ -270,20 +276,45 @@ ReadTrace read_all(const std::string& path, const Layout& layout,
   return trace;
 }
 
-void check_read(const Layout& layout, const std::vector<StepKind>& kinds, std::string_view bytes) {
+// The values of a trace of every item, without those of the items marked in `checked`.
+std::vector<std::uint32_t> kept_values(const std::vector<std::uint32_t>& values,
+                                       const std::vector<bool>& checked) {
+  std::vector<std::uint32_t> kept;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!checked[i % checked.size()]) kept.push_back(values[i]);
+  }
+  return kept;
+}
+
+void check_read(const Layout& layout, const std::vector<StepKind>& kinds,
+                const std::vector<bool>& checked, std::string_view bytes) {
   const ScratchDirectory scratch;
   const std::string path = scratch.path("layout-input");
   write_file(path, bytes);
-  const ReadTrace fast = read_all(path, layout, kinds, ReadPath::kFastWhenClean, false);
-  const ReadTrace general = read_all(path, layout, kinds, ReadPath::kGeneralWalk, false);
+  const std::vector<bool> all_kept(kinds.size());
+  const ReadTrace fast = read_all(path, layout, kinds, ReadPath::kFastWhenClean, false, all_kept);
+  const ReadTrace general = read_all(path, layout, kinds, ReadPath::kGeneralWalk, false, all_kept);
   check(fast.values == general.values && fast.end == general.end,
         "fixed-column read equals the general walk");
   // An observer sees the same on both paths and changes nothing that is read.
-  const ReadTrace fast_seen = read_all(path, layout, kinds, ReadPath::kFastWhenClean, true);
-  const ReadTrace general_seen = read_all(path, layout, kinds, ReadPath::kGeneralWalk, true);
+  const ReadTrace fast_seen =
+      read_all(path, layout, kinds, ReadPath::kFastWhenClean, true, all_kept);
+  const ReadTrace general_seen =
+      read_all(path, layout, kinds, ReadPath::kGeneralWalk, true, all_kept);
   check(fast_seen.seen == general_seen.seen, "observed fields equal on both paths");
   check(fast_seen.values == fast.values && fast_seen.end == fast.end,
         "an observer changes nothing that is read");
+  if (kinds.empty()) return;
+  // Checked-only items leave the other values and the end as they were, on both paths.
+  const std::vector<std::uint32_t> kept = kept_values(general.values, checked);
+  for (const ReadPath read_path : {ReadPath::kFastWhenClean, ReadPath::kGeneralWalk}) {
+    const ReadTrace partial = read_all(path, layout, kinds, read_path, false, checked);
+    check(partial.values == kept && partial.end == general.end,
+          "checked-only items change nothing else that is read");
+  }
+  const ReadTrace partial_seen =
+      read_all(path, layout, kinds, ReadPath::kFastWhenClean, true, checked);
+  check(partial_seen.seen == general_seen.seen, "checked-only items are shown to an observer");
 }
 
 }  // namespace
@@ -323,6 +354,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(recorder.kinds.size() == item_count, "every item taken");
   Generator generator(input);
   check_write(layout, output_items(recorder.kinds, generator));
-  check_read(layout, recorder.kinds, file_bytes);
+  // Each item checked only with even odds, or all of them for one input in four.
+  const bool all_checked = generator.next() % 4 == 0;
+  std::vector<bool> checked(recorder.kinds.size());
+  for (std::size_t i = 0; i < checked.size(); ++i)
+    checked[i] = all_checked || generator.next() % 2 == 0;
+  check_read(layout, recorder.kinds, checked, file_bytes);
   return 0;
 }

@@ -116,6 +116,22 @@ static_assert(kLineCheckOverread >= kWordSize);
   return eight_digit_value(values);
 }
 
+[[gnu::always_inline]] inline std::int32_t planned_integer(const PlannedField& field,
+                                                           const LineDigits& digits) {
+  bool negative = false;
+  const auto magnitude = static_cast<std::int32_t>(planned_digits(field, digits, negative));
+  return negative ? -magnitude : magnitude;  // below 10^8
+}
+
+[[gnu::always_inline]] inline float planned_real(const PlannedField& field,
+                                                 const LineDigits& digits) {
+  bool negative = false;
+  const std::uint32_t value = planned_digits(field, digits, negative);
+  // At most 7 digits: the digits and 10^d are floats exactly, and one division rounds.
+  const float magnitude = static_cast<float>(static_cast<std::int32_t>(value)) / field.scale;
+  return negative ? -magnitude : magnitude;
+}
+
 bool holds_line_end(const char* bytes, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i) {
     if (bytes[i] == '\n' || bytes[i] == '\r') return true;
@@ -255,13 +271,18 @@ void RecordReader::skip_rest_of_line() {
   }
 }
 
-void RecordReader::convert(StepKind kind, std::int32_t digits, std::string_view field,
-                           const InputItem& item) const {
+// A checked-only item converts its field as the step's kind says and drops the value.
+RecordReader::FieldValue RecordReader::convert(StepKind kind, std::int32_t digits,
+                                               std::string_view field,
+                                               const InputItem& item) const {
+  FieldValue value;
   try {
-    if (kind == StepKind::kInteger && item.integer != nullptr) {
-      *item.integer = read_integer_field(field);
-    } else if (kind == StepKind::kReal && item.real != nullptr) {
-      *item.real = read_fixed_field(field, digits);
+    if (kind == StepKind::kInteger && item.real == nullptr) {
+      value.integer = read_integer_field(field);
+      if (item.integer != nullptr) *item.integer = value.integer;
+    } else if (kind == StepKind::kReal && item.integer == nullptr) {
+      value.real = read_fixed_field(field, digits);
+      if (item.real != nullptr) *item.real = value.real;
     } else {
       fail(KORVADELIN_HERE, std::string(kItemMismatchText));
     }
@@ -269,10 +290,11 @@ void RecordReader::convert(StepKind kind, std::int32_t digits, std::string_view 
     failure.attach_unit(file_.unit(), UnitState::kOpen, file_.path());
     throw;
   }
+  return value;
 }
 
 void RecordReader::observe_field(std::size_t index, StepKind kind, std::string_view text,
-                                 const InputItem& item, std::string_view failure) const {
+                                 const FieldValue& value, std::string_view failure) const {
   FieldSeen seen;
   seen.item = index;
   seen.kind = kind;
@@ -281,21 +303,22 @@ void RecordReader::observe_field(std::size_t index, StepKind kind, std::string_v
   seen.text = text;
   seen.failure = failure;
   if (failure.empty()) {
-    if (item.integer != nullptr) seen.integer = *item.integer;
-    if (item.real != nullptr) seen.real = *item.real;
+    seen.integer = value.integer;
+    seen.real = value.real;
   }
   observer_->field(seen);
 }
 
 void RecordReader::convert_observed(std::size_t index, StepKind kind, std::int32_t digits,
                                     std::string_view field, const InputItem& item) const {
+  FieldValue value;
   try {
-    convert(kind, digits, field, item);
+    value = convert(kind, digits, field, item);
   } catch (const RunFailure& failure) {
-    observe_field(index, kind, field, item, failure.text());
+    observe_field(index, kind, field, value, failure.text());
     throw;
   }
-  observe_field(index, kind, field, item, {});
+  observe_field(index, kind, field, value, {});
 }
 
 void RecordReader::observe_record_end(std::int64_t line, std::int64_t offset) const {
@@ -353,7 +376,8 @@ bool RecordReader::pass_rest_of_line(std::size_t length) {
   return false;
 }
 
-// The planned path: the whole line is checked at once, then every field converts from its digits.
+// The planned path: the whole line is checked at once, then every field of a kept item converts
+// from its digits; the check has proved that the fields of checked-only items convert too.
 // Returns false, having consumed nothing, for a line that does not fit the plan or an item of the
 // wrong kind; the items it has set by then are all set again on the next path.
 bool RecordReader::read_planned_line(const LinePlan& plan, std::span<const InputItem> items) {
@@ -363,20 +387,20 @@ bool RecordReader::read_planned_line(const LinePlan& plan, std::span<const Input
   // The division of real fields is the exact step, which needs round-to-nearest.
   LineDigits digits;
   if (!rounds_to_nearest() || !line_fits_plan(plan, line, digits)) return false;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    const PlannedField& field = plan.fields[k];
-    const InputItem& item = items[k];
-    bool negative = false;
-    const std::uint32_t value = planned_digits(field, digits, negative);
-    if (field.integer) {
-      if (item.integer == nullptr) return false;
-      const auto magnitude = static_cast<std::int32_t>(value);  // below 10^8
-      *item.integer = negative ? -magnitude : magnitude;
-    } else {
-      if (item.real == nullptr) return false;
-      // At most 7 digits: the digits and 10^d are floats exactly, and one division rounds.
-      const float magnitude = static_cast<float>(static_cast<std::int32_t>(value)) / field.scale;
-      *item.real = negative ? -magnitude : magnitude;
+  const PlannedField* field = plan.fields.data();
+  for (const InputItem& item : items) {
+    const PlannedField& planned = *field++;
+    // An item of the other kind goes to the walk, which reports it.
+    if (planned.integer) {
+      if (item.integer != nullptr) {
+        *item.integer = planned_integer(planned, digits);
+      } else if (item.real != nullptr) {
+        return false;
+      }
+    } else if (item.real != nullptr) {
+      *item.real = planned_real(planned, digits);
+    } else if (item.integer != nullptr) {
+      return false;
     }
   }
   pass_rest_of_line(length);
@@ -421,10 +445,14 @@ bool RecordReader::read_clean_line(const Layout& layout, std::span<const InputIt
     if constexpr (kObserved) {
       field_offset_ = start + column.offset;
       const std::string_view text(field, static_cast<std::size_t>(column.width));
-      if (!convert_short(column, field, item)) {
-        convert_observed(k, column.kind, column.digits, text, item);
+      if (convert_short(column, field, item)) {
+        // convert_short takes only an item of the field's kind, which holds the value.
+        FieldValue value;
+        if (item.integer != nullptr) value.integer = *item.integer;
+        if (item.real != nullptr) value.real = *item.real;
+        observe_field(k, column.kind, text, value, {});
       } else {
-        observe_field(k, column.kind, text, item, {});
+        convert_observed(k, column.kind, column.digits, text, item);
       }
       continue;
     }

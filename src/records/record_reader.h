@@ -23,11 +23,19 @@ namespace korvadelin {
 class UnitFile;
 
 // A destination that a record read fills: an integer for an I field, a real for an F field.
+// A checked-only item has none: its I or F field is read and must convert as any other, failing
+// alike, but its value is dropped, so that a line whose check proved every field converts need
+// not convert it at all. An observer is still shown its value.
 struct InputItem {
   InputItem(std::int32_t& target) : integer(&target) {}  // NOLINT: implicit on purpose
   InputItem(float& target) : real(&target) {}            // NOLINT: implicit on purpose
+  static InputItem checked_only() { return InputItem(); }
+  bool kept() const { return integer != nullptr || real != nullptr; }
   std::int32_t* integer = nullptr;
   float* real = nullptr;
+
+ private:
+  InputItem() = default;
 };
 
 inline constexpr std::size_t kReadBufferSize = 256 * 1024;
@@ -97,13 +105,19 @@ class RecordReader {
   void pass_rest();
 
  private:
+  // The value of one converted field: `integer` for an I field, `real` for an F field.
+  struct FieldValue {
+    std::int32_t integer = 0;
+    float real = 0.0f;
+  };
+
   bool read_planned_line(const LinePlan& plan, std::span<const InputItem> items);
   bool pass_rest_of_line(std::size_t length);
   template <bool kObserved>
   bool read_clean_line(const Layout& layout, std::span<const InputItem> items);
   bool read_walk(const Layout& layout, std::span<const InputItem> items);
-  void observe_field(std::size_t index, StepKind kind, std::string_view text, const InputItem& item,
-                     std::string_view failure) const;
+  void observe_field(std::size_t index, StepKind kind, std::string_view text,
+                     const FieldValue& value, std::string_view failure) const;
   void observe_record_end(std::int64_t line, std::int64_t offset) const;
   std::int64_t offset_here() const { return base_ + static_cast<std::int64_t>(begin_); }
   bool hold_line(std::size_t length);
@@ -112,8 +126,8 @@ class RecordReader {
   void take_field(std::int32_t width, bool& line_end);
   void skip_columns(std::int32_t count, bool& line_end);
   void skip_rest_of_line();
-  void convert(StepKind kind, std::int32_t digits, std::string_view field,
-               const InputItem& item) const;
+  FieldValue convert(StepKind kind, std::int32_t digits, std::string_view field,
+                     const InputItem& item) const;
   void convert_observed(std::size_t index, StepKind kind, std::int32_t digits,
                         std::string_view field, const InputItem& item) const;
 

@@ -53,6 +53,17 @@ constexpr std::size_t kLine2FirstRuleItem = 6;
 constexpr std::size_t kDirectionItem = 11;
 constexpr std::size_t kSpeedItem = 12;
 
+// Whether the rules of either line use value `value` (from 1).
+constexpr bool used_by_rules(std::size_t value) {
+  for (const ItemRule& rule : kLine1Rules) {
+    if (rule.value == value) return true;
+  }
+  for (const ItemRule& rule : kLine2Rules) {
+    if (rule.value == value) return true;
+  }
+  return false;
+}
+
 template <class Line, std::size_t kRules>
 void derive_items(const std::array<ItemRule, kRules>& rules, const SurfaceRecord& record,
                   std::size_t first_item, Line& line) {
@@ -96,6 +107,15 @@ std::array<InputItem, kSurfaceInputItemCount> input_items(SurfaceRecord& record)
   const auto with_values = [&record]<std::size_t... n>(std::index_sequence<n...>) {
     return std::array<InputItem, kSurfaceInputItemCount>{record.year, record.month, record.day,
                                                          record.hour, record.values[n]...};
+  };
+  return with_values(std::make_index_sequence<kSurfaceValueCount>{});
+}
+
+std::array<InputItem, kSurfaceInputItemCount> line_input_items(SurfaceRecord& record) {
+  const auto with_values = [&record]<std::size_t... n>(std::index_sequence<n...>) {
+    return std::array<InputItem, kSurfaceInputItemCount>{
+        record.year, record.month, record.day, record.hour,
+        (used_by_rules(n + 1) ? InputItem(record.values[n]) : InputItem::checked_only())...};
   };
   return with_values(std::make_index_sequence<kSurfaceValueCount>{});
 }

@@ -32,6 +32,11 @@ inline constexpr std::size_t kSurfaceInputItemCount = 4 + kSurfaceValueCount;
 // values 1 to 46.
 std::array<InputItem, kSurfaceInputItemCount> input_items(SurfaceRecord& record);
 
+// The same, but keeping only the date and hour and the values that compute_line1 and
+// compute_line2 use; the other values are checked only and stay as they were. For a reader that
+// needs nothing else of the record.
+std::array<InputItem, kSurfaceInputItemCount> line_input_items(SurfaceRecord& record);
+
 // Line 1 writes the year as its difference from this.
 inline constexpr std::int32_t kYearBase = 2000;
 

@@ -11,7 +11,8 @@ void run_surface_phase(UnitFile& input, UnitFile& output) {
   const SystemLayouts& layouts = system_layouts();
   RecordReader reader(input);
   SurfaceRecord record;
-  const auto items = input_items(record);
+  // Only the values the lines use are converted; the others are checked.
+  const auto items = line_input_items(record);
   WindCarryOver carry;
   for (std::int64_t n = 0; n < kSurfaceRecordBound; ++n) {
     if (!read_record(reader, layouts.surface_record, items)) break;

@@ -73,17 +73,20 @@ struct ObservationLog final : ReadObserver {
 
 // Reads the whole file through `layout`; each record shows its values exactly (reals as their
 // bits), and the last line says how the reading ended. With `observed`, an observer's lines
-// come before each record's values.
+// come before each record's values. Items marked in `checked` are checked only and show "-".
 std::vector<std::string> read_file_records(const std::string& path, const Layout& layout,
                                            std::size_t count, ReadPath read_path,
-                                           bool observed = false) {
+                                           bool observed = false,
+                                           const std::vector<bool>& checked = {}) {
   const std::vector<StepKind> kinds = item_kinds(layout, count);
   std::deque<std::int32_t> integers;
   std::deque<float> reals;
   std::vector<InputItem> items;
   for (StepKind kind : kinds) {
     // A steps get an integer item, which a read rejects.
-    if (kind == StepKind::kReal) {
+    if (items.size() < checked.size() && checked[items.size()]) {
+      items.push_back(InputItem::checked_only());
+    } else if (kind == StepKind::kReal) {
       items.emplace_back(reals.emplace_back(-1.0f));
     } else {
       items.emplace_back(integers.emplace_back(-1));
@@ -95,12 +98,13 @@ std::vector<std::string> read_file_records(const std::string& path, const Layout
   RecordReader reader(file, read_path, observed ? &log : nullptr);
   try {
     while (reader.read_record(layout, items)) {
-      std::string record;
+      std::string record = "values";
       for (const InputItem& item : items) {
-        record += item.integer != nullptr
-                      ? std::to_string(*item.integer)
-                      : "r" + std::to_string(std::bit_cast<std::uint32_t>(*item.real));
         record += ' ';
+        record += item.integer != nullptr ? std::to_string(*item.integer)
+                  : item.real != nullptr
+                      ? "r" + std::to_string(std::bit_cast<std::uint32_t>(*item.real))
+                      : "-";
       }
       records.push_back(record);
     }
@@ -119,6 +123,35 @@ std::vector<std::string> without_observations(const std::vector<std::string>& li
     if (!line.starts_with("field ") && !line.starts_with("end line ")) kept.push_back(line);
   }
   return kept;
+}
+
+// Some items checked only: none, all, or each with even odds.
+std::vector<bool> random_checks(Random& random, std::size_t count) {
+  const std::size_t odds = random.below(3);
+  std::vector<bool> checked(count);
+  for (std::size_t k = 0; k < count; ++k) checked[k] = odds == 1 || (odds == 2 && random.one_in(2));
+  return checked;
+}
+
+// `lines` with the values of the items marked in `checked` shown as a checked-only item shows them.
+std::vector<std::string> hidden(const std::vector<std::string>& lines,
+                                const std::vector<bool>& checked) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    if (!line.starts_with("values")) {
+      out.push_back(line);
+      continue;
+    }
+    std::string record = "values";
+    std::size_t at = line.find(' ');
+    for (std::size_t k = 0; at != std::string::npos; ++k) {
+      const std::size_t next = line.find(' ', at + 1);
+      record += k < checked.size() && checked[k] ? std::string(" -") : line.substr(at, next - at);
+      at = next;
+    }
+    out.push_back(record);
+  }
+  return out;
 }
 
 // A number of the common shape, right-aligned in `width` columns when it fits.
@@ -251,6 +284,15 @@ TEST(FastPath, ReadsRandomFilesLikeTheGeneralWalk) {
           read_file_records(path, layout, c.items, ReadPath::kFastWhenClean, true);
       ASSERT_EQ(seen, read_file_records(path, layout, c.items, ReadPath::kGeneralWalk, true));
       ASSERT_EQ(without_observations(seen), fast);
+      // Checked-only items change nothing else that is read, nor any failure, on either path,
+      // and an observer is still shown their values.
+      const std::vector<bool> checked = random_checks(random, c.items);
+      ASSERT_EQ(read_file_records(path, layout, c.items, ReadPath::kFastWhenClean, false, checked),
+                hidden(fast, checked));
+      ASSERT_EQ(read_file_records(path, layout, c.items, ReadPath::kGeneralWalk, false, checked),
+                hidden(fast, checked));
+      ASSERT_EQ(read_file_records(path, layout, c.items, ReadPath::kFastWhenClean, true, checked),
+                hidden(seen, checked));
     }
   }
   // Most files are read well into their lines before a bad field, if any, ends them.
@@ -292,6 +334,10 @@ TEST(FastPath, ReadsLinesAcrossTheBufferEndLikeTheGeneralWalk) {
         read_file_records(path, layout, c.items, ReadPath::kFastWhenClean, true);
     EXPECT_EQ(seen, read_file_records(path, layout, c.items, ReadPath::kGeneralWalk, true));
     EXPECT_EQ(without_observations(seen), fast);
+    std::vector<bool> checked(c.items);
+    for (std::size_t k = 1; k < c.items; k += 2) checked[k] = true;
+    EXPECT_EQ(read_file_records(path, layout, c.items, ReadPath::kFastWhenClean, false, checked),
+              hidden(fast, checked));
   }
 }
 

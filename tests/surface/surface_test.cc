@@ -167,6 +167,30 @@ std::string format_line2(const SurfaceRecord& record) {
   return out;
 }
 
+// The read for the converter's lines keeps the date and hour and exactly the values that can
+// change a line: each value is tried with inputs that are valid, invalid or coded for some rule.
+TEST(SurfaceHour, LineReadKeepsExactlyTheValuesTheLinesUse) {
+  SurfaceRecord record{2015, 1, 5, 1, {}};
+  record.values.fill(5.0f);
+  const auto items = line_input_items(record);
+  for (std::size_t item = 0; item < 4; ++item) EXPECT_TRUE(items[item].kept()) << item;
+  const std::string lines = format_line1(record) + format_line2(record);
+  for (std::size_t value = 1; value <= kSurfaceValueCount; ++value) {
+    SCOPED_TRACE("value " + std::to_string(value));
+    bool changes_a_line = false;
+    for (float input : {kNaN, 0.0f, 1000.0f, -999.0f}) {
+      SurfaceRecord changed = record;
+      changed.values[value - 1] = input;
+      changes_a_line = changes_a_line || format_line1(changed) + format_line2(changed) != lines;
+    }
+    const InputItem& item = items[4 + value - 1];
+    EXPECT_EQ(item.kept(), changes_a_line);
+    if (item.kept()) {
+      EXPECT_EQ(item.real, &record.values[value - 1]);
+    }
+  }
+}
+
 TEST(SurfaceLines, YearIsWrittenInTwoDigitsOrAsterisks) {
   const std::pair<std::int32_t, std::string_view> cases[] = {
       {2015, " 15010500"}, {2000, " 00010500"}, {2005, " 05010500"},
