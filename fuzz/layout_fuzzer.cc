@@ -11,10 +11,14 @@
 // - reading the file through the layout ends, each record read taking at least one byte, and
 //   gives the same values and the same end whether clean lines take the fixed-column path or
 //   every line takes the general walk; with some items checked only, the other items get the
-//   same values and the reading the same end on both paths, and an observer sees the same.
+//   same values and the reading the same end on both paths, and an observer sees the same;
+// - the 32-byte line check gives every line the verdict and digit values of the 16-byte one.
+
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "fuzz_check.h"
 #include "records/field_input.h"
 #include "records/layout.h"
+#include "records/line_plan.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 #include "run/failure.h"
@@ -276,6 +281,29 @@ ReadTrace read_all(const std::string& path, const Layout& layout,
   return trace;
 }
 
+// The 32-byte line check against the 16-byte one on each line of `bytes`: the same verdict and the
+// same digit values in the line's columns.
+void check_line_checks(const Layout& layout, std::string_view bytes) {
+  if (layout.plan.length == 0) return;
+  LinePlan narrow = layout.plan;
+  narrow.wide = false;
+  std::string line;
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    line.assign(bytes.substr(0, std::min(end, layout.plan.length)));
+    line.resize(layout.plan.length + kLineCheckOverread, '\n');
+    LineDigits wide_digits;
+    LineDigits narrow_digits;
+    const bool fits = line_fits_plan(layout.plan, line.data(), wide_digits);
+    check(fits == line_fits_plan(narrow, line.data(), narrow_digits),
+          "both line checks give the same verdict");
+    const std::size_t compared = kDigitsFront + layout.plan.length;
+    check(std::memcmp(wide_digits.bytes, narrow_digits.bytes, compared) == 0,
+          "both line checks leave the same digit values");
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
+  }
+}
+
 // The values of a trace of every item, without those of the items marked in `checked`.
 std::vector<std::uint32_t> kept_values(const std::vector<std::uint32_t>& values,
                                        const std::vector<bool>& checked) {
@@ -288,6 +316,7 @@ std::vector<std::uint32_t> kept_values(const std::vector<std::uint32_t>& values,
 
 void check_read(const Layout& layout, const std::vector<StepKind>& kinds,
                 const std::vector<bool>& checked, std::string_view bytes) {
+  check_line_checks(layout, bytes);
   const ScratchDirectory scratch;
   const std::string path = scratch.path("layout-input");
   write_file(path, bytes);
@@ -296,6 +325,13 @@ void check_read(const Layout& layout, const std::vector<StepKind>& kinds,
   const ReadTrace general = read_all(path, layout, kinds, ReadPath::kGeneralWalk, false, all_kept);
   check(fast.values == general.values && fast.end == general.end,
         "fixed-column read equals the general walk");
+  // The 16-byte line check reads alike where the 32-byte one was chosen.
+  Layout narrow = layout;
+  narrow.plan.wide = false;
+  const ReadTrace fast_narrow =
+      read_all(path, narrow, kinds, ReadPath::kFastWhenClean, false, all_kept);
+  check(fast_narrow.values == fast.values && fast_narrow.end == fast.end,
+        "the 16-byte line check reads like the 32-byte one");
   // An observer sees the same on both paths and changes nothing that is read.
   const ReadTrace fast_seen =
       read_all(path, layout, kinds, ReadPath::kFastWhenClean, true, all_kept);

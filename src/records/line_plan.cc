@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KORVADELIN_WIDE_LINE_CHECK 1
+#endif
 
 namespace korvadelin {
 namespace {
@@ -71,6 +75,9 @@ LinePlan plan_line(const std::vector<Column>& columns) {
   }
   plan.length = length;
   plan.words = (length + 63) / 64;
+#if defined(KORVADELIN_WIDE_LINE_CHECK)
+  plan.wide = __builtin_cpu_supports("avx2");
+#endif
   return plan;
 }
 
@@ -142,6 +149,44 @@ void classify_piece(const char* bytes, unsigned shift, WordClasses& classes,
   return classes;
 }
 
+#if defined(KORVADELIN_WIDE_LINE_CHECK)
+// The 32 bits of a byte mask, moved up by `shift`.
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint64_t half_bits(__m256i mask,
+                                                                           unsigned shift) {
+  return std::uint64_t{static_cast<unsigned>(_mm256_movemask_epi8(mask))} << shift;
+}
+
+// Classifies 32 bytes at `bytes` into bits `shift` to `shift + 31`, and writes their digit values
+// to `values`: the 16-byte classification above, twice as wide.
+[[gnu::target("avx2"), gnu::always_inline]] inline void classify_half(const char* bytes,
+                                                                      unsigned shift,
+                                                                      WordClasses& classes,
+                                                                      unsigned char* values) {
+  const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+  const __m256i moved = _mm256_add_epi8(x, _mm256_set1_epi8(static_cast<char>(0x80 - '0')));
+  const __m256i digit = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x80 + 10)), moved);
+  const __m256i minus = _mm256_cmpeq_epi8(x, _mm256_set1_epi8('-'));
+  classes.digit |= half_bits(digit, shift);
+  classes.blank |= half_bits(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(' ')), shift);
+  classes.minus |= half_bits(minus, shift);
+  classes.point |= half_bits(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('.')), shift);
+  classes.control |= half_bits(_mm256_cmpgt_epi8(_mm256_set1_epi8(' '), x), shift);
+  const __m256i value =
+      _mm256_or_si256(_mm256_and_si256(digit, _mm256_and_si256(x, _mm256_set1_epi8(0x0F))),
+                      _mm256_and_si256(minus, _mm256_set1_epi8(static_cast<char>(0x80))));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(values), value);
+}
+
+// The classes of the `halves` (1 or more; the first two count) halves of 32 bytes at `bytes`.
+[[gnu::target("avx2"), gnu::always_inline]] inline WordClasses classify_word_wide(
+    const char* bytes, std::size_t halves, unsigned char* values) {
+  WordClasses classes;
+  classify_half(bytes, 0, classes, values);
+  if (halves > 1) classify_half(bytes + 2 * kPieceSize, 32, classes, values + 2 * kPieceSize);
+  return classes;
+}
+#endif
+
 // Carries from one word of the line to the next.
 struct Carries {
   std::uint64_t blank = 0;  // a run of leading blanks goes on
@@ -174,7 +219,30 @@ struct Carries {
 
 }  // namespace
 
+#if defined(KORVADELIN_WIDE_LINE_CHECK)
+namespace {
+
+[[gnu::target("avx2")]] bool line_fits_plan_wide(const LinePlan& plan, const char* line,
+                                                 LineDigits& digits) {
+  const std::size_t halves = (plan.length + 2 * kPieceSize - 1) / (2 * kPieceSize);
+  std::uint64_t faults = 0;
+  Carries carries;
+  std::memset(digits.bytes, 0, kDigitsFront);
+  for (std::size_t w = 0; w < plan.words; ++w) {
+    const WordClasses classes =
+        classify_word_wide(line + 64 * w, halves - 2 * w, digits.bytes + kDigitsFront + 64 * w);
+    faults |= word_faults(plan.masks[w], classes, carries);
+  }
+  return faults == 0;
+}
+
+}  // namespace
+#endif
+
 bool line_fits_plan(const LinePlan& plan, const char* line, LineDigits& digits) {
+#if defined(KORVADELIN_WIDE_LINE_CHECK)
+  if (plan.wide) return line_fits_plan_wide(plan, line, digits);
+#endif
   const std::size_t pieces = (plan.length + kPieceSize - 1) / kPieceSize;
   std::uint64_t faults = 0;
   Carries carries;

@@ -1,8 +1,9 @@
 // Line plans: the whole-line check of a clean record line, on the records side of the reader. A
 // layout whose first-pass columns all hold short numbers gets a plan: bit masks over the line's
 // columns that say where each field starts and ends and where its written point belongs. A line
-// is classified 16 bytes at a time into bit masks (digits, blanks, minus signs, points, control
-// bytes) and checked against the plan with a few word operations for all its fields at once.
+// is classified 16 bytes at a time (32 where the processor has AVX2) into bit masks (digits,
+// blanks, minus signs, points, control bytes) and checked against the plan with a few word
+// operations for all its fields at once.
 #pragma once
 
 #include <array>
@@ -36,12 +37,16 @@ struct PlannedField {
 
 inline constexpr std::size_t kPlanWords = 8;
 inline constexpr std::size_t kPlanColumns = 64 * kPlanWords;
-// A line check reads whole 16-byte pieces: up to 15 bytes past the line's columns.
-inline constexpr std::size_t kLineCheckOverread = 16;
+// A line check reads whole pieces of 16 bytes, or 32 on the wide check: up to 31 bytes past the
+// line's columns.
+inline constexpr std::size_t kLineCheckOverread = 32;
 
 struct LinePlan {
   std::size_t length = 0;  // columns up to the end of the last field's X steps; 0: no plan
   std::size_t words = 0;
+  // Whether the line check classifies 32 bytes at a time (AVX2), chosen when the plan is made
+  // on a processor that has it; the 16-byte check gives the same results.
+  bool wide = false;
   std::array<PlanWord, kPlanWords> masks{};
   std::vector<PlannedField> fields;
 };

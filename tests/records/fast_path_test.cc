@@ -16,6 +16,7 @@
 
 #include "records/field_output.h"
 #include "records/layout.h"
+#include "records/line_plan.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 #include "run/failure.h"
@@ -297,6 +298,36 @@ TEST(FastPath, ReadsRandomFilesLikeTheGeneralWalk) {
   }
   // Most files are read well into their lines before a bad field, if any, ends them.
   EXPECT_GT(records, 5000u);
+}
+
+// The line check 32 bytes at a time, where the processor has it, against the 16-byte check: the
+// same verdict on every line and the same digit values in every column of the line.
+TEST(FastPath, WideLineCheckAgreesWithTheNarrowOne) {
+  Random random(5);
+  int accepted = 0;
+  bool any_wide = false;
+  for (const ReadCase& c : kReadCases) {
+    const Layout layout = parse_layout(c.layout);
+    if (layout.plan.length == 0) continue;
+    any_wide = any_wide || layout.plan.wide;
+    LinePlan narrow = layout.plan;
+    narrow.wide = false;
+    for (int n = 0; n < 2000; ++n) {
+      std::string line = random_line(random, layout);
+      SCOPED_TRACE(line);
+      line.resize(layout.plan.length + kLineCheckOverread, '\n');
+      LineDigits wide_digits;
+      LineDigits narrow_digits;
+      const bool fits = line_fits_plan(layout.plan, line.data(), wide_digits);
+      ASSERT_EQ(fits, line_fits_plan(narrow, line.data(), narrow_digits));
+      const std::size_t compared = kDigitsFront + layout.plan.length;
+      ASSERT_EQ(std::string_view(reinterpret_cast<const char*>(wide_digits.bytes), compared),
+                std::string_view(reinterpret_cast<const char*>(narrow_digits.bytes), compared));
+      accepted += fits ? 1 : 0;
+    }
+  }
+  EXPECT_GT(accepted, 2000);
+  if (!any_wide) GTEST_SKIP() << "this processor has no AVX2: only the 16-byte line check runs";
 }
 
 // Files larger than the read buffer, so that lines cross its end: fields of the common shape
