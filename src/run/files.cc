@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "run/console.h"
@@ -110,7 +111,6 @@ UnitFile::UnitFile(int unit, std::string path, bool input,
   identity_ = {opened.st_dev, opened.st_ino};
   buffered_ = S_ISREG(opened.st_mode);
   at_end_ = !buffered_ || opened.st_size == 0;
-  if (!input && access_ != Access::kReadOnly) buffer_.reserve(kWriteBufferSize + 1024);
 }
 
 UnitFile::~UnitFile() {
@@ -134,17 +134,16 @@ std::int64_t UnitFile::read(char* data, std::size_t size) {
   }
 }
 
-std::string& UnitFile::begin_record() {
+char* UnitFile::make_room(std::size_t size) {
   if (access_ == Access::kReadOnly) {
     fail_here(base_name(__FILE__), __LINE__, "Cannot write to file opened for READ");
   }
-  return buffer_;
+  buffer_.resize(std::max(used_ + size, kWriteBufferSize + kRecordRoom));
+  return buffer_.data() + used_;
 }
 
-void UnitFile::drop_partial_record(std::size_t keep) { buffer_.resize(keep); }
-
-void UnitFile::end_record() {
-  if (!buffered_ || buffer_.size() >= kWriteBufferSize) flush();
+void UnitFile::pass_on() {
+  if (!buffered_ || used_ >= kWriteBufferSize) flush();
   if (!at_end_) {
     // The first record of this run: an old file keeps nothing behind it.
     flush();
@@ -156,19 +155,19 @@ void UnitFile::end_record() {
 }
 
 void UnitFile::flush() {
-  if (buffer_.empty() || write_failed_) return;
+  if (used_ == 0 || write_failed_) return;
   write_buffer();
-  buffer_.clear();
+  used_ = 0;
 }
 
 void UnitFile::write_buffer() {
   std::size_t written = 0;
-  const int error = write_all(fd_, buffer_, written);
+  const int error = write_all(fd_, std::string_view(buffer_.data(), used_), written);
   written_ += written;
   if (error != 0) {
     // The bytes are lost to the file; they are not tried again at the process end.
     write_failed_ = true;
-    buffer_.clear();
+    used_ = 0;
     fail_here(base_name(__FILE__), __LINE__, system_error_text(error));
   }
 }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvadelin {
 
@@ -20,6 +21,8 @@ inline constexpr int kUpperAirOutputUnit = 4;
 
 // Output to a regular file collects in a buffer of this size before it is written.
 inline constexpr std::size_t kWriteBufferSize = 64 * 1024;
+// Room behind a full buffer for the record that fills it; a longer record makes the buffer grow.
+inline constexpr std::size_t kRecordRoom = 1024;
 
 enum class Access { kReadWrite, kReadOnly, kWriteOnly };
 
@@ -51,12 +54,19 @@ class UnitFile {
   // Throws RunFailure when the file was obtained write-only.
   std::int64_t read(char* data, std::size_t size);
 
-  // Output: begin_record() gives the buffer the next record is appended to; end_record() then
-  // passes it on as one piece, cutting an old file behind its first record.
+  // Output, a record at a time: record_room(size) gives `size` bytes behind what is buffered, for
+  // the next record to be written in place; end_record(length) then passes its first `length`
+  // bytes on as one piece, cutting an old file behind its first record. A record that is never
+  // ended leaves nothing behind, so only whole records reach the file.
   // Throws RunFailure when the file was obtained read-only, or when bytes cannot be written.
-  std::string& begin_record();
-  void end_record();
-  void drop_partial_record(std::size_t keep);
+  char* record_room(std::size_t size) {
+    if (size > buffer_.size() - used_) return make_room(size);
+    return buffer_.data() + used_;
+  }
+  void end_record(std::size_t length) {
+    used_ += length;
+    if (used_ >= kWriteBufferSize || !buffered_ || !at_end_) pass_on();
+  }
 
   // Writes what is buffered and closes the descriptor. Throws RunFailure when bytes cannot be
   // written; the file is closed all the same.
@@ -66,6 +76,8 @@ class UnitFile {
   [[noreturn]] void fail_here(const char* source, int line, std::string text) const;
 
  private:
+  char* make_room(std::size_t size);
+  void pass_on();
   void flush();
   void write_buffer();
 
@@ -78,7 +90,10 @@ class UnitFile {
   bool at_end_ = true;  // false: an old file whose contents are cut behind the first record
   bool write_failed_ = false;
   std::uint64_t written_ = 0;  // bytes handed to the file so far: the current position
-  std::string buffer_;
+  // Output: the first `used_` bytes are whole records not yet written. Empty until the first
+  // record, and always empty for a file obtained read-only.
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
 };
 
 // The path of a file-name argument: the argument without its trailing blanks.
