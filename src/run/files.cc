@@ -113,6 +113,13 @@ UnitFile::UnitFile(int unit, std::string path, bool input,
   at_end_ = !buffered_ || opened.st_size == 0;
 }
 
+UnitFile::UnitFile(int unit, MemoryFile memory)
+    : unit_(unit),
+      path_("(memory)"),
+      buffered_(true),
+      in_memory_(true),
+      memory_(std::move(memory)) {}
+
 UnitFile::~UnitFile() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -126,6 +133,12 @@ void UnitFile::fail_here(const char* source, int line, std::string text) const {
 std::int64_t UnitFile::read(char* data, std::size_t size) {
   if (access_ == Access::kWriteOnly) {
     fail_here(base_name(__FILE__), __LINE__, "Cannot read from file opened for WRITE");
+  }
+  if (in_memory_) {
+    const std::size_t count = std::min(size, memory_.input.size());
+    std::copy_n(memory_.input.begin(), count, data);
+    memory_.input = memory_.input.subspan(count);
+    return static_cast<std::int64_t>(count);
   }
   for (;;) {
     ssize_t got = ::read(fd_, data, size);
@@ -161,6 +174,11 @@ void UnitFile::flush() {
 }
 
 void UnitFile::write_buffer() {
+  if (in_memory_) {
+    memory_.output(std::string_view(buffer_.data(), used_));
+    written_ += used_;
+    return;
+  }
   std::size_t written = 0;
   const int error = write_all(fd_, std::string_view(buffer_.data(), used_), written);
   written_ += written;
@@ -173,6 +191,7 @@ void UnitFile::write_buffer() {
 }
 
 void UnitFile::finish() {
+  if (in_memory_) flush();
   if (fd_ < 0) return;
   int fd = fd_;
   try {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,14 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// Memory that stands in for a unit's file, so that the phases can be measured without the
+// operating system: an input unit reads `input`, an output unit hands `output` each buffer-full
+// that a file would have been written.
+struct MemoryFile {
+  std::span<const char> input;
+  std::function<void(std::string_view)> output;
+};
+
 class UnitFile {
  public:
   // Opens `path` for `unit` by the opening rule. An input unit is never created, and a FIFO given
@@ -39,6 +48,8 @@ class UnitFile {
   // `opened_before` are the identities of the units opened earlier in the run.
   // Throws RunFailure naming the unit, whose open has not succeeded.
   UnitFile(int unit, std::string path, bool input, std::span<const FileIdentity> opened_before);
+  // A unit over memory: read and write, buffered, with nothing to cut.
+  UnitFile(int unit, MemoryFile memory);
   ~UnitFile();
   UnitFile(const UnitFile&) = delete;
   UnitFile& operator=(const UnitFile&) = delete;
@@ -94,6 +105,8 @@ class UnitFile {
   // record, and always empty for a file obtained read-only.
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  bool in_memory_ = false;
+  MemoryFile memory_;
 };
 
 // The path of a file-name argument: the argument without its trailing blanks.

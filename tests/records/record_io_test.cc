@@ -339,5 +339,39 @@ TEST(WriteRecord, RecordsLongerThanTheBufferGoOutWhole) {
   EXPECT_TRUE(written == expected);
 }
 
+TEST(UnitOverMemory, ReadsItsBytesAndHandsOnWhatIsWrittenInBufferFulls) {
+  // Records read from memory and written back through a unit over memory, enough to fill the
+  // buffer several times: the pieces handed on are whole buffer-fulls, and together the records.
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += std::to_string(i % 1000) + "\n";
+  UnitFile in(kUpperAirInputUnit, MemoryFile{input, {}});
+  std::vector<std::size_t> pieces;
+  std::string output;
+  UnitFile out(kUpperAirOutputUnit, MemoryFile{{}, [&](std::string_view bytes) {
+                                                 pieces.push_back(bytes.size());
+                                                 output += bytes;
+                                               }});
+  RecordReader reader(in);
+  const Layout read_layout = parse_layout("(I3)");
+  const Layout write_layout = parse_layout("(I4)");
+  std::int32_t value = 0;
+  const InputItem items[] = {value};
+  while (reader.read_record(read_layout, items)) {
+    const OutputItem written[] = {value};
+    write_record(out, write_layout, written);
+  }
+  out.finish();
+  std::string expected;
+  for (int i = 0; i < 20000; ++i)
+    expected += std::string(i % 1000 < 10    ? 3
+                            : i % 1000 < 100 ? 2
+                                             : 1,
+                            ' ') +
+                std::to_string(i % 1000) + "\n";
+  EXPECT_TRUE(output == expected);
+  ASSERT_GE(pieces.size(), 2u);
+  for (std::size_t k = 0; k + 1 < pieces.size(); ++k) EXPECT_GE(pieces[k], kWriteBufferSize);
+}
+
 }  // namespace
 }  // namespace korvadelin
