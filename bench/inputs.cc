@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string_view>
 
 namespace korvadelin::bench {
 namespace {
@@ -158,6 +159,12 @@ void SurfaceLines::append_line(std::string& out) {
   }
   out += '\n';
   clock_.advance(1);
+}
+
+bool count_argument(const char* text, std::int64_t& value) {
+  const std::string_view view(text);
+  const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+  return error == std::errc{} && end == view.data() + view.size() && value >= 0;
 }
 
 }  // namespace korvadelin::bench

@@ -71,4 +71,7 @@ class SurfaceLines {
   std::int64_t temperature_ = 150;
 };
 
+// A record count given on the command line: digits only. Gives false for anything else.
+bool count_argument(const char* text, std::int64_t& value);
+
 }  // namespace korvadelin::bench

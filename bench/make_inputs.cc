@@ -1,10 +1,8 @@
 // Writes the benchmark's input files: `make_inputs UPPER_AIR_RECORDS SURFACE_RECORDS
 // UPPER_AIR_FILE SURFACE_FILE`. The same counts always give the same bytes.
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "inputs.h"
 
@@ -34,17 +32,12 @@ bool write_file(const char* path, std::int64_t records, Lines lines) {
   return std::fclose(file) == 0 && ok;
 }
 
-bool count_argument(const char* text, std::int64_t& value) {
-  const std::string_view view(text);
-  const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-  return error == std::errc{} && end == view.data() + view.size() && value >= 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   std::int64_t upper_air = 0;
   std::int64_t surface = 0;
+  using korvadelin::bench::count_argument;
   if (argc != 5 || !count_argument(argv[1], upper_air) || !count_argument(argv[2], surface)) {
     std::fprintf(stderr,
                  "usage: make_inputs UPPER_AIR_RECORDS SURFACE_RECORDS UPPER_AIR_FILE "

@@ -7,7 +7,9 @@
 # (cachegrind, the figure that does not drift on a shared machine) and user CPU time at the
 # bounds (the minimum of 5 runs, the two builds alternating). Beside them, for context, the
 # copies of both inputs with cp (a kernel copy) and with dd bs=256K (every byte through user
-# space), timed in the same rounds.
+# space), timed in the same rounds, and each phase of the conversion fed from and written to
+# memory (bench/phase_bench on the smaller inputs, no system call per record): nanoseconds per
+# record and input bytes per second.
 #
 #   bench/run.sh [--micro]     --micro also runs the Google Benchmark micro-benchmarks
 #
@@ -34,6 +36,7 @@ cmake --workflow --preset bench >/dev/null
 program="$build_dir/korvadelin"
 reference="$build_dir/bench/korvadelin-general"
 make_inputs="$build_dir/bench/make_inputs"
+phase_bench="$build_dir/bench/phase_bench"
 baseline_dir="$build_dir/baseline-$baseline_commit"
 baseline="$baseline_dir/build/korvadelin"
 mkdir -p "$data_dir"
@@ -141,6 +144,8 @@ check_equal bounds
 echo "bench: counting instructions on the tenth inputs" >&2
 base_instructions="$(instructions "$baseline" tenth)"
 now_instructions="$(instructions "$program" tenth)"
+echo "bench: timing the phases in memory on the tenth inputs" >&2
+in_memory="$("$phase_bench" 1000000 100000 "$runs")"
 echo "bench: timing at the bounds, $runs rounds" >&2
 load="$(cut -d' ' -f1-3 /proc/loadavg)"
 rounds="$(time_rounds bounds)"
@@ -167,6 +172,10 @@ rounds="$(time_rounds bounds)"
         printf "| %s | %.2f s | %.2f s | %.2f s | %.1f MiB |\n", names[k], user[k], sys[k], wall[k], peak[k] / 1024
       }
     }'
+  echo
+  echo "The conversion in memory, no system calls (tenth inputs, least of $runs runs):"
+  echo
+  printf '%s\n' "$in_memory" | sed 's/^/- /'
 } | tee "$results"
 
 if $micro; then

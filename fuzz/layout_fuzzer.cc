@@ -193,15 +193,40 @@ void check_write(const Layout& layout, const std::vector<OutputItem>& items) {
   format_record(general_walk_only(layout), items, general);
   check(general == out, "fixed-column write equals the general walk");
 
+  // The same items with the last of another kind: a record that fails at its last field, which
+  // must leave nothing of itself in the unit's buffer.
+  std::vector<OutputItem> failing = items;
+  if (!failing.empty()) {
+    failing.back() = failing.back().kind == StepKind::kInteger ? OutputItem("x") : OutputItem(0);
+  }
+  const auto write_twice = [&](UnitFile& file) {
+    write_record(file, layout, items);
+    if (!failing.empty()) {
+      bool failed = false;
+      try {
+        write_record(file, layout, failing);
+      } catch (const RunFailure&) {
+        failed = true;
+      }
+      check(failed, "an item of the wrong kind fails");
+    }
+    write_record(file, layout, items);
+    file.finish();
+  };
+
   const ScratchDirectory scratch;
   const std::string path = scratch.path("layout-output");
   {
     UnitFile file(kUpperAirOutputUnit, path, false, {});
-    write_record(file, layout, items);
-    write_record(file, layout, items);
-    file.finish();
+    write_twice(file);
   }
   check(read_file(path) == out + out, "records written in place to a file");
+
+  std::string memory;
+  UnitFile memory_file(kUpperAirOutputUnit,
+                       MemoryFile{{}, [&memory](std::string_view bytes) { memory += bytes; }});
+  write_twice(memory_file);
+  check(memory == out + out, "records written in place to memory");
 }
 
 // The values of every record read, then how the reading ended; with an observer, what it saw.

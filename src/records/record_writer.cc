@@ -128,53 +128,75 @@ void format_field(std::string& out, StepKind kind, std::int32_t width, std::int3
   }
 }
 
-// The fast path: every item has a column of the layout, so the record has a fixed length and each
-// field is written in place into the room made for the record. Gives false, leaving `out` as it
-// was, when the record takes the general walk (an item of the wrong kind reports there).
-bool format_in_columns(const Layout& layout, std::span<const OutputItem> items, std::string& out) {
-  const std::size_t count = items.size();
-  if (count == 0 || count > layout.columns.size()) return false;
+// X columns as blanks: whole words, so up to 7 bytes past them, where the field that follows the
+// columns goes.
+[[gnu::always_inline]] inline void put_blanks(char* at, std::int32_t count) {
+  if (count <= 0) return;
+  store_word(at, every_byte(' '));
+  for (std::int32_t k = kWordWidth; k < count; k += kWordWidth) store_word(at + k, every_byte(' '));
+}
+
+// The length of the record the fast path writes for `count` items, without its line feed, or 0
+// when the record takes the general walk: every item must have a column of the layout, so that
+// the record has a fixed length.
+std::size_t column_record_length(const Layout& layout, std::size_t count) {
+  if (!kFastPathBuilt || count == 0 || count > layout.columns.size()) return 0;
   const Column& last = layout.columns[count - 1];
-  const auto length = static_cast<std::size_t>(last.offset + last.width);
-  const std::size_t start = out.size();
-  // Blanks for the skipped columns, and room for a word written at the last field.
-  out.resize(start + length + kWordSize, ' ');
-  char* record = out.data() + start;
-  for (std::size_t k = 0; k < count; ++k) {
-    const Column& column = layout.columns[k];
-    const OutputItem& item = items[k];
-    if (item.kind != column.kind) {
-      out.resize(start);
-      return false;
+  return static_cast<std::size_t>(last.offset + last.width);
+}
+
+// Writes the field of `item` at `field`, an item of the column's kind that is no short integer.
+[[gnu::noinline]] void put_field(char* field, const OutputItem& item, const Column& column) {
+  const auto width = static_cast<std::size_t>(column.width);
+  if (column.kind == StepKind::kText && item.text.size() == width) {
+    std::memcpy(field, item.text.data(), width);
+    return;
+  }
+  std::string text;
+  format_field(text, column.kind, column.width, column.digits, item);
+  std::memcpy(field, text.data(), width);
+}
+
+// The fast path: writes the record of `length` (from column_record_length) and its line feed at
+// `record`, each field in place, with room for a word written at the last field behind it. Gives
+// false when the record takes the general walk (an item of the wrong kind reports there).
+[[gnu::always_inline]] inline bool put_in_columns(const Layout& layout,
+                                                  std::span<const OutputItem> items,
+                                                  std::size_t length, char* record) {
+  const Column* column = layout.columns.data();
+  std::int32_t skip = layout.leading_skip;  // before the field
+  for (const OutputItem& item : items) {
+    if (item.kind != column->kind) return false;
+    char* const field = record + column->offset;
+    put_blanks(field - skip, skip);
+    skip = column->skip_after;
+    if (!put_table_integer(field, item.integer, *column) &&
+        !(column->kind == StepKind::kInteger && column->width <= kWordWidth &&
+          put_short_integer(field, item.integer, column->width, column->digits))) {
+      put_field(field, item, *column);
     }
-    char* const field = record + column.offset;
-    if (column.kind == StepKind::kInteger &&
-        (put_table_integer(field, item.integer, column) ||
-         (column.width <= kWordWidth &&
-          put_short_integer(field, item.integer, column.width, column.digits)))) {
-      continue;
-    }
-    const auto width = static_cast<std::size_t>(column.width);
-    if (column.kind == StepKind::kText && item.text.size() == width) {
-      std::memcpy(field, item.text.data(), width);
-      continue;
-    }
-    // The general conversion appends the field behind the record's room; it moves into place.
-    const std::size_t room_end = out.size();
-    format_field(out, column.kind, column.width, column.digits, item);
-    record = out.data() + start;
-    std::memcpy(record + column.offset, out.data() + room_end, width);
-    out.resize(room_end);
+    ++column;
   }
   record[length] = '\n';
-  out.resize(start + length + 1);
   return true;
+}
+
+// The fast path of format_record: gives false, leaving `out` as it was, when
+// the record takes the general walk.
+bool format_in_columns(const Layout& layout, std::span<const OutputItem> items, std::string& out) {
+  const std::size_t length = column_record_length(layout, items.size());
+  if (length == 0) return false;
+  const std::size_t start = out.size();
+  out.resize(start + length + kWordSize);
+  const bool written = put_in_columns(layout, items, length, out.data() + start);
+  out.resize(written ? start + length + 1 : start);
+  return written;
 }
 
 }  // namespace
 
 void format_record(const Layout& layout, std::span<const OutputItem> items, std::string& out) {
-  if (kFastPathBuilt && format_in_columns(layout, items, out)) return;
+  if (format_in_columns(layout, items, out)) return;
 
   struct Visitor {
     std::span<const OutputItem> items;
@@ -203,17 +225,24 @@ void format_record(const Layout& layout, std::span<const OutputItem> items, std:
 }
 
 void write_record(UnitFile& file, const Layout& layout, std::span<const OutputItem> items) {
-  std::string& buffer = file.begin_record();
-  const std::size_t before = buffer.size();
+  // The usual record goes straight into the unit's buffer; any other is assembled apart first.
+  // Either way a record that fails is never ended, so only whole records reach the file.
+  if (const std::size_t length = column_record_length(layout, items.size()); length > 0) {
+    if (put_in_columns(layout, items, length, file.record_room(length + kWordSize))) {
+      file.end_record(length + 1);
+      return;
+    }
+  }
+  file.record_room(1);  // a unit obtained read-only fails before any item is looked at
+  std::string record;
   try {
-    format_record(layout, items, buffer);
+    format_record(layout, items, record);
   } catch (RunFailure& failure) {
-    // Only whole records reach the file.
-    file.drop_partial_record(before);
     failure.attach_unit(file.unit(), UnitState::kOpen, file.path());
     throw;
   }
-  file.end_record();
+  std::memcpy(file.record_room(record.size()), record.data(), record.size());
+  file.end_record(record.size());
 }
 
 }  // namespace korvadelin

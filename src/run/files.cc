@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "run/console.h"
@@ -110,8 +111,14 @@ UnitFile::UnitFile(int unit, std::string path, bool input,
   identity_ = {opened.st_dev, opened.st_ino};
   buffered_ = S_ISREG(opened.st_mode);
   at_end_ = !buffered_ || opened.st_size == 0;
-  if (!input && access_ != Access::kReadOnly) buffer_.reserve(kWriteBufferSize + 1024);
 }
+
+UnitFile::UnitFile(int unit, MemoryFile memory)
+    : unit_(unit),
+      path_("(memory)"),
+      buffered_(true),
+      in_memory_(true),
+      memory_(std::move(memory)) {}
 
 UnitFile::~UnitFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -127,6 +134,12 @@ std::int64_t UnitFile::read(char* data, std::size_t size) {
   if (access_ == Access::kWriteOnly) {
     fail_here(base_name(__FILE__), __LINE__, "Cannot read from file opened for WRITE");
   }
+  if (in_memory_) {
+    const std::size_t count = std::min(size, memory_.input.size());
+    std::copy_n(memory_.input.begin(), count, data);
+    memory_.input = memory_.input.subspan(count);
+    return static_cast<std::int64_t>(count);
+  }
   for (;;) {
     ssize_t got = ::read(fd_, data, size);
     if (got >= 0) return got;
@@ -134,17 +147,16 @@ std::int64_t UnitFile::read(char* data, std::size_t size) {
   }
 }
 
-std::string& UnitFile::begin_record() {
+char* UnitFile::make_room(std::size_t size) {
   if (access_ == Access::kReadOnly) {
     fail_here(base_name(__FILE__), __LINE__, "Cannot write to file opened for READ");
   }
-  return buffer_;
+  buffer_.resize(std::max(used_ + size, kWriteBufferSize + kRecordRoom));
+  return buffer_.data() + used_;
 }
 
-void UnitFile::drop_partial_record(std::size_t keep) { buffer_.resize(keep); }
-
-void UnitFile::end_record() {
-  if (!buffered_ || buffer_.size() >= kWriteBufferSize) flush();
+void UnitFile::pass_on() {
+  if (!buffered_ || used_ >= kWriteBufferSize) flush();
   if (!at_end_) {
     // The first record of this run: an old file keeps nothing behind it.
     flush();
@@ -156,24 +168,30 @@ void UnitFile::end_record() {
 }
 
 void UnitFile::flush() {
-  if (buffer_.empty() || write_failed_) return;
+  if (used_ == 0 || write_failed_) return;
   write_buffer();
-  buffer_.clear();
+  used_ = 0;
 }
 
 void UnitFile::write_buffer() {
+  if (in_memory_) {
+    memory_.output(std::string_view(buffer_.data(), used_));
+    written_ += used_;
+    return;
+  }
   std::size_t written = 0;
-  const int error = write_all(fd_, buffer_, written);
+  const int error = write_all(fd_, std::string_view(buffer_.data(), used_), written);
   written_ += written;
   if (error != 0) {
     // The bytes are lost to the file; they are not tried again at the process end.
     write_failed_ = true;
-    buffer_.clear();
+    used_ = 0;
     fail_here(base_name(__FILE__), __LINE__, system_error_text(error));
   }
 }
 
 void UnitFile::finish() {
+  if (in_memory_) flush();
   if (fd_ < 0) return;
   int fd = fd_;
   try {

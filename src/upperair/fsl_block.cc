@@ -87,18 +87,17 @@ void write_fsl_block(const FslBlock& block, MonthName& month_name, LineSink sink
   const SystemLayouts& layouts = system_layouts();
   month_name.set_from_month(block.date.month);
   write_identification(block, month_name.text(), layouts, sink, missing.unfilled);
-  std::int32_t line_type = kSurfaceLevelLine;
+  // The items of a level line are made once: from level to level only their values change.
+  OutputItem level_line[] = {kSurfaceLevelLine, 0, 0, 0, 0, 0, 0};
   for (const Level& level : block.levels) {
-    const OutputItem level_line[] = {
-        line_type,
-        level.pressure,
-        level.height,
-        level.temperature,
-        level.dew_point,
-        wind_item(level.direction, kInvalidDirection, missing.direction),
-        wind_item(level.speed, kInvalidSpeed, missing.speed)};
+    level_line[1].integer = level.pressure;
+    level_line[2].integer = level.height;
+    level_line[3].integer = level.temperature;
+    level_line[4].integer = level.dew_point;
+    level_line[5].integer = wind_item(level.direction, kInvalidDirection, missing.direction);
+    level_line[6].integer = wind_item(level.speed, kInvalidSpeed, missing.speed);
     sink(layouts.fsl_seven, level_line);
-    line_type = kSignificantLevelLine;
+    level_line[0].integer = kSignificantLevelLine;
   }
 }
 

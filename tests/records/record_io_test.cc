@@ -285,17 +285,92 @@ TEST(WriteRecord, CutsAnOldFileBehindTheFirstRecord) {
 }
 
 TEST(WriteRecord, ItemOfTheWrongKindLeavesNoPartialRecord) {
+  struct Case {
+    const char* layout;
+    std::vector<OutputItem> bad;
+  };
+  // Caught by the fixed columns before any field is written, and by the general walk after
+  // fields of a record of no fixed length, on a later line of the record, are already formatted.
+  const Case cases[] = {
+      {"(2I2)", {3, "x"}},
+      {"(I2, A, I2)", {3, "x", "y"}},
+      {"(I2)", {1, 2, 3, 4.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    Scratch scratch;
+    {
+      UnitFile file(kSurfaceOutputUnit, scratch.path("out.txt"), false, {});
+      const OutputItem good[] = {1, 2};
+      const Layout layout = parse_layout(c.layout);
+      write_record(file, parse_layout("(2I2)"), good);
+      EXPECT_THROW(write_record(file, layout, c.bad), RunFailure);
+      write_record(file, parse_layout("(2I2)"), good);
+      file.finish();
+    }
+    EXPECT_EQ(scratch.read("out.txt"), " 1 2\n 1 2\n");
+  }
+}
+
+TEST(WriteRecord, RecordsLongerThanTheBufferGoOutWhole) {
+  // Fixed-column records longer than the room behind a full buffer, and general ones longer than
+  // the whole buffer, reach the file as the same records formatted apart.
+  const std::string long_text(3 * kWriteBufferSize, 'z');
+  const Layout fixed = parse_layout("(I3, 1X, A5, 2000X, I2)");
+  const Layout general = parse_layout("(A, I3)");
+  const OutputItem fixed_items[] = {7, "abcde", 12};
+  const OutputItem long_items[] = {std::string_view(long_text), 5};
+  const OutputItem short_items[] = {"ab", 5};
+  std::string expected;
   Scratch scratch;
   {
     UnitFile file(kSurfaceOutputUnit, scratch.path("out.txt"), false, {});
-    const OutputItem good[] = {1, 2};
-    const OutputItem bad[] = {3, "x"};
-    const Layout layout = parse_layout("(2I2)");
-    write_record(file, layout, good);
-    EXPECT_THROW(write_record(file, layout, bad), RunFailure);
+    for (int i = 0; i < 200; ++i) {
+      write_record(file, fixed, fixed_items);
+      format_record(fixed, fixed_items, expected);
+      const auto& items = i % 50 == 0 ? long_items : short_items;
+      write_record(file, general, items);
+      format_record(general, items, expected);
+    }
     file.finish();
   }
-  EXPECT_EQ(scratch.read("out.txt"), " 1 2\n");
+  const std::string written = scratch.read("out.txt");
+  ASSERT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected);
+}
+
+TEST(UnitOverMemory, ReadsItsBytesAndHandsOnWhatIsWrittenInBufferFulls) {
+  // Records read from memory and written back through a unit over memory, enough to fill the
+  // buffer several times: the pieces handed on are whole buffer-fulls, and together the records.
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += std::to_string(i % 1000) + "\n";
+  UnitFile in(kUpperAirInputUnit, MemoryFile{input, {}});
+  std::vector<std::size_t> pieces;
+  std::string output;
+  UnitFile out(kUpperAirOutputUnit, MemoryFile{{}, [&](std::string_view bytes) {
+                                                 pieces.push_back(bytes.size());
+                                                 output += bytes;
+                                               }});
+  RecordReader reader(in);
+  const Layout read_layout = parse_layout("(I3)");
+  const Layout write_layout = parse_layout("(I4)");
+  std::int32_t value = 0;
+  const InputItem items[] = {value};
+  while (reader.read_record(read_layout, items)) {
+    const OutputItem written[] = {value};
+    write_record(out, write_layout, written);
+  }
+  out.finish();
+  std::string expected;
+  for (int i = 0; i < 20000; ++i)
+    expected += std::string(i % 1000 < 10    ? 3
+                            : i % 1000 < 100 ? 2
+                                             : 1,
+                            ' ') +
+                std::to_string(i % 1000) + "\n";
+  EXPECT_TRUE(output == expected);
+  ASSERT_GE(pieces.size(), 2u);
+  for (std::size_t k = 0; k + 1 < pieces.size(); ++k) EXPECT_GE(pieces[k], kWriteBufferSize);
 }
 
 }  // namespace
