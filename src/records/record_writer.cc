@@ -59,6 +59,21 @@ constexpr auto kPaddedTexts = [] {
 constexpr std::array<std::uint32_t, kWordSize + 1> kPaddedLimits = {
     1, 10, 100, 1000, 10000, 10000, 10000, 10000, 10000};
 
+// The plain Iw word of a value of five digits (pressures in tenths of a hectopascal, heights):
+// the padded text of its last four digits, the leading digit before them, then a minus sign or a
+// blank. Gives 0 for any other value, or a negative one in fewer than 6 columns.
+[[gnu::always_inline]] inline std::uint64_t five_digit_text(std::int32_t value,
+                                                            std::int32_t width) {
+  const bool negative = value < 0;
+  const auto bits = static_cast<std::uint32_t>(value);
+  const std::uint32_t magnitude = negative ? 0u - bits : bits;
+  if (magnitude - 10'000u >= 90'000u || (negative && width < 6)) return 0;
+  const std::uint32_t lead = magnitude / 10'000u;
+  const std::uint64_t last_four = kPaddedTexts[magnitude - lead * 10'000u] & (kAllBytes << 32);
+  const std::uint64_t sign = negative ? '-' : ' ';
+  return last_four | (std::uint64_t{'0' + lead} << 24) | (sign << 16) | every_byte(' ') >> 48;
+}
+
 // Writes an I field of a value its ready-made texts hold as one word at `at`; the bytes after the
 // field get blanks. Gives false, writing nothing, otherwise.
 [[gnu::always_inline]] inline bool put_table_integer(char* at, std::int32_t value,
@@ -66,8 +81,8 @@ constexpr std::array<std::uint32_t, kWordSize + 1> kPaddedLimits = {
   std::uint64_t text = 0;
   if (column.texts == IntegerTexts::kPlain) {
     const std::uint32_t index = static_cast<std::uint32_t>(value) + kTableBound;
-    if (index > 2 * kTableBound) return false;
-    text = kPlainTexts[index];
+    text = index <= 2 * kTableBound ? kPlainTexts[index] : five_digit_text(value, column.width);
+    if (text == 0) return false;
   } else if (column.texts == IntegerTexts::kPadded) {
     const auto index = static_cast<std::uint32_t>(value);
     if (index >= kPaddedLimits[static_cast<std::size_t>(column.width)]) return false;
