@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <functional>
-
 #include "records/layout.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -19,24 +17,6 @@ constexpr std::size_t kPrecipitationItem = 5;
 // Thousandths of a millimetre to hundredths, truncated toward zero as the converter truncates.
 constexpr std::int32_t kThousandthsPerHundredth = 10;
 
-using HourVisitor =
-    std::function<void(const SurfaceRecord&, const SurfaceLine1&, const SurfaceLine2&)>;
-
-// Reads the surface hours exactly as the converter does, wind carry-over included.
-void for_each_surface_hour(UnitFile& input, const HourVisitor& visit) {
-  const SystemLayouts& layouts = system_layouts();
-  RecordReader reader(input);
-  SurfaceRecord record;
-  const auto items = input_items(record);
-  WindCarryOver carry;
-  for (std::int64_t n = 0; n < kSurfaceRecordBound; ++n) {
-    if (!read_record(reader, layouts.surface_record, items)) break;
-    const SurfaceLine1 line1 = compute_line1(record);
-    const SurfaceLine2 line2 = compute_line2(record, carry);
-    visit(record, line1, line2);
-  }
-}
-
 void count_hour(SurfaceSummary& summary, const CalendarDate& date, const SurfaceLine2& line2) {
   if (summary.hours == 0 || date < summary.first) summary.first = date;
   if (summary.hours == 0 || date > summary.last) summary.last = date;
@@ -48,52 +28,48 @@ void count_hour(SurfaceSummary& summary, const CalendarDate& date, const Surface
 
 UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationPosition& position,
                                 const FslMissingValues& missing) {
-  const Layout& layout = system_layouts().upper_air_record;
-  RecordReader reader(input);
-  UpperAirRecord record;
-  const auto items = input_items(record);
-  SoundingAssembler assembler;
   MonthName month_name;
   UpperAirSummary summary;
   const auto write_line = [&out](const Layout& line, std::span<const OutputItem> values) {
     format_record(line, values, out.buffer());
     out.written();
   };
-  for (std::int64_t n = 0; n < kUpperAirRecordBound; ++n) {
-    if (!read_record(reader, layout, items)) break;
-    const SoundingAssembler::Outcome outcome = assembler.accept(record);
-    if (outcome == SoundingAssembler::Outcome::kDropped) ++summary.dropped_levels;
-    if (outcome != SoundingAssembler::Outcome::kCloses) continue;
-    const SoundingDate& date = assembler.date();
-    const CalendarDate day{date.year, date.month, date.day};
-    if (summary.soundings == 0) {
-      summary.first = day;
-      summary.station = record.station;
-    }
-    summary.first = std::min(summary.first, day);
-    summary.last = std::max(summary.last, day);
-    ++summary.soundings;
-    summary.levels += static_cast<std::int64_t>(assembler.levels().size());
-    write_fsl_block({assembler.levels(), date, record.station, position}, month_name, write_line,
-                    missing);
-  }
+  for_each_upper_air_record(
+      input, [&](const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
+                 const SoundingAssembler& assembler) {
+        if (outcome == SoundingAssembler::Outcome::kDropped) ++summary.dropped_levels;
+        if (outcome != SoundingAssembler::Outcome::kCloses) return;
+        const SoundingDate& date = assembler.date();
+        const CalendarDate day{date.year, date.month, date.day};
+        if (summary.soundings == 0) {
+          summary.first = day;
+          summary.station = record.station;
+        }
+        summary.first = std::min(summary.first, day);
+        summary.last = std::max(summary.last, day);
+        ++summary.soundings;
+        summary.levels += static_cast<std::int64_t>(assembler.levels().size());
+        write_fsl_block({assembler.levels(), date, record.station, position}, month_name,
+                        write_line, missing);
+      });
   return summary;
 }
 
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit) {
   const SystemLayouts& layouts = system_layouts();
   SurfaceSummary summary;
-  for_each_surface_hour(input, [&](const SurfaceRecord& record, const SurfaceLine1& line1,
-                                   const SurfaceLine2& line2) {
-    SurfaceLine1 written = line1;
-    if (unit == PrecipitationUnit::kMillimetre) {
-      written.items[kPrecipitationItem - 1] /= kThousandthsPerHundredth;
-    }
-    format_record(layouts.surface_line1, output_items(written), out.buffer());
-    format_record(layouts.surface_line2, output_items(line2), out.buffer());
-    out.written();
-    count_hour(summary, extract_time(record).date, line2);
-  });
+  SurfaceRecord record;
+  for_each_surface_hour(input, record, input_items(record),
+                        [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
+                          SurfaceLine1 written = line1;
+                          if (unit == PrecipitationUnit::kMillimetre) {
+                            written.items[kPrecipitationItem - 1] /= kThousandthsPerHundredth;
+                          }
+                          format_record(layouts.surface_line1, output_items(written), out.buffer());
+                          format_record(layouts.surface_line2, output_items(line2), out.buffer());
+                          out.written();
+                          count_hour(summary, extract_time(record).date, line2);
+                        });
   return summary;
 }
 
@@ -110,13 +86,14 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
   } removal{scratch};
   SurfaceSummary summary;
   FileWriter lines(scratch);
-  for_each_surface_hour(input, [&](const SurfaceRecord& record, const SurfaceLine1& line1,
-                                   const SurfaceLine2& line2) {
-    const ExtractHour hour = extract_hour(record, line1, line2, unit, asos);
-    append_extract_line(hour, lines.buffer());
-    lines.written();
-    count_hour(summary, hour.time.date, line2);
-  });
+  SurfaceRecord record;
+  for_each_surface_hour(input, record, input_items(record),
+                        [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
+                          const ExtractHour hour = extract_hour(record, line1, line2, unit, asos);
+                          append_extract_line(hour, lines.buffer());
+                          lines.written();
+                          count_hour(summary, hour.time.date, line2);
+                        });
   lines.close();
   out.buffer() = extract_header(location, summary.first, summary.last);
   out.written();

@@ -1,16 +1,36 @@
 // The upper-air phase: reads every record of the upper-air input, assembles soundings and writes
-// one FSL block for each sounding that a failing record closes.
+// one FSL block for each sounding that a failing record closes. The reading and assembly are
+// shared with korvadelin-aermet, which writes the blocks for AERMET.
 #pragma once
 
 #include <cstdint>
 
+#include "records/record_reader.h"
 #include "run/arguments.h"
+#include "upperair/sounding.h"
 
 namespace korvadelin {
 
 class UnitFile;
 
 inline constexpr std::int64_t kUpperAirRecordBound = 10'000'000;
+
+// Reads the records of `input` as the phase does, up to the record bound, passes each to one
+// assembler and hands `visit(record, outcome, assembler)` what the assembler made of it.
+template <class Visit>
+void for_each_upper_air_record(UnitFile& input, Visit&& visit) {
+  const Layout& layout = system_layouts().upper_air_record;
+  RecordReader reader(input);
+  UpperAirRecord record;
+  const auto items = input_items(record);
+  SoundingAssembler assembler;
+  for (std::int64_t n = 0; n < kUpperAirRecordBound; ++n) {
+    if (!read_record(reader, layout, items)) break;
+    const SoundingAssembler::Outcome outcome = assembler.accept(record);
+    visit(static_cast<const UpperAirRecord&>(record), outcome,
+          static_cast<const SoundingAssembler&>(assembler));
+  }
+}
 
 void run_upperair_phase(UnitFile& input, UnitFile& output, const StationPosition& position);
 
