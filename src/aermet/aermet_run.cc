@@ -13,9 +13,11 @@
 #include "aermet/options.h"
 #include "aermet/output_files.h"
 #include "aermet/sectors.h"
+#include "aermet/sounding_window.h"
 #include "aermet/stage_runner.h"
 #include "aermet/station_files.h"
 #include "aermet/verdict.h"
+#include "qa/input_checks.h"
 #include "run/console.h"
 #include "run/failure.h"
 #include "run/files.h"
@@ -69,12 +71,20 @@ std::string joined(const std::vector<std::string>& names) {
   return text;
 }
 
-void refuse_earlier_run(const AermetOptions& options, const Route& route) {
+// Files of an earlier run are refused, or with --force removed before anything is written, so
+// that nothing left from that run can be read as this run's.
+void clear_earlier_run(const AermetOptions& options, const Route& route) {
   const std::vector<std::string> found = existing_names(options.output_dir, planned_names(route));
-  if (found.empty() || options.force) return;
-  throw AermetError{
-      "'" + options.output_dir + "' holds files of an earlier run (" + joined(found) +
-      "); give --force to write over them\n  輸出資料夾內已有先前執行的檔案；要覆寫請加上 --force"};
+  if (found.empty()) return;
+  if (!options.force) {
+    throw AermetError{"'" + options.output_dir + "' holds files of an earlier run (" +
+                      joined(found) +
+                      "); give --force to write over them\n  "
+                      "輸出資料夾內已有先前執行的檔案；要覆寫請加上 --force"};
+  }
+  remove_names(options.output_dir, found);
+  say("Removed the files of an earlier run: " + joined(found),
+      "已移除先前執行的檔案：" + joined(found));
 }
 
 // An input that is also one of the files to be written would be cut before it is read.
@@ -99,18 +109,90 @@ std::vector<Sector> sectors_of(const AermetOptions& options) {
   return parse_sectors(*text, options.sector_path);
 }
 
-// Reads both inputs as the converter does (upper air first) and writes AERMET's data files.
-RunPlan write_station_files(const AermetOptions& options, const Route& route, UnitFile& surface,
-                            UnitFile& upper_air) {
-  const bool current = options.release == Release::k24142;
-  FileWriter upper_air_out(options.output_dir + '/' + route.upper_air_file);
-  const UpperAirSummary soundings = write_upper_air(upper_air, upper_air_out, options.fsl_position,
-                                                    current ? kMissing24142 : FslMissingValues{});
-  upper_air_out.close();
-  if (soundings.soundings == 0) {
-    throw AermetError{"'" + upper_air.path() +
-                      "' holds no complete sounding, and AERMET needs one\n  探空檔沒有完整的探空"};
+std::string reason_lines(const std::vector<qa::Reason>& reasons, qa::Severity severity) {
+  std::string text;
+  for (const qa::Reason& reason : reasons) {
+    if (reason.severity != severity) continue;
+    text += "  " + std::string(qa::severity_name(severity)) + ' ' + reason.code + ": " +
+            reason.english + "\n    " + reason.chinese + '\n';
   }
+  return text;
+}
+
+// The inputs judged as korvadelin-qa judges them. A FAIL stops the run unless the user chose to
+// go on; WARN reasons are shown and the run goes on.
+// `ignored`: the FAIL reasons the run goes on despite, for the verdict to repeat.
+void judge_inputs(const AermetOptions& options, const qa::Assessment& assessment,
+                  std::string& ignored) {
+  if (assessment.verdict != qa::Verdict::kFail) {
+    say(std::string("Input checks: ") + qa::verdict_name(assessment.verdict),
+        std::string("輸入檢查：") + qa::verdict_name(assessment.verdict));
+    write_unchecked(kStdout, reason_lines(assessment.reasons, qa::Severity::kWarn));
+    return;
+  }
+  if (!options.ignore_checks) {
+    throw AermetError{
+        "the inputs FAIL the checks of korvadelin-qa; AERMET is not prepared (give "
+        "--ignore-checks to go on anyway):\n  輸入檔未通過 korvadelin-qa 的檢查，不準備 AERMET "
+        "的執行"
+        "（要照樣執行請加上 --ignore-checks）：\n" +
+        reason_lines(assessment.reasons, qa::Severity::kFail)};
+  }
+  say("Input checks: FAIL, going on as --ignore-checks asks:",
+      "輸入檢查：未通過，依 --ignore-checks 照樣進行：");
+  write_unchecked(kStdout, reason_lines(assessment.reasons, qa::Severity::kFail));
+  ignored = reason_lines(assessment.reasons, qa::Severity::kFail);
+}
+
+// A period of years that the release's files cannot carry stops the run before anything runs.
+void refuse_years(const AermetOptions& options, const CalendarDate& first,
+                  const CalendarDate& last) {
+  const YearRange years = years_carried(options.release);
+  if (first.year >= years.first && last.year <= years.last) return;
+  const std::string release(release_name(options.release));
+  const std::string period = std::to_string(first.year) + "-" + std::to_string(last.year);
+  const std::string range = std::to_string(years.first) + "-" + std::to_string(years.last);
+  throw AermetError{"the data run from " + period + ", and AERMET " + release +
+                    " takes only the years " + range + "\n  資料年份為 " + period + "，AERMET " +
+                    release + " 只能處理 " + range + " 年"};
+}
+
+void say_window(const RunPlan& plan) {
+  if (!plan.window) {
+    say("Morning sounding: no day of the period has a sunrise; AERMET's default selection is kept",
+        "早晨探空：期間內沒有任何一天有日出，沿用 AERMET 的預設選擇");
+    return;
+  }
+  const SoundingWindow& w = *plan.window;
+  const std::string hours = std::to_string(w.utc_hour) + " UTC (" + std::to_string(w.local_hour) +
+                            " local standard time)";
+  const std::string hours_zh = "UTC " + std::to_string(w.utc_hour) + " 時（地方標準時 " +
+                               std::to_string(w.local_hour) + " 時）";
+  const std::string window = std::to_string(w.begin) + " to " + std::to_string(w.end);
+  const std::string window_zh = std::to_string(w.begin) + " 至 " + std::to_string(w.end);
+  say("Morning sounding: the " + hours + " sounding, window " + window +
+          " hours from sunrise (UAWINDOW)",
+      "早晨探空：" + hours_zh + "的探空，時窗為日出前後 " + window_zh + " 小時（UAWINDOW）");
+  if (!w.fits) {
+    say("  On some days of the period that sounding lies beyond AERMET's window bounds: those "
+        "days will have no convective mixing height",
+        "  期間內有些日子該探空超出 AERMET 時窗的範圍，這些日子將沒有對流混合層高度");
+  }
+}
+
+// Reads both inputs as the converter does (upper air first), checks them as korvadelin-qa does,
+// and writes AERMET's data files.
+RunPlan write_station_files(const AermetOptions& options, const Route& route, UnitFile& surface,
+                            UnitFile& upper_air, RunFiles& files) {
+  const bool current = options.release == Release::k24142;
+  qa::InputChecks checks(surface.path(), upper_air.path(),
+                         *qa::parse_release(release_name(options.release)),
+                         options.fsl_position.elevation);
+  FileWriter upper_air_out(files.path(route.upper_air_file));
+  const UpperAirSummary soundings =
+      write_upper_air(upper_air, upper_air_out, options.fsl_position,
+                      current ? kMissing24142 : FslMissingValues{}, checks);
+  upper_air_out.close();
   RunPlan plan;
   plan.release = options.release;
   const std::string upper_air_id =
@@ -121,15 +203,22 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
                     options.elevation};
   plan.surface = {surface_id, options.latitude, options.longitude, 0, options.elevation};
 
-  FileWriter surface_out(options.output_dir + '/' + route.surface_file);
+  FileWriter surface_out(files.path(route.surface_file));
   const SurfaceSummary hours =
       current ? write_surface_extract(surface, surface_out, plan.surface,
-                                      options.precipitation_unit, options.asos)
-              : write_surface_lines(surface, surface_out, options.precipitation_unit);
+                                      options.precipitation_unit, options.asos, checks)
+              : write_surface_lines(surface, surface_out, options.precipitation_unit, checks);
   surface_out.close();
+  judge_inputs(options, checks.assess(), plan.ignored_failures);
+  if (soundings.soundings == 0) {
+    throw AermetError{"'" + upper_air.path() +
+                      "' holds no complete sounding, and AERMET needs one\n  探空檔沒有完整的探空"};
+  }
   if (hours.hours == 0) {
     throw AermetError{"'" + surface.path() + "' holds no hour\n  地面檔沒有任何資料"};
   }
+  refuse_years(options, std::min(soundings.first, hours.first),
+               std::max(soundings.last, hours.last));
   // A day on either side, so that the time adjustment leaves no sounding outside the window.
   plan.upper_air_first = shifted(soundings.first, -1);
   plan.upper_air_last = shifted(soundings.last, 1);
@@ -137,6 +226,8 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
   plan.surface_last = hours.last;
   plan.asos = options.asos;
   plan.sectors = sectors_of(options);
+  plan.window = choose_sounding_window(soundings.by_hour, hours.first, hours.last, options.latitude,
+                                       options.longitude, options.utc_offset);
 
   say("Upper air: " + count_text(soundings.soundings) + " soundings, " +
           count_text(soundings.levels) + " levels written to " + route.upper_air_file + " (" +
@@ -148,13 +239,21 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
           count_text(hours.carried_winds) + " with a wind carried from the hour before)",
       "地面：" + count_text(hours.hours) + " 小時寫入 " + route.surface_file + "（" +
           count_text(hours.carried_winds) + " 小時沿用前一小時的風）");
+  say("  " + count_text(hours.calms) + " calm hours written as calms (0.0 m/s), " +
+          count_text(hours.north_winds) + " winds from 0-9.9 degrees as from the north, " +
+          count_text(hours.pressures_carried) + " station pressures below 800 hPa kept",
+      "  " + count_text(hours.calms) + " 個靜風小時以靜風（0.0 m/s）寫出，" +
+          count_text(hours.north_winds) + " 小時風向 0–9.9 度以北風寫出，" +
+          count_text(hours.pressures_carried) + " 小時低於 800 hPa 的測站氣壓予以保留");
+  plan.input_calms = hours.calms;
+  say_window(plan);
   return plan;
 }
 
-void write_control_files(const AermetOptions& options, const RunPlan& plan, const Route& route) {
+void write_control_files(const RunPlan& plan, const Route& route, RunFiles& files) {
   const std::vector<std::string> texts = control_texts(plan, route);
   for (std::size_t n = 0; n < texts.size(); ++n) {
-    write_whole_file(options.output_dir + '/' + route.stages[n].control_file, texts[n]);
+    write_whole_file(files.path(route.stages[n].control_file), texts[n]);
   }
   std::string names;
   for (const Stage& stage : route.stages) names += ' ' + stage.control_file;
@@ -182,7 +281,28 @@ struct RunVerdict {
   MessageCounts messages;
   bool all_finished = true;
   std::string stopped;  // why the run stopped early
+  std::string stopped_zh;
 };
+
+// The files among `names` that exist in the output folder, for a pointer to where to look.
+std::string existing_text(const AermetOptions& options, const std::vector<std::string>& names) {
+  const std::vector<std::string> found = existing_names(options.output_dir, names);
+  return found.empty() ? std::string("AERMET wrote neither ") + joined(names)
+                       : "see " + joined(found);
+}
+
+// Why a stage that AERMET ended did not finish cleanly, or "" when it did. Its exit status, its
+// report and its message file all count: a signal, a status other than 0, a missing report or
+// success line, or an E message is a failure.
+std::string stage_fault(const StageExit& exit, bool report_written, bool finished,
+                        std::int64_t new_errors) {
+  if (exit.signal != 0) return "AERMET was ended by signal " + std::to_string(exit.signal);
+  if (exit.status != 0) return "AERMET exited with status " + std::to_string(exit.status);
+  if (!report_written) return "AERMET wrote no report";
+  if (!finished) return "AERMET wrote no success line";
+  if (new_errors > 0) return std::to_string(new_errors) + " E messages";
+  return "";
+}
 
 // Runs one stage; returns false when the run cannot go on.
 bool run_one_stage(const AermetOptions& options, const Route& route, const Stage& stage,
@@ -201,32 +321,58 @@ bool run_one_stage(const AermetOptions& options, const Route& route, const Stage
   const std::string dir = options.output_dir + '/';
   const std::int64_t errors_before = verdict.messages.errors;
   count_messages(file_text(dir + stage.messages), verdict.messages);
-  const bool finished = finished_successfully(file_text(dir + stage.report)) ||
+  const std::optional<std::string> report = read_whole_file(dir + stage.report);
+  const bool finished = (report && finished_successfully(*report)) ||
                         finished_successfully(file_text(dir + stage.console_log));
-  if (finished && verdict.messages.errors == errors_before) return true;
+  const std::string fault =
+      stage_fault(exit, report.has_value(), finished, verdict.messages.errors - errors_before);
+  if (fault.empty()) return true;
   verdict.all_finished = false;
-  verdict.stopped = stage.title + ": " +
-                    (finished ? "E messages in " + stage.messages
-                              : "no success line (exit status " + std::to_string(exit.status) +
-                                    "; see " + stage.report + " and " + stage.console_log + ")");
+  verdict.stopped = stage.title + ": " + fault + " (" +
+                    existing_text(options, {stage.report, stage.messages, stage.console_log}) + ")";
+  verdict.stopped_zh = stage.title_zh + "未順利完成，請查看報告、訊息與主控台記錄檔";
   return false;
 }
 
-std::string optional_count(const std::optional<std::int64_t>& n) {
-  return n ? std::to_string(*n) : "not reported";
+std::string optional_count(const std::optional<std::int64_t>& n, bool chinese = false) {
+  return n ? std::to_string(*n) : chinese ? "未報告" : "not reported";
 }
 
-int judge(const AermetOptions& options, const Route& route, const RunVerdict& verdict) {
+// What the .SFC holds as AERMOD will read it: its calm hours against the input's, and the days
+// without a convective mixing height, whose daytime hours AERMOD counts as missing.
+void say_sfc_contents(const RunPlan& plan, const std::string& sfc) {
+  const SfcContents c = read_sfc_contents(sfc, plan.surface_first.year);
+  say("Calm hours: " + count_text(c.calms) + " in the .SFC, " + count_text(plan.input_calms) +
+          " in the surface input",
+      "靜風小時：.SFC 中 " + count_text(c.calms) + " 小時，地面輸入中 " +
+          count_text(plan.input_calms) + " 小時");
+  if (c.days_without_height == 0) {
+    say("Every day has a convective mixing height.", "每一天都有對流混合層高度。");
+    return;
+  }
+  std::string days;
+  for (const std::string& day : c.first_days) days += (days.empty() ? "" : ", ") + day;
+  if (c.days_without_height > static_cast<std::int64_t>(c.first_days.size())) days += ", ...";
+  say(count_text(c.days_without_height) + " days without a convective mixing height (" +
+          count_text(c.convective_without_height) +
+          " daytime hours that AERMOD counts as missing): " + days,
+      count_text(c.days_without_height) + " 天沒有對流混合層高度（" +
+          count_text(c.convective_without_height) + " 個白天小時，AERMOD 視為缺測）：" + days);
+}
+
+int judge(const AermetOptions& options, const RunPlan& plan, const Route& route,
+          const RunVerdict& verdict) {
   const MessageCounts& m = verdict.messages;
   say("Soundings extracted: " + optional_count(m.soundings_extracted) +
           "; surface hours read: " + optional_count(m.hours_read),
-      "擷取探空：" + optional_count(m.soundings_extracted) + "；讀入地面小時：" +
-          optional_count(m.hours_read));
+      "擷取探空：" + optional_count(m.soundings_extracted, true) + "；讀入地面小時：" +
+          optional_count(m.hours_read, true));
   say("Messages: " + std::to_string(m.errors) + " E, " + std::to_string(m.warnings) + " W",
       "訊息：錯誤 (E) " + std::to_string(m.errors) + " 則，警告 (W) " + std::to_string(m.warnings) +
           " 則");
   for (const std::string& line : m.first_errors) write_unchecked(kStdout, "  " + line + "\n");
   for (const std::string& line : m.first_warnings) write_unchecked(kStdout, "  " + line + "\n");
+  // The outputs of an earlier run were removed before this one, so these are this run's.
   const std::string dir = options.output_dir + '/';
   const std::optional<std::string> sfc = read_whole_file(dir + route.surface_output);
   const std::optional<std::string> pfl = read_whole_file(dir + route.profile_output);
@@ -237,23 +383,32 @@ int judge(const AermetOptions& options, const Route& route, const RunVerdict& ve
             " (" + levels + " lines)",
         "已寫出：" + route.surface_output + "（" + hours + " 小時）、" + route.profile_output +
             "（" + levels + " 行）");
+    say_sfc_contents(plan, *sfc);
+  }
+  if (!plan.ignored_failures.empty()) {
+    say("The inputs FAIL the checks of korvadelin-qa (run with --ignore-checks):",
+        "輸入檔未通過 korvadelin-qa 的檢查（以 --ignore-checks 執行）：");
+    write_unchecked(kStdout, plan.ignored_failures);
   }
   if (verdict.all_finished && m.errors == 0 && sfc && pfl) {
     say("AERMET finished successfully.", "AERMET 執行成功。");
     return kExitSuccess;
   }
   say("AERMET did not finish cleanly: " +
-          (verdict.stopped.empty() ? std::string("no .SFC/.PFL output") : verdict.stopped),
-      "AERMET 未順利完成，請查看報告與訊息檔。");
+          (verdict.stopped.empty()
+               ? "it wrote no " + route.surface_output + " and " + route.profile_output
+               : verdict.stopped),
+      "AERMET 未順利完成：" +
+          (verdict.stopped_zh.empty() ? "沒有寫出 .SFC 與 .PFL 檔" : verdict.stopped_zh));
   return kExitAermetFailed;
 }
 
-int run_stages(const AermetOptions& options, const Route& route) {
+int run_stages(const AermetOptions& options, const RunPlan& plan, const Route& route) {
   RunVerdict verdict;
   for (const Stage& stage : route.stages) {
     if (!run_one_stage(options, route, stage, verdict)) break;
   }
-  return judge(options, route, verdict);
+  return judge(options, plan, route, verdict);
 }
 
 int prepare(const AermetOptions& options) {
@@ -262,21 +417,23 @@ int prepare(const AermetOptions& options) {
   const FileIdentity first[] = {surface.identity()};
   UnitFile upper_air(kUpperAirInputUnit, path_from_argument(options.upper_air_path), true, first);
   make_output_dir(options.output_dir);
-  refuse_earlier_run(options, route);
   refuse_input_as_output(surface, options, route);
   refuse_input_as_output(upper_air, options, route);
+  clear_earlier_run(options, route);
 
   say("Preparing AERMET " + std::string(release_name(options.release)) + " input in " +
           options.output_dir,
       "準備 AERMET " + std::string(release_name(options.release)) + " 的輸入檔於 " +
           options.output_dir);
-  const RunPlan plan = write_station_files(options, route, surface, upper_air);
-  write_control_files(options, plan, route);
+  RunFiles files(options.output_dir);
+  const RunPlan plan = write_station_files(options, route, surface, upper_air, files);
+  write_control_files(plan, route, files);
+  files.keep();
   if (options.aermet_path.empty()) {
     print_commands(options, route);
     return kExitSuccess;
   }
-  return run_stages(options, route);
+  return run_stages(options, plan, route);
 }
 
 }  // namespace

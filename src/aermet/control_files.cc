@@ -61,9 +61,13 @@ std::string metprep(const RunPlan& plan, const Route& route) {
   }
   text += card("NWS_HGT", "WIND  " + number_text(kWindHeight));
   text += card("METHOD", "REFLEVEL  SUBNWS");
-  // The sounding nearest sunrise, whatever the longitude: the default 12 UTC sounding is late
-  // evening east of about 90 degrees east.
+  // The morning sounding, whatever the longitude: the default 12 UTC sounding is late evening
+  // east of about 90 degrees east. The window around sunrise is the one chosen from the data.
   text += card("METHOD", "UASELECT  SUNRIS");
+  if (plan.window) {
+    text += card("UAWINDOW",
+                 std::to_string(plan.window->begin) + "  " + std::to_string(plan.window->end));
+  }
   // 11059 and 16216 take every hour of the converter's file as ASOS; 24142 reads the flag.
   if (!plan.asos) text += card("METHOD", "ASOS_ADJ  NO_ADJ");
   text += card("FREQ_SECT", "ANNUAL  " + std::to_string(plan.sectors.size()));
@@ -96,6 +100,21 @@ std::vector<std::string> texts_older(const RunPlan& plan, const Route& route) {
 }
 
 }  // namespace
+
+// 24142 reads four-digit years. 11059 and 16216 read the converter's two-line file, whose year is
+// the difference from 2000 in two digits, and keep years in two digits themselves: 11059 takes
+// 50 to 99 as 1950 to 1999, and 16216 refuses 2049 and later.
+YearRange years_carried(Release release) {
+  switch (release) {
+    case Release::k24142:
+      return {1000, 9999};
+    case Release::k16216:
+      return {2000, 2048};
+    case Release::k11059:
+      return {2000, 2049};
+  }
+  return {};
+}
 
 Route route_for(Release release) {
   Route route;

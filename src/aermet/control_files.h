@@ -4,10 +4,12 @@
 // file name they are given, so their files have upper-case names.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "aermet/options.h"
+#include "aermet/sounding_window.h"
 #include "aermet/surface_extract.h"
 
 namespace korvadelin::aermet {
@@ -57,7 +59,17 @@ struct RunPlan {
   CalendarDate surface_last;
   bool asos = false;
   std::vector<Sector> sectors;
+  std::optional<SoundingWindow> window;  // the morning sounding's window around sunrise
+  std::int64_t input_calms = 0;          // calm hours of the surface input
+  std::string ignored_failures;          // FAIL reasons the run went on despite, for the verdict
 };
+
+// The years a release's files can carry.
+struct YearRange {
+  int first = 0;
+  int last = 0;
+};
+YearRange years_carried(Release release);
 
 // The text of each stage's control file, in the order of route.stages.
 std::vector<std::string> control_texts(const RunPlan& plan, const Route& route);

@@ -32,14 +32,22 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "The surface hours are in local standard time and the soundings in UTC.\n"
+    "The inputs are checked as korvadelin-qa checks them while they are read; a FAIL stops the\n"
+    "run before AERMET (exit status 2) unless --ignore-checks is given.\n"
+    "AERMET takes each day's morning sounding from a window of hours around sunrise, chosen\n"
+    "from the sounding hours of the input and the station's sunrise over the whole period.\n"
+    "AERMET gets an hour whose wind speed is 0.0 as a calm, a wind from 0 to 9.9 degrees as a\n"
+    "wind from the north (not a calm), and a station pressure below 800 hPa (a high station) as\n"
+    "it is; in these items the 11059/16216 surface file differs from korvadelin's.\n"
     "--precip-unit names the unit of value 14 (precipitation) of the surface input. korvadelin\n"
     "writes value 14 x 1000, and AERMET 11059 and 16216 read that item as hundredths of a\n"
     "millimetre: with 'cm', the default, AERMET gets the same precipitation as from korvadelin's\n"
     "own file. With 'mm', the 24142 file holds the millimetres as they are, and the 11059/16216\n"
-    "surface file holds value 14 x 100 in that column (the one column that then differs from\n"
-    "korvadelin's file).\n"
-    "Exit status: 0 done (with --run: AERMET finished with no E message), 1 AERMET did not\n"
-    "finish cleanly, 2 a wrong command line, or a file that cannot be read or written.";
+    "surface file holds value 14 x 100 in that column.\n"
+    "Exit status: 0 done (with --run: AERMET exited with status 0, wrote its success line and no "
+    "E\n"
+    "message), 1 AERMET did not finish cleanly, 2 a wrong command line, inputs that FAIL the\n"
+    "checks or that the release cannot take, or a file that cannot be read or written.";
 
 // Converts the text of a numeric option; throws CLI::ValidationError naming the option.
 double number_of(const NumberRange& option, const std::string& text) {
@@ -158,7 +166,10 @@ void add_options(CLI::App& app, RawOptions& raw, AermetOptions& options) {
   app.add_option("--run", options.aermet_path,
                  "run this AERMET executable in OUTPUT_DIR and judge its run")
       ->type_name("AERMET");
-  app.add_flag("--force", options.force, "write over the files of an earlier run in OUTPUT_DIR");
+  app.add_flag("--force", options.force,
+               "remove the files of an earlier run in OUTPUT_DIR and write them anew");
+  app.add_flag("--ignore-checks", options.ignore_checks,
+               "go on when the inputs FAIL korvadelin-qa's checks; the verdict repeats the FAILs");
 }
 
 }  // namespace

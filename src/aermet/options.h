@@ -47,6 +47,7 @@ struct AermetOptions {
   std::string sector_path;                  // empty: one sector from `site`
   std::string aermet_path;                  // empty: print the commands, do not run them
   bool force = false;
+  bool ignore_checks = false;  // prepare and run even when the inputs FAIL korvadelin-qa's checks
 };
 
 // What parsing the command line came to: options to run with, or an exit status after the help

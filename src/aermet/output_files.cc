@@ -118,4 +118,24 @@ std::vector<std::string> existing_names(const std::string& dir,
   return found;
 }
 
+void remove_names(const std::string& dir, std::span<const std::string> names) {
+  for (const std::string& name : names) {
+    const std::string path = dir + '/' + name;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+      throw AermetError{"cannot remove '" + path + "' of an earlier run: " +
+                        system_error_text(errno) + "\n  無法移除先前執行的檔案 " + path};
+    }
+  }
+}
+
+RunFiles::~RunFiles() {
+  if (keep_) return;
+  for (const std::string& name : names_) ::unlink((dir_ + '/' + name).c_str());
+}
+
+std::string RunFiles::path(const std::string& name) {
+  names_.push_back(name);
+  return dir_ + '/' + name;
+}
+
 }  // namespace korvadelin::aermet

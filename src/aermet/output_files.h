@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvadelin::aermet {
@@ -53,5 +54,29 @@ void make_output_dir(const std::string& dir);
 
 // The names among `names` that exist in `dir`.
 std::vector<std::string> existing_names(const std::string& dir, std::span<const std::string> names);
+
+// Removes `names` from `dir` (a symbolic link itself, not what it points to). Throws AermetError
+// naming the first that cannot be removed.
+void remove_names(const std::string& dir, std::span<const std::string> names);
+
+// The files one run writes in the output folder before AERMET runs. Unless kept, they are removed
+// when the run stops early, so that nothing half-made is left to be taken for a result or to
+// stand in the way of the next run.
+class RunFiles {
+ public:
+  explicit RunFiles(std::string dir) : dir_(std::move(dir)) {}
+  ~RunFiles();
+  RunFiles(const RunFiles&) = delete;
+  RunFiles& operator=(const RunFiles&) = delete;
+
+  // The path of `name` in the folder, noted as this run's.
+  std::string path(const std::string& name);
+  void keep() { keep_ = true; }
+
+ private:
+  std::string dir_;
+  std::vector<std::string> names_;
+  bool keep_ = false;
+};
 
 }  // namespace korvadelin::aermet

@@ -16,7 +16,6 @@ namespace korvadelin::aermet {
 namespace {
 
 constexpr mode_t kCreateMode = 0666;
-constexpr int kSignalStatusBase = 128;
 
 // The file actions of a spawn, released however the spawn ends.
 class SpawnActions {
@@ -83,7 +82,11 @@ StageExit run_stage(const std::string& executable, const std::vector<std::string
       return result;
     }
   }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : kSignalStatusBase + WTERMSIG(status);
+  if (WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
   return result;
 }
 

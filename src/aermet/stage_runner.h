@@ -10,7 +10,8 @@ namespace korvadelin::aermet {
 struct StageExit {
   bool started = false;
   std::string error;  // why it could not be started or waited for
-  int status = -1;    // exit status, or 128 + signal
+  int status = -1;    // exit status, when it exited
+  int signal = 0;     // the signal that ended it, or 0
 };
 
 // Runs `executable` with `arguments` (argument 0 excluded) in `dir`, standard input from

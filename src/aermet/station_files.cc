@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "aermet/surface_items.h"
+#include "qa/input_checks.h"
 #include "records/layout.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -17,17 +19,22 @@ constexpr std::size_t kPrecipitationItem = 5;
 // Thousandths of a millimetre to hundredths, truncated toward zero as the converter truncates.
 constexpr std::int32_t kThousandthsPerHundredth = 10;
 
-void count_hour(SurfaceSummary& summary, const CalendarDate& date, const SurfaceLine2& line2) {
+void count_hour(SurfaceSummary& summary, const CalendarDate& date,
+                const AermetSurfaceLines& lines) {
   if (summary.hours == 0 || date < summary.first) summary.first = date;
   if (summary.hours == 0 || date > summary.last) summary.last = date;
   ++summary.hours;
-  if (line2.direction_carried || line2.speed_carried) ++summary.carried_winds;
+  const SurfaceLine2& line2 = lines.line2;
+  if (!lines.calm && (line2.direction_carried || line2.speed_carried)) ++summary.carried_winds;
+  summary.calms += lines.calm ? 1 : 0;
+  summary.north_winds += lines.north ? 1 : 0;
+  summary.pressures_carried += lines.pressure_carried ? 1 : 0;
 }
 
 }  // namespace
 
 UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationPosition& position,
-                                const FslMissingValues& missing) {
+                                const FslMissingValues& missing, qa::InputChecks& checks) {
   MonthName month_name;
   UpperAirSummary summary;
   const auto write_line = [&out](const Layout& line, std::span<const OutputItem> values) {
@@ -35,8 +42,10 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
     out.written();
   };
   for_each_upper_air_record(
-      input, [&](const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
-                 const SoundingAssembler& assembler) {
+      input,
+      [&](const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
+          const SoundingAssembler& assembler) {
+        checks.add(record);
         if (outcome == SoundingAssembler::Outcome::kDropped) ++summary.dropped_levels;
         if (outcome != SoundingAssembler::Outcome::kCloses) return;
         const SoundingDate& date = assembler.date();
@@ -48,34 +57,39 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
         summary.first = std::min(summary.first, day);
         summary.last = std::max(summary.last, day);
         ++summary.soundings;
+        if (date.hour >= 0 && date.hour < 24)
+          ++summary.by_hour[static_cast<std::size_t>(date.hour)];
         summary.levels += static_cast<std::int64_t>(assembler.levels().size());
         write_fsl_block({assembler.levels(), date, record.station, position}, month_name,
                         write_line, missing);
-      });
+      },
+      &checks.upper_air_observer());
   return summary;
 }
 
-SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit) {
+SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
+                                   qa::InputChecks& checks) {
   const SystemLayouts& layouts = system_layouts();
   SurfaceSummary summary;
   SurfaceRecord record;
-  for_each_surface_hour(input, record, input_items(record),
-                        [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
-                          SurfaceLine1 written = line1;
-                          if (unit == PrecipitationUnit::kMillimetre) {
-                            written.items[kPrecipitationItem - 1] /= kThousandthsPerHundredth;
-                          }
-                          format_record(layouts.surface_line1, output_items(written), out.buffer());
-                          format_record(layouts.surface_line2, output_items(line2), out.buffer());
-                          out.written();
-                          count_hour(summary, extract_time(record).date, line2);
-                        });
+  const auto write_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
+    checks.add(record);
+    AermetSurfaceLines lines = aermet_surface_lines(record, line1, line2);
+    if (unit == PrecipitationUnit::kMillimetre) {
+      lines.line1.items[kPrecipitationItem - 1] /= kThousandthsPerHundredth;
+    }
+    format_record(layouts.surface_line1, output_items(lines.line1), out.buffer());
+    format_record(layouts.surface_line2, output_items(lines.line2), out.buffer());
+    out.written();
+    count_hour(summary, extract_time(record).date, lines);
+  };
+  for_each_surface_hour(input, record, input_items(record), write_hour, &checks.surface_observer());
   return summary;
 }
 
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
-                                     bool asos) {
+                                     bool asos, qa::InputChecks& checks) {
   // The header names the first and last dates, known only at the end: the lines go to a scratch
   // file beside the output first and follow the header from there, so memory stays the same
   // whatever the input's size.
@@ -87,13 +101,15 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
   SurfaceSummary summary;
   FileWriter lines(scratch);
   SurfaceRecord record;
-  for_each_surface_hour(input, record, input_items(record),
-                        [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
-                          const ExtractHour hour = extract_hour(record, line1, line2, unit, asos);
-                          append_extract_line(hour, lines.buffer());
-                          lines.written();
-                          count_hour(summary, hour.time.date, line2);
-                        });
+  const auto write_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
+    checks.add(record);
+    const AermetSurfaceLines aermet = aermet_surface_lines(record, line1, line2);
+    const ExtractHour hour = extract_hour(record, aermet.line1, aermet.line2, unit, asos);
+    append_extract_line(hour, lines.buffer());
+    lines.written();
+    count_hour(summary, hour.time.date, aermet);
+  };
+  for_each_surface_hour(input, record, input_items(record), write_hour, &checks.surface_observer());
   lines.close();
   out.buffer() = extract_header(location, summary.first, summary.last);
   out.written();

@@ -1,8 +1,10 @@
 // The station data files for AERMET, read and converted by the converter's reader and rules: the
 // FSL upper-air file, and the surface hours either as the converter's two-line file (AERMET 11059
-// and 16216) or as the EXTRACT file of AERMET 24142. Each pass also sums up what it wrote.
+// and 16216) or as the EXTRACT file of AERMET 24142. Each pass also sums up what it wrote, and
+// hands every record to korvadelin-qa's checks as it goes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,7 +16,10 @@
 
 namespace korvadelin {
 class UnitFile;
+namespace qa {
+class InputChecks;
 }
+}  // namespace korvadelin
 
 namespace korvadelin::aermet {
 
@@ -24,7 +29,8 @@ struct UpperAirSummary {
   std::int64_t dropped_levels = 0;  // accepted records whose level was left out
   CalendarDate first;               // UTC dates of the first and last sounding written
   CalendarDate last;
-  std::int32_t station = 0;  // of the first sounding written
+  std::int32_t station = 0;                // of the first sounding written
+  std::array<std::int64_t, 24> by_hour{};  // soundings written per UTC hour of the day
 };
 
 struct SurfaceSummary {
@@ -32,21 +38,27 @@ struct SurfaceSummary {
   std::int64_t carried_winds = 0;  // hours with a direction or speed carried from the hour before
   CalendarDate first;              // first and last dates as AERMET files the hours
   CalendarDate last;
+  // Hours written otherwise than the converter's file (see aermet_surface_lines).
+  std::int64_t calms = 0;
+  std::int64_t north_winds = 0;
+  std::int64_t pressures_carried = 0;
 };
 
 // Reads every upper-air record of `input` and writes one FSL block per closed sounding to `out`,
 // with `missing` where there is no value.
 UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationPosition& position,
-                                const FslMissingValues& missing);
+                                const FslMissingValues& missing, qa::InputChecks& checks);
 
-// Reads every surface record of `input` and writes the converter's two lines per hour to `out`.
-// In millimetres the precipitation item is value 14 x 100 (hundredths of a millimetre, which is
-// what AERMET 11059 and 16216 read) in place of the converter's value 14 x 1000.
-SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit);
+// Reads every surface record of `input` and writes the converter's two lines per hour to `out`,
+// with the items of aermet_surface_lines. In millimetres the precipitation item is value 14 x 100
+// (hundredths of a millimetre, which is what AERMET 11059 and 16216 read) in place of the
+// converter's value 14 x 1000.
+SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
+                                   qa::InputChecks& checks);
 
 // Reads every surface record of `input` and writes the AERMET 24142 EXTRACT file to `out`.
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
-                                     bool asos);
+                                     bool asos, qa::InputChecks& checks);
 
 }  // namespace korvadelin::aermet

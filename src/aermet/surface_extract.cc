@@ -31,9 +31,6 @@ constexpr float kMissingAsosSky = 99.0f;
 // Total sky cover is written as tenths x 100 plus the opaque cover, which is not known.
 constexpr std::int32_t kSkyCoverScale = 100;
 constexpr std::int32_t kUnknownOpaqueCover = 99;
-// A direction item of 0 tens of degrees with a wind is a wind from the north: AERMET reads a
-// direction of 0 as calm and 360 as north.
-constexpr float kNorth = 360.0f;
 constexpr float kDegreesPerItem = 10.0f;
 constexpr float kTenths = 10.0f;
 // The converter's precipitation item is value 14 x 1000: hundredths of a millimetre when value
@@ -120,14 +117,13 @@ ExtractHour extract_hour(const SurfaceRecord& record, const SurfaceLine1& line1,
   hour.temperature = kept_or_missing(line2, kTemperatureItem, kTenths, kMissingTemperature);
   hour.dew_point = kept_or_missing(line2, kDewPointItem, kTenths, kMissingTemperature);
   hour.humidity = kept_or_missing(line2, kHumidityItem, 1.0f, kMissingTemperature);
-  // A carried wind is the converter's; 999 before the first valid wind is missing.
+  // A carried wind is the converter's; 999 before the first valid wind is missing. A calm is
+  // 0 and 0, a wind from the north 360 (the lines are those of aermet_surface_lines).
   const std::int32_t direction = item_of(line2, kDirectionItem);
   const std::int32_t speed = item_of(line2, kSpeedItem);
   hour.speed = speed == kMissingWind ? kMissingTemperature : static_cast<float>(speed) / kTenths;
   hour.direction = direction == kMissingWind ? kMissingTemperature
-                   : direction == 0 && speed != kMissingWind
-                       ? kNorth
-                       : static_cast<float>(direction) * kDegreesPerItem;
+                                             : static_cast<float>(direction) * kDegreesPerItem;
   return hour;
 }
 

@@ -45,7 +45,7 @@ struct ExtractHour {
   float speed = 0.0f;
 };
 
-// The hour that the converter's two lines of `record` give.
+// The hour that the two lines of `record` give, as aermet_surface_lines makes them.
 ExtractHour extract_hour(const SurfaceRecord& record, const SurfaceLine1& line1,
                          const SurfaceLine2& line2, PrecipitationUnit unit, bool asos);
 

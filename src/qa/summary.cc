@@ -61,6 +61,10 @@ void surface_facts(const CheckResult& result, FactList& facts) {
   facts.add("surface hours numbered 24", s.hours_numbered_24);
   facts.add("surface hours with precipitation lost above the written range", s.precipitation_lost);
   facts.list("surface precipitation lost", s.listed_precipitation_lost, s.precipitation_lost);
+  facts.add("surface hours with station pressure lost below the written range",
+            s.station_pressure_lost);
+  facts.list("surface station pressure lost", s.listed_station_pressure_lost,
+             s.station_pressure_lost);
   for (std::size_t k = 0; k < kDirectionItem; ++k) {
     facts.add("surface replaced " + item_label(kSurfaceItems[k]), s.replaced[k]);
   }
@@ -75,6 +79,9 @@ void surface_facts(const CheckResult& result, FactList& facts) {
   facts.add("surface longest run of carried hours", s.longest_carried_run);
   facts.add("surface calm hours in the input (speed 0.0)", s.calm_hours);
   facts.add("surface longest calm run", s.longest_calm_run);
+  facts.add("surface calm hours written with the previous hour's wind", s.calms_written_as_wind);
+  facts.add("surface hours with a wind from 0-9.9 degrees written as direction 0",
+            s.winds_written_as_calm);
   facts.add("surface gaps", s.gaps);
   facts.add("surface missing hours", s.missing_hours);
   facts.add("surface longest gap in hours", s.longest_gap);

@@ -10,6 +10,8 @@ namespace {
 constexpr std::int32_t kTwoDigitLimit = 99;
 constexpr std::size_t kFirstValueItem = 4;  // items 0 to 3 of a surface record are the date
 constexpr double kTenthsPerUnit = 10.0;
+// AERMET 11059 and 16216 read a written wind direction of 0 as a calm, whatever the speed.
+constexpr std::int32_t kAermetCalmDirection = 0;
 
 bool fits_two_digits(std::int32_t value) { return value >= 0 && value <= kTwoDigitLimit; }
 
@@ -17,6 +19,16 @@ std::string at_line(const DateHour& when, std::int64_t line) {
   std::string text = format_date_hour(when);
   if (line > 0) text += " at line " + std::to_string(line);
   return text;
+}
+
+// Counts one hour whose value is lost and lists the first kListedEvents of them.
+void count_lost(std::int64_t& count, std::vector<std::string>& listed, const SurfaceRecord& record,
+                const TracedRecord& traced, float read) {
+  ++count;
+  if (listed.size() < kListedEvents) {
+    listed.push_back(at_line({record.year, record.month, record.day, record.hour}, traced.line) +
+                     ": " + show_read(read));
+  }
 }
 
 }  // namespace
@@ -144,12 +156,16 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
   // A precipitation above the written range is written as 0, the value for no rain.
   const float precipitation = record.values[kSurfaceItems[kPrecipitationItem].value() - 1];
   if (items.how[kPrecipitationItem] == Screening::kAboveRange) {
-    ++stats_.precipitation_lost;
-    if (stats_.listed_precipitation_lost.size() < kListedEvents) {
-      stats_.listed_precipitation_lost.push_back(
-          at_line({record.year, record.month, record.day, record.hour}, traced.line) + ": " +
-          show_read(precipitation));
-    }
+    count_lost(stats_.precipitation_lost, stats_.listed_precipitation_lost, record, traced,
+               precipitation);
+  }
+  // A station pressure below the written range is written as missing; from
+  // kLowestStationPressure up it is a reading of a high station, not a code.
+  const float pressure = record.values[kSurfaceItems[kPressureItem].value() - 1];
+  if (items.how[kPressureItem] == Screening::kBelowRange &&
+      static_cast<double>(pressure) * kTenthsPerUnit >= kLowestStationPressure) {
+    count_lost(stats_.station_pressure_lost, stats_.listed_station_pressure_lost, record, traced,
+               pressure);
   }
   plausibility_.add(stats_.plausibility, stats_.records,
                     {record.year, record.month, record.day, record.hour}, line1, line2);
@@ -162,6 +178,14 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
   calm_run_ = calm ? calm_run_ + 1 : 0;
   stats_.calm_hours += calm ? 1 : 0;
   stats_.longest_calm_run = std::max(stats_.longest_calm_run, calm_run_);
+  // A calm carries the previous hour's speed; unless that is still missing, or the direction is
+  // missing or 0, AERMET reads a wind. A wind of its own from 0 to 9.9° truncates to direction 0.
+  const std::int32_t direction = written[kDirectionItem];
+  const bool read_as_calm = direction == kAermetCalmDirection;
+  if (calm && written[kSpeedItem] != kMissingWind && direction != kMissingWind && !read_as_calm) {
+    ++stats_.calms_written_as_wind;
+  }
+  if (valid[kDirectionItem] && valid[kSpeedItem] && read_as_calm) ++stats_.winds_written_as_calm;
 
   if (valid[kDirectionItem] && valid[kSpeedItem]) {
     stats_.rose.add(record.values[kSurfaceItems[kDirectionItem].value() - 1], written[kSpeedItem]);

@@ -70,6 +70,9 @@ struct SurfaceStats {
   std::int64_t hours_numbered_24 = 0;
   std::int64_t precipitation_lost = 0;  // above the written range, written as 0 ("no rain")
   std::vector<std::string> listed_precipitation_lost;  // "2015-03-04 07 at line 55: 31.2"
+  // Below the written range but not below kLowestStationPressure, written as missing.
+  std::int64_t station_pressure_lost = 0;
+  std::vector<std::string> listed_station_pressure_lost;  // "2015-03-04 07 at line 55: 752.3"
   PlausibilityStats plausibility;
   Period period;  // of the valid dates and hours (hour 24 written stays 24)
 
@@ -80,6 +83,11 @@ struct SurfaceStats {
   std::int64_t longest_carried_run = 0;
   std::int64_t calm_hours = 0;  // wind speed read as 0.0
   std::int64_t longest_calm_run = 0;
+  // What AERMET 11059 and 16216 read otherwise from the converter's file, where a direction of 0
+  // is a calm: calm hours written with the carried speed and a direction they read as a wind, and
+  // hours whose own wind, from 0 to 9.9°, is written with direction 0.
+  std::int64_t calms_written_as_wind = 0;
+  std::int64_t winds_written_as_calm = 0;
 
   std::int64_t gaps = 0;
   std::int64_t missing_hours = 0;

@@ -21,6 +21,11 @@ inline constexpr std::size_t kShortSoundingLevels = 5;
 inline constexpr std::int32_t kLowestSurfacePressure = 7000;
 inline constexpr std::int32_t kHighestSurfacePressure = 10998;
 
+// A station pressure (tenths of a hectopascal) from this up to the converter's lower bound is taken
+// as read at a high station (about 750 hPa at 2,500 m) rather than as a missing-value code, and is
+// reported as lost when the converter writes it as missing.
+inline constexpr std::int32_t kLowestStationPressure = 4000;
+
 // Gaps, duplicate and backward hours, short and non-monotonic soundings: each kind is counted in
 // full, and its first occurrences are listed.
 inline constexpr std::size_t kListedEvents = 10;

@@ -232,6 +232,48 @@ void surface_reasons(const CheckResult& result, ReasonList& fails, ReasonList& w
                    "；AERMET 以 01-24 計時，並把 00 時當作前一天的 24 時，請確認 00 時是到午夜"
                    "為止的那一小時");
   }
+  // What AERMET 11059 and 16216 make of the converter's own file; korvadelin-aermet writes its
+  // files for AERMET so that these hours keep what was read.
+  if (s.calms_written_as_wind > 0) {
+    const std::int64_t n = s.calms_written_as_wind;
+    warns.warn("SF-CALM-CARRIED",
+               "surface " +
+                   count_of(n, "calm hour (speed 0.0) reaches", "calm hours (speed 0.0) reach") +
+                   " AERMET 11059 and 16216 with the previous hour's wind speed from the "
+                   "converter's file (korvadelin-aermet writes them as calms)",
+               "地面有 " + std::to_string(n) +
+                   " 個靜風小時（風速 0.0）在轉換程式的輸出檔中帶著前一小時的風速進入 AERMET "
+                   "11059 與 16216（korvadelin-aermet 會把它們寫成靜風）");
+  }
+  if (s.winds_written_as_calm > 0) {
+    const std::int64_t n = s.winds_written_as_calm;
+    warns.warn(
+        "SF-NORTH-AS-CALM",
+        "surface " +
+            count_of(n, "hour with a wind from 0-9.9° is", "hours with a wind from 0-9.9° are") +
+            " written with direction 0, which AERMET 11059 and 16216 read as calm "
+            "(korvadelin-aermet writes them as 360°)",
+        "地面有 " + std::to_string(n) +
+            " 小時的風向在 0-9.9° 之間，轉換程式寫出的風向為 0，AERMET 11059 與 16216 "
+            "會讀成靜風（korvadelin-aermet 會寫成 360°）");
+  }
+  if (s.station_pressure_lost > 0) {
+    const std::int64_t n = s.station_pressure_lost;
+    const std::string lowest = tenths(kLowestStationPressure) + " hPa";
+    const std::string& first = s.listed_station_pressure_lost.front();
+    warns.warn("SF-PRESSURE-BELOW-RANGE",
+               "surface " + count_of(n, "hour has", "hours have") +
+                   " a station pressure below the converter's range but not below " + lowest +
+                   ", as at a high station: the converter's file writes it as missing and AERMET "
+                   "11059 and 16216 then use a sea-level figure (korvadelin-aermet carries the "
+                   "station pressure); first " +
+                   first,
+               "地面有 " + std::to_string(n) + " 小時的測站氣壓低於轉換程式的範圍但不低於 " +
+                   lowest +
+                   "（如高山測站）：轉換程式的輸出檔把它寫成缺值，AERMET 11059 與 16216 "
+                   "隨即改用海平面的數值（korvadelin-aermet 會保留測站氣壓）；第一處：" +
+                   first);
+  }
   if (s.longest_carried_run > kCarriedRunHours) {
     warns.warn("SF-CARRIED-RUN",
                "surface wind carried over " + std::to_string(s.longest_carried_run) +

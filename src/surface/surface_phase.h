@@ -16,12 +16,13 @@ inline constexpr std::int64_t kSurfaceRecordBound = 1'000'000;
 
 // Reads the hours of `input` as the phase does, up to the record bound, with the wind carried
 // over, into `record` through `items` (input_items or line_input_items of `record`), and hands
-// each hour's lines to `visit(line1, line2)`; `record` holds the hour meanwhile.
+// each hour's lines to `visit(line1, line2)`; `record` holds the hour meanwhile. `observer`,
+// when given, sees the reading as it goes.
 template <class Visit>
 void for_each_surface_hour(UnitFile& input, SurfaceRecord& record, std::span<const InputItem> items,
-                           Visit&& visit) {
+                           Visit&& visit, ReadObserver* observer = nullptr) {
   const Layout& layout = system_layouts().surface_record;
-  RecordReader reader(input);
+  RecordReader reader(input, ReadPath::kFastWhenClean, observer);
   WindCarryOver carry;
   for (std::int64_t n = 0; n < kSurfaceRecordBound; ++n) {
     if (!read_record(reader, layout, items)) break;

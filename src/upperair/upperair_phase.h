@@ -17,10 +17,11 @@ inline constexpr std::int64_t kUpperAirRecordBound = 10'000'000;
 
 // Reads the records of `input` as the phase does, up to the record bound, passes each to one
 // assembler and hands `visit(record, outcome, assembler)` what the assembler made of it.
+// `observer`, when given, sees the reading as it goes (a program that checks what it reads).
 template <class Visit>
-void for_each_upper_air_record(UnitFile& input, Visit&& visit) {
+void for_each_upper_air_record(UnitFile& input, Visit&& visit, ReadObserver* observer = nullptr) {
   const Layout& layout = system_layouts().upper_air_record;
-  RecordReader reader(input);
+  RecordReader reader(input, ReadPath::kFastWhenClean, observer);
   UpperAirRecord record;
   const auto items = input_items(record);
   SoundingAssembler assembler;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "run/scratch.h"
+#include "station_generator.h"
 #include "support.h"
 
 namespace korvadelin::aermet::testing {
@@ -54,7 +55,15 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-TEST(AermetProgram, OlderReleasesGetTheConvertersOwnBytes) {
+// Line 2 of an hour in the two-line file: items 11 (direction, tens of degrees) and 12 (speed,
+// tenths) stand in columns 69-74 and 75-80.
+std::pair<int, int> wind_items(const std::string& line2) {
+  return {std::stoi(line2.substr(68, 6)), std::stoi(line2.substr(74, 6))};
+}
+
+// The converter's bytes, but for the one calm hour of the example: the converter carries the
+// wind of the hour before into it (1.8 m/s), where AERMET is to get a calm.
+TEST(AermetProgram, OlderReleasesGetTheConvertersBytesButForCalms) {
   Scratch scratch;
   convert_example(scratch);
   for (const std::string release : {"16216", "11059"}) {
@@ -62,7 +71,20 @@ TEST(AermetProgram, OlderReleasesGetTheConvertersOwnBytes) {
     const RunResult r =
         run_aermet_program(example_args(release, {"--release", release}), scratch.dir());
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(scratch.read(release + "/SURFACE.OUT"), scratch.read("surface.out"));
+    const std::vector<std::string> ours = lines_of(scratch.read(release + "/SURFACE.OUT"));
+    const std::vector<std::string> converter = lines_of(scratch.read("surface.out"));
+    ASSERT_EQ(ours.size(), converter.size());
+    int calms = 0;
+    for (std::size_t n = 0; n < ours.size(); ++n) {
+      if (ours[n] == converter[n]) continue;
+      SCOPED_TRACE(converter[n]);
+      ASSERT_EQ(n % 2, 1u);
+      EXPECT_EQ(ours[n].substr(0, 68), converter[n].substr(0, 68));
+      EXPECT_EQ(wind_items(ours[n]), std::make_pair(0, 0));
+      EXPECT_EQ(wind_items(converter[n]), std::make_pair(0, 18));
+      ++calms;
+    }
+    EXPECT_EQ(calms, 1);
     EXPECT_EQ(scratch.read(release + "/UPPERAIR.OUT"), scratch.read("upperair.out"));
     EXPECT_NE(r.out.find("cp STAGE2.INP AERMET.INP && aermet"), std::string::npos) << r.out;
   }
@@ -71,20 +93,22 @@ TEST(AermetProgram, OlderReleasesGetTheConvertersOwnBytes) {
 // In millimetres the older releases get value 14 x 100 in columns 11-15; nothing else changes.
 TEST(AermetProgram, MillimetresChangeOnlyThePrecipitationColumnForOlderReleases) {
   Scratch scratch;
-  convert_example(scratch);
+  const RunResult cm =
+      run_aermet_program(example_args("cm", {"--release", "16216"}), scratch.dir());
+  ASSERT_EQ(cm.status, 0) << cm.err;
   const RunResult r = run_aermet_program(
       example_args("mm", {"--release", "16216", "--precip-unit", "mm"}), scratch.dir());
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> ours = lines_of(scratch.read("mm/SURFACE.OUT"));
-  const std::vector<std::string> converter = lines_of(scratch.read("surface.out"));
-  ASSERT_EQ(ours.size(), converter.size());
+  const std::vector<std::string> centimetres = lines_of(scratch.read("cm/SURFACE.OUT"));
+  ASSERT_EQ(ours.size(), centimetres.size());
   int rainy = 0;
   for (std::size_t n = 0; n < ours.size(); n += 2) {
-    EXPECT_EQ(ours[n + 1], converter[n + 1]);
+    EXPECT_EQ(ours[n + 1], centimetres[n + 1]);
     EXPECT_EQ(ours[n].substr(0, 10) + ours[n].substr(15),
-              converter[n].substr(0, 10) + converter[n].substr(15));
-    const int thousandths = std::stoi(converter[n].substr(10, 5));
-    EXPECT_EQ(std::stoi(ours[n].substr(10, 5)), thousandths / 10) << converter[n];
+              centimetres[n].substr(0, 10) + centimetres[n].substr(15));
+    const int thousandths = std::stoi(centimetres[n].substr(10, 5));
+    EXPECT_EQ(std::stoi(ours[n].substr(10, 5)), thousandths / 10) << centimetres[n];
     rainy += thousandths > 0 ? 1 : 0;
   }
   EXPECT_GT(rainy, 0);
@@ -136,15 +160,135 @@ TEST(AermetProgram, AnEarlierRunIsKeptUnlessForced) {
   EXPECT_EQ(scratch.read("out/notes.txt"), "mine\n");
 }
 
+// A stand-in for AERMET: a shell script run in the output folder.
+std::string fake_aermet(const Scratch& scratch, const std::string& name, const std::string& body) {
+  scratch.write(name, "#!/bin/sh\n" + body + "\n");
+  EXPECT_EQ(::chmod(scratch.path(name).c_str(), 0755), 0);
+  return scratch.path(name);
+}
+
+// Every way an AERMET run can fail is a failure, also when an earlier good run left its report and
+// .SFC in the folder: its exit status, a signal, a missing report or success line, an E message.
+TEST(AermetProgram, AFailedRunIsJudgedOnItsOwnFiles) {
+  Scratch scratch;
+  const std::string good = fake_aermet(
+      scratch, "good.sh",
+      "echo 'AERMET FINISHED SUCCESSFULLY' > aermet.rpt; : > aermet.msg\n"
+      "echo header > aermet.sfc\n"
+      "echo '15  3  2  61  1   -4.4  0.069 -9.000 -9.000 -999.   44.      6.9  0.1000   1.00   "
+      "1.00    1.60  999.0   10.0  290.9    2.0     0   0.00    8' >> aermet.sfc\n"
+      "echo '15 03 02 01    10.0 1   20.0    2.1   17.8  99.0  99.0' > aermet.pfl");
+  const struct {
+    const char* what;
+    const char* body;
+    const char* said;
+  } cases[] = {
+      {"exit status", "exit 3", "AERMET exited with status 3 (see aermet.log)"},
+      {"signal", "kill -9 $$", "AERMET was ended by signal 9"},
+      {"no report", "exit 0", "AERMET wrote no report"},
+      {"no success line", "echo 'AERMET FINISHED UN-SUCCESSFULLY' > aermet.rpt",
+       "AERMET wrote no success line (see aermet.rpt"},
+      {"E message",
+       "echo 'AERMET FINISHED SUCCESSFULLY' > aermet.rpt\n"
+       "echo ' UPPERAIR   E35     READ_FSL   BAD LINE' > aermet.msg",
+       "1 E messages"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult first =
+        run_aermet_program(example_args("out", {"--force", "--run", good}), scratch.dir());
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    ASSERT_NE(first.out.find("AERMET finished successfully."), std::string::npos) << first.out;
+    const std::string bad = fake_aermet(scratch, "bad.sh", c.body);
+    const RunResult r =
+        run_aermet_program(example_args("out", {"--force", "--run", bad}), scratch.dir());
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("finished successfully"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Written:"), std::string::npos) << r.out;
+    EXPECT_FALSE(scratch.exists("out/aermet.sfc"));
+  }
+}
+
+// Inputs that AERMET cannot make a good run of are refused before anything is left in the output
+// folder and before AERMET runs: korvadelin-qa's FAILs, and years the release cannot carry.
+TEST(AermetProgram, InputsThatFailAreRefusedBeforeAermetRuns) {
+  Scratch scratch;
+  const std::string marker = scratch.path("aermet-ran");
+  const std::string aermet = fake_aermet(scratch, "aermet.sh", "touch '" + marker + "'");
+  const Station station{46750, 23.5, 120.25, 31.6, 8};
+  GeneratorSettings together;
+  together.station = station;
+  together.days = 5;
+  together.irregular = false;
+  together.run_together = true;
+  GeneratorSettings late = together;
+  late.run_together = false;
+  late.year = 2100;
+  GeneratorSettings apart = late;
+  apart.year = 2016;
+  const struct {
+    const char* what;
+    GeneratorSettings surface;
+    GeneratorSettings upper_air;
+    std::vector<std::string> extra;
+    const char* said;
+  } cases[] = {
+      {"soundings run together", together, together, {}, "FAIL UA-MIXED-TIMES: upper-air 1 block"},
+      {"2100 for 16216",
+       late,
+       late,
+       {"--release", "16216"},
+       "the data run from 2100-2100, and AERMET 16216 takes only the years 2000-2048"},
+      {"2100 for 11059", late, late, {"--release", "11059"}, "takes only the years 2000-2049"},
+      {"periods apart", apart, together, {}, "FAIL XF-NO-OVERLAP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scratch.write("sf.txt", generate_station_files(c.surface).surface);
+    scratch.write("ua.txt", generate_station_files(c.upper_air).upper_air);
+    std::vector<std::string> args{"sf.txt", "ua.txt",   "out",    "--run",   aermet, "--lat",
+                                  "23.5",   "--lon",    "120.25", "--elev",  "31.6", "--utc-offset",
+                                  "8",      "--albedo", "0.15",   "--bowen", "1",    "--roughness",
+                                  "0.1"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const RunResult r = run_aermet_program(args, scratch.dir());
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_FALSE(scratch.exists("aermet-ran"));
+    for (const char* name : {"out/upperair.fsl", "out/surface.ext", "out/aermet.inp",
+                             "out/UPPERAIR.OUT", "out/SURFACE.OUT", "out/STAGE1.INP"}) {
+      EXPECT_FALSE(scratch.exists(name)) << name;
+    }
+  }
+  // Asked to go on, the run goes on and its verdict repeats the FAIL.
+  scratch.write("sf.txt", generate_station_files(together).surface);
+  scratch.write("ua.txt", generate_station_files(together).upper_air);
+  const RunResult anyway = run_aermet_program(
+      {"sf.txt", "ua.txt", "out", "--ignore-checks", "--lat", "23.5", "--lon", "120.25", "--elev",
+       "31.6", "--utc-offset", "8", "--albedo", "0.15", "--bowen", "1", "--roughness", "0.1"},
+      scratch.dir());
+  EXPECT_EQ(anyway.status, 0) << anyway.err;
+  EXPECT_NE(anyway.out.find("Input checks: FAIL, going on as --ignore-checks asks:\n"),
+            std::string::npos)
+      << anyway.out;
+  EXPECT_NE(anyway.out.find("FAIL UA-MIXED-TIMES"), std::string::npos) << anyway.out;
+}
+
 TEST(AermetProgram, FailuresAreExitStatus2WithTheSystemsText) {
   Scratch scratch;
+  // The surface hours wait in a scratch file beside the EXTRACT file; here it leads to a full
+  // device. What the run had written is removed, so the next run is not blocked.
   ASSERT_EQ(::mkdir(scratch.path("full").c_str(), 0777), 0);
-  ASSERT_EQ(::symlink("/dev/full", scratch.path("full/upperair.fsl").c_str()), 0);
-  const RunResult full = run_aermet_program(example_args("full", {"--force"}), scratch.dir());
+  ASSERT_EQ(::symlink("/dev/full", scratch.path("full/surface.ext.lines").c_str()), 0);
+  const RunResult full = run_aermet_program(example_args("full", {}), scratch.dir());
   EXPECT_EQ(full.status, 2);
-  EXPECT_NE(full.err.find("cannot write 'full/upperair.fsl': No space left on device"),
+  EXPECT_NE(full.err.find("cannot write 'full/surface.ext.lines': No space left on device"),
             std::string::npos)
       << full.err;
+  for (const char* name : {"full/upperair.fsl", "full/surface.ext", "full/surface.ext.lines"}) {
+    EXPECT_FALSE(scratch.exists(name)) << name;
+  }
 
   const RunResult missing = run_aermet_program(
       {"nothing.txt", kExamples + "upperair.txt", "out", "--lat", "0", "--lon", "0", "--elev", "0",

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "aermet/control_files.h"
+#include "aermet/verdict.h"
 #include "run/scratch.h"
 #include "station_generator.h"
 #include "support.h"
@@ -174,7 +175,9 @@ TEST_P(AermetRealClient, TheExampleWeekGoesThrough) {
 // The releases that read the converter's own files.
 class AermetRealClientOlder : public AermetRealClient {};
 
-// The converter's own two files, from korvadelin itself, are what 11059 and 16216 are given.
+// The converter's own two files, from korvadelin itself, are what 11059 and 16216 are given, but
+// for the example's one calm hour, which AERMET gets as a calm (0 and 0) where the converter
+// writes the wind carried from the hour before.
 TEST_P(AermetRealClientOlder, TheConvertersOwnFilesPassEndToEnd) {
   const RunResult converted =
       run_converter({kExamples + "surface.txt", kExamples + "upperair.txt", "surface.out",
@@ -183,7 +186,15 @@ TEST_P(AermetRealClientOlder, TheConvertersOwnFilesPassEndToEnd) {
   ASSERT_EQ(converted.status, 0) << converted.err;
   run(kExamples + "surface.txt", kExamples + "upperair.txt", "out",
       station_args({46750, 23.5, 120.25, 31.6, 8}));
-  EXPECT_EQ(scratch_.read("out/SURFACE.OUT"), scratch_.read("surface.out"));
+  const std::vector<std::string> ours = lines_of(scratch_.read("out/SURFACE.OUT"));
+  const std::vector<std::string> converter = lines_of(scratch_.read("surface.out"));
+  ASSERT_EQ(ours.size(), converter.size());
+  std::vector<std::size_t> differing;
+  for (std::size_t n = 0; n < ours.size(); ++n) {
+    if (ours[n] != converter[n]) differing.push_back(n);
+  }
+  ASSERT_EQ(differing, std::vector<std::size_t>{55});  // line 2 of 3 March 04
+  EXPECT_EQ(ours[55].substr(68), "     0     0  A");
   EXPECT_EQ(scratch_.read("out/UPPERAIR.OUT"), scratch_.read("upperair.out"));
 }
 
@@ -277,6 +288,118 @@ TEST_P(AermetRealClient, StationsInEveryHemisphereReachMetprep) {
                 find_qa_level(upper_air_qa(name), current(), date, local, 600.0))
         << "no sounding at " << date << " " << local;
   }
+}
+
+// What AERMOD will make of the .SFC, read as AERMOD reads it.
+SfcContents contents(const std::string& sfc, int first_year) {
+  return read_sfc_contents(sfc, first_year);
+}
+
+// Each day's morning sounding lies inside the window AERMET searches around sunrise: no day
+// lacks a convective mixing height, wherever the morning sounding falls in local time. A June
+// week at UTC+8 (00 UTC is 08 local, sunrise before 05:30) and a year at UTC+10 (10 local).
+TEST_P(AermetRealClient, EveryDayHasItsMorningSounding) {
+  const struct {
+    Station station;
+    std::int32_t month;
+    std::int32_t days;
+  } cases[] = {{{46750, 23.5, 120.25, 31.6, 8}, 6, 7}, {{94767, -33.95, 151.18, 6.0, 10}, 1, 365}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.station.number);
+    GeneratorSettings settings;
+    settings.station = c.station;
+    settings.year = 2019;
+    settings.month = c.month;
+    settings.days = c.days;
+    const std::string name = std::to_string(c.station.number);
+    generate(settings, name);
+    const RunResult r = run(scratch_.path(name + "-sf.txt"), scratch_.path(name + "-ua.txt"), name,
+                            station_args(c.station));
+    EXPECT_NE(r.out.find("Morning sounding: the 0 UTC"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Every day has a convective mixing height."), std::string::npos) << r.out;
+    const SfcContents sfc = contents(scratch_.read(name + "/" + route_.surface_output), 2019);
+    EXPECT_EQ(sfc.hours, c.days * 24);
+    EXPECT_EQ(sfc.convective_without_height, 0);
+  }
+}
+
+// Calm hours reach AERMET as calms, and winds from 0-9.9 degrees as winds from the north: the
+// .SFC has exactly the input's calm hours.
+TEST_P(AermetRealClient, CalmsStayCalmsAndNorthWindsStayWinds) {
+  GeneratorSettings settings;
+  settings.station = {46750, 23.5, 120.25, 31.6, 8};
+  settings.year = 2019;
+  settings.days = 120;
+  const GeneratedFiles files = generate(settings, "calm");
+  ASSERT_GT(files.calm_hours, 5);
+  const RunResult r = run(scratch_.path("calm-sf.txt"), scratch_.path("calm-ua.txt"), "out",
+                          station_args(settings.station));
+  const std::string calms = std::to_string(files.calm_hours);
+  EXPECT_NE(r.out.find("Calm hours: " + calms + " in the .SFC, " + calms + " in the surface input"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(contents(scratch_.read("out/" + route_.surface_output), 2019).calms, files.calm_hours);
+  // 7 January 20:00 had a wind of 5 degrees: from the north, at its own speed.
+  const std::optional<SfcHour> north = find_hour(sfc("out"), 2019, 1, 7, 20);
+  ASSERT_TRUE(north);
+  EXPECT_GT(north->wind_speed, 0.0);
+  // METPREP spreads whole tens of degrees over the ten degrees around them: 355 to 4 here.
+  EXPECT_LE(std::min(north->wind_direction, 360.0 - north->wind_direction), 5.0)
+      << north->wind_direction;
+}
+
+// A station at 2,500 m, about 750 hPa: the .SFC holds the station's pressure, not a sea-level
+// figure, though the converter's rule writes pressures below 800 hPa as missing.
+TEST_P(AermetRealClient, AHighStationKeepsItsPressure) {
+  GeneratorSettings settings;
+  settings.station = {85543, -16.5, -68.17, 2500.0, -4};
+  settings.year = 2019;
+  settings.month = 9;
+  settings.days = 7;
+  settings.irregular = false;
+  const GeneratedFiles files = generate(settings, "high");
+  const RunResult r = run(scratch_.path("high-sf.txt"), scratch_.path("high-ua.txt"), "out",
+                          station_args(settings.station));
+  EXPECT_NE(
+      r.out.find(std::to_string(files.surface_records) + " station pressures below 800 hPa kept"),
+      std::string::npos)
+      << r.out;
+  const std::vector<std::string> input = lines_of(files.surface);
+  const std::vector<SfcHour> hours = sfc("out");
+  ASSERT_EQ(hours.size(), input.size());
+  for (std::size_t n = 0; n < input.size(); n += 25) {
+    SCOPED_TRACE(input[n].substr(0, 17));
+    const std::optional<SfcHour> h =
+        find_hour(hours, 2019, std::stoi(input[n].substr(11, 2)), std::stoi(input[n].substr(13, 2)),
+                  std::stoi(input[n].substr(15, 2)));
+    ASSERT_TRUE(h);
+    EXPECT_NEAR(h->pressure, surface_value(input[n], 1), 0.51);
+    EXPECT_LT(h->pressure, 800.0);
+  }
+}
+
+// A failed run over an earlier good one: the verdict is this run's, never the earlier run's
+// .SFC. The earlier run's outputs are gone, so nothing of it can be taken for this run's.
+TEST_P(AermetRealClient, AFailedRerunIsNotTheEarlierSuccess) {
+  const std::vector<std::string> station = station_args({46750, 23.5, 120.25, 31.6, 8});
+  run(kExamples + "surface.txt", kExamples + "upperair.txt", "out", station);
+  ASSERT_TRUE(scratch_.exists("out/" + route_.surface_output));
+  const std::vector<std::string> surface =
+      lines_of(korvadelin::testing::read_file(kExamples + "surface.txt"));
+  std::string half;
+  for (std::size_t n = 0; n < 48; ++n) half += surface[n] + "\n";
+  scratch_.write("half.txt", half);
+  std::vector<std::string> args{
+      "half.txt",  kExamples + "upperair.txt", "out", "--release", GetParam(), "--force", "--run",
+      "/bin/false"};
+  args.insert(args.end(), station.begin(), station.end());
+  const RunResult r = run_aermet_program(args, scratch_.dir());
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("AERMET exited with status 1"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("finished successfully"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Written:"), std::string::npos) << r.out;
+  EXPECT_FALSE(scratch_.exists("out/" + route_.surface_output));
+  EXPECT_FALSE(scratch_.exists("out/" + route_.stages[0].report));
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, AermetRealClient, ::testing::Values("24142", "16216", "11059"),

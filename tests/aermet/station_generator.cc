@@ -76,6 +76,7 @@ std::string surface_line(const GeneratorSettings& s, const Day& d, int hour, int
   v[29] = std::floor(10.0 * noise(d.index, hour, 6));
   if (s.irregular) {
     if (d.index % 17 == 3 && hour == 4) v[8] = 0.0, v[9] = 0.0;  // calm
+    if (d.index % 19 == 6 && hour == 20) v[9] = 5.0;             // from just east of north
     if (d.index % 23 == 5 && hour >= 9 && hour <= 10) v[8] = kMissing, v[9] = kMissing;
     if (d.index % 29 == 7 && hour == 16) v[3] = v[4] = v[5] = kMissing, v[6] = kMissing;
     if (d.index % 31 == 11 && hour == 13) v[1] = kMissing;
@@ -100,8 +101,9 @@ std::string level_line(const GeneratorSettings& s, const Day& d, int hour, doubl
   return line;
 }
 
-// One ascent from the ground to 300 hPa; the levels above 500 hPa close the sounding.
-std::string sounding(const GeneratorSettings& s, const Day& d, int hour) {
+// One ascent from the ground to 300 hPa; the levels above 500 hPa close the sounding. A cut
+// ascent stops at 600 hPa.
+std::string sounding(const GeneratorSettings& s, const Day& d, int hour, bool cut) {
   const double slp = sea_level_pressure(d, 0);
   const int local_hour = ((hour + s.station.utc_offset) % 24 + 24) % 24;
   const double ground_temperature = surface_temperature(s, d, local_hour);
@@ -110,7 +112,7 @@ std::string sounding(const GeneratorSettings& s, const Day& d, int hour) {
   double levels[] = {ground, 1000.0, 925.0, 850.0, 700.0, 600.0, 500.0, 400.0, 300.0};
   int n = 0;
   for (const double pressure : levels) {
-    if (pressure > ground) continue;
+    if (pressure > ground || (cut && pressure < 550.0)) continue;
     const double height = height_at(pressure, slp);
     const double temperature = ground_temperature - 6.5 * (height - s.station.elevation) / 1000.0;
     double dew_point = temperature - 4.0 - 2.0 * n;
@@ -140,12 +142,16 @@ GeneratedFiles generate_station_files(const GeneratorSettings& settings) {
       const int hour = settings.hours_from_zero ? h : h + 1;
       // Hours absent from the file: a few each month.
       if (settings.irregular && index % 27 == 9 && h >= 2 && h <= 4) continue;
-      files.surface += surface_line(settings, d, hour, h + 1);
+      const std::string line = surface_line(settings, d, hour, h + 1);
+      files.surface += line;
       ++files.surface_records;
+      constexpr std::size_t kSpeedColumn = 17 + 7 * 7;  // value 8
+      files.calm_hours += line.compare(kSpeedColumn, 7, "    0.0") == 0 ? 1 : 0;
     }
     for (const int hour : {0, 12}) {
       if (settings.irregular && index % 11 == 8 && hour == 12) continue;  // a missing sounding
-      files.upper_air += sounding(settings, d, hour);
+      const bool last = index + 1 == settings.days && hour == 12;
+      files.upper_air += sounding(settings, d, hour, settings.run_together && !last);
       ++files.soundings;
     }
   }

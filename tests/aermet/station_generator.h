@@ -1,7 +1,8 @@
 // Generated station files for the AERMET tests: a run of days of hourly surface records and
 // twice-daily soundings for a station anywhere, with the irregularities real files have (missing
-// values, calm hours, rain, hours absent from the file, soundings missing, levels whose dew point
-// leaves them out, an unknown temperature aloft), all deterministic.
+// values, calm hours, winds from just east of north, rain, hours absent from the file, soundings
+// missing, levels whose dew point leaves them out, an unknown temperature aloft), all
+// deterministic.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,8 @@ struct GeneratedFiles {
   std::string surface;
   std::string upper_air;
   std::int64_t surface_records = 0;
-  std::int64_t soundings = 0;  // soundings that the converter writes
+  std::int64_t calm_hours = 0;  // surface records whose wind speed is 0.0
+  std::int64_t soundings = 0;   // soundings that the converter writes
   std::int64_t days = 0;
 };
 
@@ -35,6 +37,9 @@ struct GeneratorSettings {
   std::int32_t days = 365;
   bool irregular = true;
   bool hours_from_zero = false;
+  // Every sounding but the last cut below 500 hPa, so that no level closes it: the soundings run
+  // together into one.
+  bool run_together = false;
 };
 
 GeneratedFiles generate_station_files(const GeneratorSettings& settings);

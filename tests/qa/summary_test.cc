@@ -90,24 +90,62 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
        [](Inputs& in) { in.hours.insert(in.hours.begin() + 3, hour(5, 3)); },
        Verdict::kWarn,
        {"SF-DUPLICATE-HOURS surface 1 duplicate hour"}},
-      {"carried for three hours",
+      {"calms carried for three hours",
        [](Inputs& in) {
          for (std::size_t k = 5; k < 8; ++k) in.hours[k].values[7] = 0.0f;
        },
-       Verdict::kPass,
-       {}},
-      {"carried for four hours",
+       Verdict::kWarn,
+       {"SF-CALM-CARRIED surface 3 calm hours (speed 0.0) reach AERMET 11059 and 16216 with "
+        "the previous hour's wind speed from the converter's file (korvadelin-aermet writes them "
+        "as calms)"}},
+      {"calms carried for four hours",
        [](Inputs& in) {
          for (std::size_t k = 5; k < 9; ++k) in.hours[k].values[7] = 0.0f;
        },
        Verdict::kWarn,
-       {"SF-CARRIED-RUN surface wind carried over 4 hours in a row (more than 3)"}},
+       {"SF-CALM-CARRIED surface 4 calm hours (speed 0.0) reach AERMET 11059 and 16216 with "
+        "the previous hour's wind speed from the converter's file (korvadelin-aermet writes them "
+        "as calms)",
+        "SF-CARRIED-RUN surface wind carried over 4 hours in a row (more than 3)"}},
+      {"a calm from 0-9.9° reaches AERMET as a calm",
+       [](Inputs& in) {
+         in.hours[5].values[7] = 0.0f;
+         in.hours[5].values[8] = 9.9f;
+       },
+       Verdict::kPass,
+       {}},
+      {"winds from 0-9.9°",
+       [](Inputs& in) {
+         in.hours[5].values[8] = 0.0f;
+         in.hours[6].values[8] = 9.9f;
+         in.hours[7].values[8] = 10.0f;
+       },
+       Verdict::kWarn,
+       {"SF-NORTH-AS-CALM surface 2 hours with a wind from 0-9.9° are written with direction 0, "
+        "which AERMET 11059 and 16216 read as calm (korvadelin-aermet writes them as 360°)"}},
+      {"a high station",
+       [](Inputs& in) {
+         for (SurfaceRecord& r : in.hours) r.values[0] = 752.3f;
+       },
+       Verdict::kWarn,
+       {"SF-PRESSURE-BELOW-RANGE surface 40 hours have a station pressure below the converter's "
+        "range but not below 400.0 hPa, as at a high station: the converter's file writes it as "
+        "missing and AERMET 11059 and 16216 then use a sea-level figure (korvadelin-aermet "
+        "carries the station pressure); first 2015-01-05 01: 752.3"}},
+      {"station pressure written as the missing code",
+       [](Inputs& in) { in.hours[3].values[0] = -999.0f; },
+       Verdict::kPass,
+       {}},
       {"wind speed below 90 %",
        [](Inputs& in) {
          for (std::size_t k = 0; k < 40; k += 8) in.hours[k].values[7] = 0.0f;
        },
        Verdict::kFail,
-       {"SF-INCOMPLETE surface 2015-Q1 valid wind speed 87.5 % is below 90 %"}},
+       {"SF-INCOMPLETE surface 2015-Q1 valid wind speed 87.5 % is below 90 %",
+        // The first hour has no wind to carry yet.
+        "SF-CALM-CARRIED surface 4 calm hours (speed 0.0) reach AERMET 11059 and 16216 with "
+        "the previous hour's wind speed from the converter's file (korvadelin-aermet writes them "
+        "as calms)"}},
       {"temperature below 90 %",
        [](Inputs& in) {
          for (std::size_t k = 0; k < 5; ++k) in.hours[k].values[2] = -999.0f;
@@ -264,6 +302,33 @@ TEST(SummaryText, HoldsOneFactPerLineAndEndsWithTheResult) {
   EXPECT_NE(text.find("\nreason: WARN SF-GAPS surface 1 gap (1 missing hour)\n"
                       "理由: WARN SF-GAPS 地面有 1 個缺口（缺 1 小時）\n"),
             std::string::npos);
+}
+
+TEST(SummaryText, CountsWhatTheConvertersFileLosesForAermet) {
+  Inputs inputs = clean();
+  inputs.hours[5].values[7] = 0.0f;    // calm, written with 3.4 m/s
+  inputs.hours[7].values[8] = 5.0f;    // written with direction 0
+  inputs.hours[9].values[0] = 752.3f;  // written as missing
+  Checked checked;
+  run(inputs, checked);
+  const std::string text = summary_text(checked.result());
+  for (const char* line :
+       {"\nsurface hours with station pressure lost below the written range: 1\n"
+        "surface station pressure lost: 2015-01-05 10: 752.3\n",
+        "\nsurface calm hours in the input (speed 0.0): 1\n"
+        "surface longest calm run: 1\n"
+        "surface calm hours written with the previous hour's wind: 1\n"
+        "surface hours with a wind from 0-9.9 degrees written as direction 0: 1\n",
+        "\n理由: WARN SF-CALM-CARRIED 地面有 1 個靜風小時（風速 0.0）在轉換程式的輸出檔中帶著前一"
+        "小時的風速進入 AERMET 11059 與 16216（korvadelin-aermet 會把它們寫成靜風）\n",
+        "\n理由: WARN SF-NORTH-AS-CALM 地面有 1 小時的風向在 0-9.9° 之間，轉換程式寫出的風向為 0，"
+        "AERMET 11059 與 16216 會讀成靜風（korvadelin-aermet 會寫成 360°）\n",
+        "\n理由: WARN SF-PRESSURE-BELOW-RANGE 地面有 1 小時的測站氣壓低於轉換程式的範圍但不低於 "
+        "400.0 hPa（如高山測站）：轉換程式的輸出檔把它寫成缺值，AERMET 11059 與 16216 隨即改用"
+        "海平面的數值（korvadelin-aermet 會保留測站氣壓）；第一處：2015-01-05 10: 752.3\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  EXPECT_TRUE(text.ends_with("result: WARN\n"));
 }
 
 // The text of the report's element that opens with `start`, up to `end`.

@@ -1,6 +1,6 @@
 // The surface check: its item table against the conversion, and the counts of replaced values,
-// carried wind, calms, gaps, duplicate and backward hours, dates and quarterly completeness on
-// hand-built hours whose counts are known.
+// carried wind, calms, winds that AERMET reads otherwise, lost station pressures, gaps, duplicate
+// and backward hours, dates and quarterly completeness on hand-built hours whose counts are known.
 #include "qa/surface_check.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +113,46 @@ TEST(SurfaceCheck, CountsCarriedWindAndCalms) {
   // The rose holds the valid hours and the calms.
   EXPECT_EQ(stats.rose.calms, 3);
   EXPECT_EQ(stats.rose.total(), 5);
+}
+
+TEST(SurfaceCheck, CountsWindsThatAermetReadsOtherwise) {
+  // The usual hour blows from 120° at 3.4 m/s.
+  const std::vector<SurfaceRecord> hours = {
+      with(hour(2015, 1, 5, 1), 8, 0.0f),                     // calm, but no wind to carry yet: 999
+      hour(2015, 1, 5, 2),                                    // 120° at 3.4 m/s
+      with(hour(2015, 1, 5, 3), 8, 0.0f),                     // calm written as 120° at 3.4 m/s
+      with(with(hour(2015, 1, 5, 4), 8, 0.0f), 9, 0.0f),      // calm written as direction 0: a calm
+      with(hour(2015, 1, 5, 5), 9, 0.0f),                     // 0° written as 0: a calm
+      with(hour(2015, 1, 5, 6), 9, 9.9f),                     // 9.9° written as 0: a calm
+      with(hour(2015, 1, 5, 7), 9, 10.0f),                    // 10° written as 1
+      with(hour(2015, 1, 5, 8), 9, 360.0f),                   // 360° written as 36
+      with(with(hour(2015, 1, 5, 9), 8, 0.0f), 9, 999.0f),    // calm, direction carried: 36
+      with(with(hour(2015, 1, 5, 10), 8, 0.0f), 9, 5.0f),     // calm from 5°: a calm
+      with(with(hour(2015, 1, 5, 11), 8, -999.0f), 9, 5.0f),  // speed carried: not its own wind
+  };
+  const SurfaceStats stats = check(hours);
+  EXPECT_EQ(stats.calm_hours, 5);
+  EXPECT_EQ(stats.calms_written_as_wind, 2);  // 03 and 09
+  EXPECT_EQ(stats.winds_written_as_calm, 2);  // 05 and 06
+}
+
+TEST(SurfaceCheck, CountsStationPressuresLostBelowTheWrittenRange) {
+  const std::vector<SurfaceRecord> hours = {
+      with(hour(2015, 1, 5, 1), 1, 752.3f),   // a high station: lost
+      with(hour(2015, 1, 5, 2), 1, 800.0f),   // kept
+      with(hour(2015, 1, 5, 3), 1, 799.9f),   // lost
+      with(hour(2015, 1, 5, 4), 1, 400.0f),   // lost
+      with(hour(2015, 1, 5, 5), 1, 399.9f),   // not a station pressure
+      with(hour(2015, 1, 5, 6), 1, -999.0f),  // the missing code
+      with(hour(2015, 1, 5, 7), 1, kNaN),
+      with(hour(2015, 1, 5, 8), 1, 1099.9f),  // above the range
+  };
+  const SurfaceStats stats = check(hours);
+  EXPECT_EQ(stats.replaced[kPressureItem], 7);
+  EXPECT_EQ(stats.station_pressure_lost, 3);
+  const std::vector<std::string> listed = {"2015-01-05 01: 752.3", "2015-01-05 03: 799.9",
+                                           "2015-01-05 04: 400"};
+  EXPECT_EQ(stats.listed_station_pressure_lost, listed);
 }
 
 TEST(SurfaceCheck, FindsGapsDuplicateAndBackwardHours) {

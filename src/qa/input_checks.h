@@ -1,0 +1,44 @@
+// The checks of korvadelin-qa made while another program reads the two inputs through the
+// converter's reader, so that korvadelin-aermet judges its inputs in the same pass that converts
+// them. The upper-air input is read first, then the surface input, as the converter reads them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "qa/aermet_release.h"
+#include "qa/input_observer.h"
+#include "qa/surface_check.h"
+#include "qa/upperair_check.h"
+#include "qa/verdict.h"
+
+namespace korvadelin::qa {
+
+class InputChecks {
+ public:
+  // `elevation`: the station elevation in metres, for the station pressure check.
+  InputChecks(std::string surface_path, std::string upper_air_path, AermetRelease release,
+              std::optional<float> elevation);
+
+  // The observers to give the reader of each input.
+  ReadObserver& upper_air_observer() { return upper_air_observer_; }
+  ReadObserver& surface_observer() { return surface_observer_; }
+
+  // Each record once the reader with the matching observer has read it.
+  void add(const UpperAirRecord& record);
+  void add(const SurfaceRecord& record);
+
+  // The verdict, once both inputs have been read to their end.
+  Assessment assess();
+
+ private:
+  std::string surface_path_;
+  std::string upper_air_path_;
+  AermetRelease release_;
+  UpperAirCheck upper_air_;
+  SurfaceCheck surface_;
+  InputObserver upper_air_observer_;
+  InputObserver surface_observer_;
+};
+
+}  // namespace korvadelin::qa
