@@ -95,7 +95,8 @@ void refuse_input_as_output(const UnitFile& input, const AermetOptions& options,
     const std::string path = options.output_dir + '/' + name;
     if (::stat(path.c_str(), &st) != 0) continue;
     if (FileIdentity{st.st_dev, st.st_ino} == input.identity()) {
-      throw AermetError{"'" + input.path() + "' is the output file " + path};
+      throw AermetError{"'" + input.path() + "' is the output file " + path + "\n  輸入檔 " +
+                        input.path() + " 就是輸出檔 " + path};
     }
   }
 }
@@ -104,7 +105,8 @@ std::vector<Sector> sectors_of(const AermetOptions& options) {
   if (options.sector_path.empty()) return {{0.0, 360.0, *options.site}};
   const std::optional<std::string> text = read_whole_file(options.sector_path);
   if (!text) {
-    throw AermetError{"cannot read '" + options.sector_path + "': " + system_error_text(errno)};
+    throw AermetError{"cannot read '" + options.sector_path + "': " + system_error_text(errno) +
+                      "\n  無法讀取 " + options.sector_path};
   }
   return parse_sectors(*text, options.sector_path);
 }
@@ -317,7 +319,9 @@ bool run_one_stage(const AermetOptions& options, const Route& route, const Stage
   }
   const StageExit exit =
       run_stage(options.aermet_path, arguments, options.output_dir, stage.console_log);
-  if (!exit.started || !exit.error.empty()) throw AermetError{exit.error};
+  if (!exit.started || !exit.error.empty()) {
+    throw AermetError{exit.error + "\n  無法執行或等待 AERMET：" + options.aermet_path};
+  }
   const std::string dir = options.output_dir + '/';
   const std::int64_t errors_before = verdict.messages.errors;
   count_messages(file_text(dir + stage.messages), verdict.messages);

@@ -32,7 +32,8 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::fail(int error) const {
-  throw AermetError{"cannot write '" + path_ + "': " + system_error_text(error)};
+  throw AermetError{"cannot write '" + path_ + "': " + system_error_text(error) + "\n  無法寫入 " +
+                    path_};
 }
 
 void FileWriter::written() {
@@ -49,7 +50,10 @@ void FileWriter::append_file(const std::string& path) {
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) throw AermetError{"cannot read '" + path + "': " + system_error_text(errno)};
+  if (fd < 0) {
+    throw AermetError{"cannot read '" + path + "': " + system_error_text(errno) + "\n  無法讀取 " +
+                      path};
+  }
   char piece[kWriteBufferSize];
   for (;;) {
     const ssize_t got = ::read(fd, piece, sizeof piece);
@@ -57,7 +61,8 @@ void FileWriter::append_file(const std::string& path) {
     if (got < 0) {
       const int error = errno;
       ::close(fd);
-      throw AermetError{"cannot read '" + path + "': " + system_error_text(error)};
+      throw AermetError{"cannot read '" + path + "': " + system_error_text(error) +
+                        "\n  無法讀取 " + path};
     }
     if (got == 0) break;
     buffer_.append(piece, static_cast<std::size_t>(got));
@@ -100,11 +105,14 @@ std::optional<std::string> read_whole_file(const std::string& path) {
 void make_output_dir(const std::string& dir) {
   struct stat st;
   if (::stat(dir.c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) throw AermetError{"'" + dir + "' is not a folder"};
+    if (!S_ISDIR(st.st_mode)) {
+      throw AermetError{"'" + dir + "' is not a folder\n  " + dir + " 不是資料夾"};
+    }
     return;
   }
   if (::mkdir(dir.c_str(), kFolderMode) != 0) {
-    throw AermetError{"cannot create '" + dir + "': " + system_error_text(errno)};
+    throw AermetError{"cannot create '" + dir + "': " + system_error_text(errno) +
+                      "\n  無法建立資料夾 " + dir};
   }
 }
 

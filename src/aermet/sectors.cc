@@ -48,11 +48,14 @@ std::vector<Sector> parse_sectors(std::string_view text, const std::string& path
       error = "more than " + std::to_string(kSectorBound) + " sectors";
     }
     if (!error.empty()) {
-      throw AermetError{path + ":" + std::to_string(line_number) + ": " + error};
+      throw AermetError{path + ":" + std::to_string(line_number) + ": " + error +
+                        "\n  風向扇區檔 " + path + " 第 " + std::to_string(line_number) +
+                        " 行有誤"};
     }
     sectors.push_back(sector);
   }
-  if (sectors.empty()) throw AermetError{path + ": no sector"};
+  if (sectors.empty())
+    throw AermetError{path + ": no sector\n  風向扇區檔 " + path + " 沒有任何扇區"};
   return sectors;
 }
 

@@ -97,7 +97,10 @@ TEST(Sectors, ReadsTheSectorFile) {
       parse_sectors(c.text, "s.txt");
       ADD_FAILURE() << c.text;
     } catch (const AermetError& error) {
-      EXPECT_EQ(error.text, c.message);
+      // The English line, then its Traditional Chinese line.
+      const std::size_t end = error.text.find('\n');
+      EXPECT_EQ(error.text.substr(0, end), c.message);
+      EXPECT_TRUE(error.text.substr(end).starts_with("\n  風向扇區檔 s.txt")) << error.text;
     }
   }
 }
