@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "aermet/completeness.h"
+#include "aermet/completeness_report.h"
 #include "aermet/control_files.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
@@ -18,6 +20,7 @@
 #include "aermet/station_files.h"
 #include "aermet/verdict.h"
 #include "qa/input_checks.h"
+#include "qa/thresholds.h"
 #include "run/console.h"
 #include "run/failure.h"
 #include "run/files.h"
@@ -28,6 +31,7 @@ namespace {
 constexpr int kStdout = 1;
 constexpr int kStderr = 2;
 constexpr std::string_view kProgram = "korvadelin-aermet: ";
+constexpr int kLastHour = 24;
 
 // The FSL file of 24142 has one missing value throughout, so that 24142 takes it as one variant.
 constexpr std::int32_t kFslMissing24142 = 99999;
@@ -62,6 +66,7 @@ std::vector<std::string> planned_names(const Route& route) {
   }
   names.insert(names.end(), {route.upper_air_extract, route.upper_air_qa, route.surface_qa});
   if (!route.merged.empty()) names.push_back(route.merged);
+  names.push_back(kCompletenessFile);
   return names;
 }
 
@@ -342,26 +347,32 @@ std::string optional_count(const std::optional<std::int64_t>& n, bool chinese = 
   return n ? std::to_string(*n) : chinese ? "未報告" : "not reported";
 }
 
-// What the .SFC holds as AERMOD will read it: its calm hours against the input's, and the days
-// without a convective mixing height, whose daytime hours AERMOD counts as missing.
-void say_sfc_contents(const RunPlan& plan, const std::string& sfc) {
-  const SfcContents c = read_sfc_contents(sfc, plan.surface_first.year);
-  say("Calm hours: " + count_text(c.calms) + " in the .SFC, " + count_text(plan.input_calms) +
-          " in the surface input",
-      "靜風小時：.SFC 中 " + count_text(c.calms) + " 小時，地面輸入中 " +
-          count_text(plan.input_calms) + " 小時");
-  if (c.days_without_height == 0) {
-    say("Every day has a convective mixing height.", "每一天都有對流混合層高度。");
-    return;
-  }
-  std::string days;
-  for (const std::string& day : c.first_days) days += (days.empty() ? "" : ", ") + day;
-  if (c.days_without_height > static_cast<std::int64_t>(c.first_days.size())) days += ", ...";
-  say(count_text(c.days_without_height) + " days without a convective mixing height (" +
-          count_text(c.convective_without_height) +
-          " daytime hours that AERMOD counts as missing): " + days,
-      count_text(c.days_without_height) + " 天沒有對流混合層高度（" +
-          count_text(c.convective_without_height) + " 個白天小時，AERMOD 視為缺測）：" + days);
+// AERMET's outputs read as AERMOD will read them: the quarters' completeness on the console and
+// in completeness.csv, and the calm hours against the input's. Returns nullopt when this run
+// wrote no .SFC and .PFL (the outputs of an earlier run were removed before it).
+std::optional<Completeness> judge_outputs(const AermetOptions& options, const RunPlan& plan,
+                                          const Route& route) {
+  const std::string dir = options.output_dir + '/';
+  const std::optional<Completeness> c = check_completeness(
+      dir + route.surface_output, dir + route.profile_output, plan.surface_first.year,
+      std::pair{
+          SfcHour{plan.surface_first.year, plan.surface_first.month, plan.surface_first.day, 1},
+          SfcHour{plan.surface_last.year, plan.surface_last.month, plan.surface_last.day,
+                  kLastHour}});
+  if (!c) return std::nullopt;
+  const std::string hours = std::to_string(c->sfc_hours);
+  const std::string profile_hours = std::to_string(c->pfl_hours);
+  say("Written: " + route.surface_output + " (" + hours + " hours), " + route.profile_output +
+          " (" + profile_hours + " hours)",
+      "已寫出：" + route.surface_output + "（" + hours + " 小時）、" + route.profile_output + "（" +
+          profile_hours + " 小時）");
+  write_whole_file(dir + kCompletenessFile, completeness_csv(*c));
+  write_unchecked(kStdout, completeness_report(*c, route.surface_output));
+  say("Calm hours: " + count_text(c->whole.calm) + " in the .SFC, " + count_text(plan.input_calms) +
+          " in the surface input; quarters in " + kCompletenessFile,
+      "靜風小時：.SFC 中 " + count_text(c->whole.calm) + " 小時，地面輸入中 " +
+          count_text(plan.input_calms) + " 小時；各季完整度見 " + kCompletenessFile);
+  return c;
 }
 
 int judge(const AermetOptions& options, const RunPlan& plan, const Route& route,
@@ -376,35 +387,37 @@ int judge(const AermetOptions& options, const RunPlan& plan, const Route& route,
           " 則");
   for (const std::string& line : m.first_errors) write_unchecked(kStdout, "  " + line + "\n");
   for (const std::string& line : m.first_warnings) write_unchecked(kStdout, "  " + line + "\n");
-  // The outputs of an earlier run were removed before this one, so these are this run's.
-  const std::string dir = options.output_dir + '/';
-  const std::optional<std::string> sfc = read_whole_file(dir + route.surface_output);
-  const std::optional<std::string> pfl = read_whole_file(dir + route.profile_output);
-  if (sfc && pfl) {
-    const std::string hours = std::to_string(data_lines(*sfc, true));
-    const std::string levels = std::to_string(data_lines(*pfl, false));
-    say("Written: " + route.surface_output + " (" + hours + " hours), " + route.profile_output +
-            " (" + levels + " lines)",
-        "已寫出：" + route.surface_output + "（" + hours + " 小時）、" + route.profile_output +
-            "（" + levels + " 行）");
-    say_sfc_contents(plan, *sfc);
-  }
+  const std::optional<Completeness> outputs = judge_outputs(options, plan, route);
   if (!plan.ignored_failures.empty()) {
     say("The inputs FAIL the checks of korvadelin-qa (run with --ignore-checks):",
         "輸入檔未通過 korvadelin-qa 的檢查（以 --ignore-checks 執行）：");
     write_unchecked(kStdout, plan.ignored_failures);
   }
-  if (verdict.all_finished && m.errors == 0 && sfc && pfl) {
-    say("AERMET finished successfully.", "AERMET 執行成功。");
-    return kExitSuccess;
+  if (!verdict.all_finished || m.errors > 0 || !outputs) {
+    say("AERMET did not finish cleanly: " +
+            (verdict.stopped.empty()
+                 ? "it wrote no " + route.surface_output + " and " + route.profile_output
+                 : verdict.stopped),
+        "AERMET 未順利完成：" +
+            (verdict.stopped_zh.empty() ? "沒有寫出 .SFC 與 .PFL 檔" : verdict.stopped_zh));
+    return kExitAermetFailed;
   }
-  say("AERMET did not finish cleanly: " +
-          (verdict.stopped.empty()
-               ? "it wrote no " + route.surface_output + " and " + route.profile_output
-               : verdict.stopped),
-      "AERMET 未順利完成：" +
-          (verdict.stopped_zh.empty() ? "沒有寫出 .SFC 與 .PFL 檔" : verdict.stopped_zh));
-  return kExitAermetFailed;
+  switch (completeness_verdict(*outputs)) {
+    case CompletenessVerdict::kUnsound:
+      say("AERMET finished, but AERMOD cannot read its output whole (see the FAIL lines above).",
+          "AERMET 執行完畢，但 AERMOD 無法完整讀取其輸出（見上方 FAIL）。");
+      return kExitAermetFailed;
+    case CompletenessVerdict::kIncomplete:
+      say("AERMET finished successfully, but a quarter is under " +
+              std::to_string(qa::kCompletenessPercent) + " % complete.",
+          "AERMET 執行成功，但有一季的完整度低於 " + std::to_string(qa::kCompletenessPercent) +
+              " %。");
+      return kExitIncomplete;
+    case CompletenessVerdict::kComplete:
+      break;
+  }
+  say("AERMET finished successfully.", "AERMET 執行成功。");
+  return kExitSuccess;
 }
 
 int run_stages(const AermetOptions& options, const RunPlan& plan, const Route& route) {

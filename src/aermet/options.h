@@ -13,6 +13,7 @@ namespace korvadelin::aermet {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitAermetFailed = 1;  // AERMET ran and did not finish cleanly
 inline constexpr int kExitError = 2;         // a bad command line, an input or output error
+inline constexpr int kExitIncomplete = 3;    // AERMET finished, but a quarter is under 90 %
 
 enum class Release { k24142, k16216, k11059 };
 

@@ -102,6 +102,37 @@ std::optional<std::string> read_whole_file(const std::string& path) {
   return text;
 }
 
+bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string pending;  // the start of a line that goes on in the next piece
+  char piece[64 * 1024];
+  bool read_all = true;
+  for (;;) {
+    const ssize_t got = ::read(fd, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      read_all = got == 0;
+      break;
+    }
+    std::string_view rest(piece, static_cast<std::size_t>(got));
+    for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+      if (pending.empty()) {
+        visit(rest.substr(0, end));
+      } else {
+        pending.append(rest.substr(0, end));
+        visit(pending);
+        pending.clear();
+      }
+      rest.remove_prefix(end + 1);
+    }
+    pending.append(rest);
+  }
+  ::close(fd);
+  if (read_all && !pending.empty()) visit(pending);
+  return read_all;
+}
+
 void make_output_dir(const std::string& dir) {
   struct stat st;
   if (::stat(dir.c_str(), &st) == 0) {

@@ -2,6 +2,7 @@
 // and buffered writing whose failure carries the system's text.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,6 +49,10 @@ void write_whole_file(const std::string& path, std::string_view bytes);
 
 // Reads the whole of `path`; nullopt when it cannot be read.
 std::optional<std::string> read_whole_file(const std::string& path);
+
+// Hands each line of `path` to `visit`, without its line end, reading the file in pieces; a last
+// line without a line end counts. Returns false when the file cannot be read.
+bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit);
 
 // Creates `dir` when it does not exist. Throws AermetError.
 void make_output_dir(const std::string& dir);

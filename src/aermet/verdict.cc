@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <utility>
 
 #include "aermet/words.h"
 
@@ -106,75 +105,6 @@ bool finished_successfully(std::string_view text) {
     if (text.find(line) != std::string_view::npos) return true;
   }
   return false;
-}
-
-namespace {
-
-// The columns of a .SFC data line that AERMOD's judgement uses, counted from 0.
-constexpr std::size_t kYearColumn = 0;
-constexpr std::size_t kMonthColumn = 1;
-constexpr std::size_t kDayColumn = 2;
-constexpr std::size_t kConvectiveHeightColumn = 9;
-constexpr std::size_t kObukhovColumn = 11;
-constexpr std::size_t kSpeedColumn = 15;
-// AERMOD's bounds: a Monin-Obukhov length below this is missing, as is a mixing height below 0 or
-// above the second.
-constexpr double kMissingObukhov = -99990.0;
-constexpr double kHighestMixingHeight = 90000.0;
-constexpr int kCentury = 100;
-
-std::optional<double> number_of(std::string_view word) {
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-  return value;
-}
-
-std::string two_digits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
-}  // namespace
-
-SfcContents read_sfc_contents(std::string_view text, int first_year) {
-  SfcContents contents;
-  std::string last_day;
-  bool header = true;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    if (std::exchange(header, false)) continue;
-    const std::vector<std::string_view> words = words_of(line);
-    if (words.size() <= kSpeedColumn) continue;
-    ++contents.hours;
-    const auto value = [&words](std::size_t column) { return number_of(words[column]); };
-    const std::optional<double> speed = value(kSpeedColumn);
-    if (speed && *speed == 0.0) ++contents.calms;
-    const std::optional<double> obukhov = value(kObukhovColumn);
-    const std::optional<double> height = value(kConvectiveHeightColumn);
-    const bool convective = obukhov && *obukhov < 0.0 && *obukhov >= kMissingObukhov;
-    if (!convective || (height && *height >= 0.0 && *height <= kHighestMixingHeight)) continue;
-    ++contents.convective_without_height;
-    const std::optional<double> yy = value(kYearColumn);
-    const std::optional<double> month = value(kMonthColumn);
-    const std::optional<double> day = value(kDayColumn);
-    if (!yy || !month || !day) continue;
-    int year = first_year - first_year % kCentury + static_cast<int>(*yy);
-    if (year < first_year - 1) year += kCentury;
-    const std::string date = std::to_string(year) + '-' + two_digits(static_cast<int>(*month)) +
-                             '-' + two_digits(static_cast<int>(*day));
-    if (date == last_day) continue;
-    last_day = date;
-    ++contents.days_without_height;
-    if (contents.first_days.size() < kListedDays) contents.first_days.push_back(date);
-  }
-  return contents;
-}
-
-std::int64_t data_lines(std::string_view text, bool has_header) {
-  std::int64_t lines = 0;
-  for (const char c : text) lines += c == '\n' ? 1 : 0;
-  if (!text.empty() && text.back() != '\n') ++lines;
-  return has_header && lines > 0 ? lines - 1 : lines;
 }
 
 }  // namespace korvadelin::aermet

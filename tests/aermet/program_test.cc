@@ -171,13 +171,27 @@ std::string fake_aermet(const Scratch& scratch, const std::string& name, const s
 // .SFC in the folder: its exit status, a signal, a missing report or success line, an E message.
 TEST(AermetProgram, AFailedRunIsJudgedOnItsOwnFiles) {
   Scratch scratch;
-  const std::string good = fake_aermet(
-      scratch, "good.sh",
-      "echo 'AERMET FINISHED SUCCESSFULLY' > aermet.rpt; : > aermet.msg\n"
-      "echo header > aermet.sfc\n"
-      "echo '15  3  2  61  1   -4.4  0.069 -9.000 -9.000 -999.   44.      6.9  0.1000   1.00   "
-      "1.00    1.60  999.0   10.0  290.9    2.0     0   0.00    8' >> aermet.sfc\n"
-      "echo '15 03 02 01    10.0 1   20.0    2.1   17.8  99.0  99.0' > aermet.pfl");
+  // A good run writes every hour of the example week, 2 to 8 March 2015.
+  std::string sfc =
+      "   23.500N  120.250E          UA_ID: 46750     SF_ID: 46750     VERSION: 24142\n";
+  std::string pfl;
+  for (int day = 2; day <= 8; ++day) {
+    for (int hour = 1; hour <= 24; ++hour) {
+      const std::string when = "15 3 " + std::to_string(day) + ' ';
+      sfc += when + "61 " + std::to_string(hour) +
+             " -4.4 0.069 -9.000 -9.000 -999. 44. 6.9 0.1000 1.00 1.00 1.60 190.0 10.0 290.9 "
+             "2.0 0 0.00 80 1008 8\n";
+      pfl += when + std::to_string(hour) + " 10.0 1 190.0 1.60 17.8 99.0 99.0\n";
+    }
+  }
+  scratch.write("good.sfc", sfc);
+  scratch.write("good.pfl", pfl);
+  const std::string good =
+      fake_aermet(scratch, "good.sh",
+                  "echo 'AERMET FINISHED SUCCESSFULLY' > aermet.rpt; : > aermet.msg\n"
+                  "cp '" +
+                      scratch.path("good.sfc") + "' aermet.sfc; cp '" + scratch.path("good.pfl") +
+                      "' aermet.pfl");
   const struct {
     const char* what;
     const char* body;

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "aermet/completeness.h"
 #include "aermet/control_files.h"
-#include "aermet/verdict.h"
 #include "run/scratch.h"
 #include "station_generator.h"
 #include "support.h"
@@ -59,15 +59,19 @@ class AermetRealClient : public ::testing::TestWithParam<std::string> {
   }
 
   // korvadelin-aermet with --run into `out`; returns its result after checking that AERMET
-  // finished with no E message.
+  // finished with no E message and every quarter complete, or with `status` 3, a quarter under
+  // the bound.
   RunResult run(const std::string& surface, const std::string& upper_air, const std::string& out,
-                std::vector<std::string> extra) {
+                std::vector<std::string> extra, int status = 0) {
     std::vector<std::string> args{surface,    upper_air, out,        "--release",
                                   GetParam(), "--run",   executable_};
     args.insert(args.end(), extra.begin(), extra.end());
     const RunResult r = run_aermet_program(args, scratch_.dir());
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("AERMET finished successfully."), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, status) << r.out << r.err;
+    EXPECT_NE(r.out.find(status == 0 ? "AERMET finished successfully.\n"
+                                     : "AERMET finished successfully, but a quarter is under"),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("Messages: 0 E,"), std::string::npos) << r.out;
     return r;
   }
@@ -212,8 +216,15 @@ TEST_P(AermetRealClient, AGeneratedYearGoesThrough) {
   settings.days = 366;
   settings.hours_from_zero = current();
   const GeneratedFiles files = generate(settings, "year");
+  // Numbered from 00, the first hour is hour 24 of 31 December 2015: that day's other 23 hours
+  // are missing, and its quarter is under the bound.
   const RunResult r = run(scratch_.path("year-sf.txt"), scratch_.path("year-ua.txt"), "out",
-                          station_args(settings.station));
+                          station_args(settings.station), current() ? 3 : 0);
+  if (current()) {
+    EXPECT_NE(r.out.find("  2015 Q4: 24 hours, 0 calm, 23 missing, 4.1 % complete\n"),
+              std::string::npos)
+        << r.out;
+  }
   expect_counts(r, files.soundings, files.surface_records);
   std::string header;
   const std::vector<SfcHour> hours = sfc("out", &header);
@@ -290,9 +301,12 @@ TEST_P(AermetRealClient, StationsInEveryHemisphereReachMetprep) {
   }
 }
 
-// What AERMOD will make of the .SFC, read as AERMOD reads it.
-SfcContents contents(const std::string& sfc, int first_year) {
-  return read_sfc_contents(sfc, first_year);
+// What AERMOD will make of the .SFC and .PFL in `dir`, read as AERMOD reads them.
+Completeness completeness_of(const std::string& dir, const Route& route, int first_year) {
+  const std::optional<Completeness> c = check_completeness(
+      dir + "/" + route.surface_output, dir + "/" + route.profile_output, first_year);
+  EXPECT_TRUE(c);
+  return c.value_or(Completeness{});
 }
 
 // Each day's morning sounding lies inside the window AERMET searches around sunrise: no day
@@ -317,9 +331,9 @@ TEST_P(AermetRealClient, EveryDayHasItsMorningSounding) {
                             station_args(c.station));
     EXPECT_NE(r.out.find("Morning sounding: the 0 UTC"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Every day has a convective mixing height."), std::string::npos) << r.out;
-    const SfcContents sfc = contents(scratch_.read(name + "/" + route_.surface_output), 2019);
-    EXPECT_EQ(sfc.hours, c.days * 24);
-    EXPECT_EQ(sfc.convective_without_height, 0);
+    const Completeness out = completeness_of(scratch_.path(name), route_, 2019);
+    EXPECT_EQ(out.sfc_hours, c.days * 24);
+    EXPECT_EQ(out.convective_without_height, 0);
   }
 }
 
@@ -338,7 +352,7 @@ TEST_P(AermetRealClient, CalmsStayCalmsAndNorthWindsStayWinds) {
   EXPECT_NE(r.out.find("Calm hours: " + calms + " in the .SFC, " + calms + " in the surface input"),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(contents(scratch_.read("out/" + route_.surface_output), 2019).calms, files.calm_hours);
+  EXPECT_EQ(completeness_of(scratch_.path("out"), route_, 2019).whole.calm, files.calm_hours);
   // 7 January 20:00 had a wind of 5 degrees: from the north, at its own speed.
   const std::optional<SfcHour> north = find_hour(sfc("out"), 2019, 1, 7, 20);
   ASSERT_TRUE(north);

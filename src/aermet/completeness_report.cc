@@ -1,0 +1,117 @@
+#include "aermet/completeness_report.h"
+
+#include "qa/thresholds.h"
+
+namespace korvadelin::aermet {
+namespace {
+
+std::string line(const std::string& english, const std::string& chinese) {
+  return english + "\n  " + chinese + '\n';
+}
+
+std::string two_digits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+std::string hour_text(const SfcHour& h) {
+  return std::to_string(h.year) + '-' + two_digits(h.month) + '-' + two_digits(h.day) + ' ' +
+         two_digits(h.hour);
+}
+
+std::string quarter_line(const QuarterCompleteness& q, bool whole) {
+  const std::string counts = std::to_string(q.hours) + " hours, " + std::to_string(q.calm) +
+                             " calm, " + std::to_string(q.missing) + " missing, " +
+                             complete_percent(q) + " % complete";
+  const std::string counts_zh = std::to_string(q.hours) + " 小時，靜風 " + std::to_string(q.calm) +
+                                "，缺測 " + std::to_string(q.missing) + "，完整度 " +
+                                complete_percent(q) + " %";
+  if (whole) return line("  whole period: " + counts, "  全期：" + counts_zh);
+  const std::string year = std::to_string(q.year);
+  return line("  " + year + " Q" + std::to_string(q.quarter) + ": " + counts,
+              "  " + year + " 第 " + std::to_string(q.quarter) + " 季：" + counts_zh);
+}
+
+std::string fault_lines(const Completeness& c) {
+  std::string text;
+  if (c.first_fault) {
+    const std::string at = hour_text(c.first_fault_at);
+    const std::string after = hour_text(c.first_fault_after);
+    const char* kinds[] = {"a gap", "a duplicate hour", "a backward hour"};
+    const char* kinds_zh[] = {"缺漏", "重複的小時", "倒退的小時"};
+    const auto kind = static_cast<std::size_t>(*c.first_fault);
+    text += line("  FAIL: the .SFC's hours are out of sequence and AERMOD stops there: " +
+                     std::to_string(c.gaps) + " hours absent, " + std::to_string(c.duplicates) +
+                     " duplicate, " + std::to_string(c.backward) + " backward; first " +
+                     kinds[kind] + " at " + at + " after " + after,
+                 "  FAIL：.SFC 的小時不連續，AERMOD 會在該處停止：缺 " + std::to_string(c.gaps) +
+                     " 小時、重複 " + std::to_string(c.duplicates) + " 小時、倒退 " +
+                     std::to_string(c.backward) + " 小時；第一處為 " + after + " 之後 " + at +
+                     " 的" + kinds_zh[kind]);
+  }
+  if (!c.pfl_matches) {
+    text += line("  FAIL: the .PFL holds " + std::to_string(c.pfl_hours) +
+                     " hours that are not the .SFC's " + std::to_string(c.sfc_hours),
+                 "  FAIL：.PFL 的 " + std::to_string(c.pfl_hours) + " 小時與 .SFC 的 " +
+                     std::to_string(c.sfc_hours) + " 小時不一致");
+  }
+  if (c.unreadable_lines > 0) {
+    text += line(
+        "  FAIL: " + std::to_string(c.unreadable_lines) +
+            " lines of the .SFC are not an hour AERMOD can read",
+        "  FAIL：.SFC 有 " + std::to_string(c.unreadable_lines) + " 行不是 AERMOD 可讀的小時資料");
+  }
+  if (!c.header || c.sfc_hours == 0) {
+    text += line("  FAIL: the .SFC holds no hour", "  FAIL：.SFC 沒有任何小時");
+  }
+  return text;
+}
+
+std::string days_line(const Completeness& c) {
+  if (c.days_without_height == 0) {
+    return line("Every day has a convective mixing height.", "每一天都有對流混合層高度。");
+  }
+  std::string days;
+  for (const std::string& day : c.first_days) days += (days.empty() ? "" : ", ") + day;
+  if (c.days_without_height > static_cast<std::int64_t>(c.first_days.size())) days += ", ...";
+  const std::string n = std::to_string(c.days_without_height);
+  const std::string hours = std::to_string(c.convective_without_height);
+  return line(n + " days without a convective mixing height (" + hours +
+                  " daytime hours that AERMOD counts as missing): " + days,
+              n + " 天沒有對流混合層高度（" + hours + " 個白天小時，AERMOD 視為缺測）：" + days);
+}
+
+}  // namespace
+
+std::string completeness_report(const Completeness& c, const std::string& sfc_name) {
+  std::string text;
+  if (c.header) {
+    const SfcHeader& h = *c.header;
+    const std::string about = "AERMET " + h.version + ", upper air " + h.upper_air_id +
+                              ", surface " + h.surface_id + ", " + h.latitude + ' ' + h.longitude;
+    text += line("Completeness as AERMOD counts it, " + sfc_name + " (" + about + "):",
+                 "依 AERMOD 的算法計算的完整度，" + sfc_name + "（AERMET " + h.version +
+                     "，探空站 " + h.upper_air_id + "，地面站 " + h.surface_id + "，" + h.latitude +
+                     ' ' + h.longitude + "）：");
+  }
+  for (const QuarterCompleteness& q : c.quarters) text += quarter_line(q, false);
+  if (!c.quarters.empty()) text += quarter_line(c.whole, true);
+  text += fault_lines(c);
+  const std::string bound = std::to_string(qa::kCompletenessPercent) + " %";
+  for (const QuarterCompleteness& q : c.quarters) {
+    if (meets_quarter_bound(q)) continue;
+    const std::string year = std::to_string(q.year);
+    text += line("  WARN: " + year + " Q" + std::to_string(q.quarter) + " is " +
+                     complete_percent(q) + " % complete, under " + bound,
+                 "  WARN：" + year + " 第 " + std::to_string(q.quarter) + " 季完整度 " +
+                     complete_percent(q) + " %，低於 " + bound);
+  }
+  return text + days_line(c);
+}
+
+CompletenessVerdict completeness_verdict(const Completeness& c) {
+  if (!c.sound()) return CompletenessVerdict::kUnsound;
+  for (const QuarterCompleteness& q : c.quarters) {
+    if (!meets_quarter_bound(q)) return CompletenessVerdict::kIncomplete;
+  }
+  return CompletenessVerdict::kComplete;
+}
+
+}  // namespace korvadelin::aermet

@@ -1,0 +1,21 @@
+// The completeness check in words: the .SFC's header, a line per calendar quarter, the faults on
+// which AERMOD would stop and the quarters under the bound, each line in English followed by its
+// Traditional Chinese line; and what it comes to for the exit status.
+#pragma once
+
+#include <string>
+
+#include "aermet/completeness.h"
+
+namespace korvadelin::aermet {
+
+std::string completeness_report(const Completeness& completeness, const std::string& sfc_name);
+
+enum class CompletenessVerdict {
+  kComplete,    // every quarter at or above the bound
+  kIncomplete,  // AERMOD reads every hour, but a quarter is under the bound
+  kUnsound,     // AERMOD would stop, or the files do not match
+};
+CompletenessVerdict completeness_verdict(const Completeness& completeness);
+
+}  // namespace korvadelin::aermet

@@ -1,0 +1,213 @@
+// The completeness of a METPREP output as AERMOD counts it, on .SFC and .PFL lines as AERMET
+// writes them.
+#include "aermet/completeness.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "aermet/completeness_report.h"
+
+namespace korvadelin::aermet {
+namespace {
+
+const std::string kHeader =
+    "   23.500N  120.250E          UA_ID: 46750     SF_ID: 46750     OS_ID:              "
+    "VERSION: 24142    CCVR_Sub TEMP_Sub\n";
+
+// A .SFC line of a convective hour with all its values, with `changed` (column: text) in place.
+std::string sfc_line(int yy, int month, int day, int hour,
+                     const std::map<std::size_t, std::string>& changed = {}) {
+  std::vector<std::string> w{std::to_string(yy),
+                             std::to_string(month),
+                             std::to_string(day),
+                             "61",
+                             std::to_string(hour),
+                             "113.0",
+                             "0.316",
+                             "1.263",
+                             "0.005",
+                             "643.",
+                             "427.",
+                             "-25.2",
+                             "0.1000",
+                             "1.00",
+                             "0.19",
+                             "3.10",
+                             "193.0",
+                             "10.0",
+                             "295.8",
+                             "2.0",
+                             "0",
+                             "0.00",
+                             "70",
+                             "1008",
+                             "7"};
+  for (const auto& [column, text] : changed) w[column] = text;
+  std::string line;
+  for (const std::string& word : w) line += ' ' + word;
+  return line + '\n';
+}
+
+std::string pfl_line(int yy, int month, int day, int hour, double height, int top) {
+  return std::to_string(yy) + ' ' + std::to_string(month) + ' ' + std::to_string(day) + ' ' +
+         std::to_string(hour) + ' ' + std::to_string(height) + ' ' + std::to_string(top) +
+         "  193.0  3.10  22.6  99.0  99.0\n";
+}
+
+Completeness check(const std::string& sfc, const std::string& pfl,
+                   std::optional<int> first_year = std::nullopt,
+                   std::optional<std::pair<SfcHour, SfcHour>> period = std::nullopt) {
+  CompletenessCheck c(first_year, period);
+  for (std::size_t at = 0; at < sfc.size();) {
+    const std::size_t end = sfc.find('\n', at);
+    c.sfc_line(std::string_view(sfc).substr(at, end - at));
+    at = end + 1;
+  }
+  for (std::size_t at = 0; at < pfl.size();) {
+    const std::size_t end = pfl.find('\n', at);
+    c.pfl_line(std::string_view(pfl).substr(at, end - at));
+    at = end + 1;
+  }
+  return c.finish();
+}
+
+// Each of AERMOD's reasons for a missing hour, one hour each; a calm is not also missing.
+TEST(Completeness, CountsHoursAsAermodDoes) {
+  const struct {
+    const char* what;
+    std::map<std::size_t, std::string> changed;
+    bool calm, missing;
+  } cases[] = {
+      {"all valid", {}, false, false},
+      {"calm", {{15, "0.00"}, {16, "0.0"}}, true, false},
+      {"calm, with missing values too", {{15, "0.00"}, {18, "999.0"}}, true, false},
+      {"speed 999", {{15, "999.00"}}, false, true},
+      {"speed below 0", {{15, "-9.00"}}, false, true},
+      {"direction 999", {{16, "999.0"}}, false, true},
+      {"temperature 999", {{18, "999.0"}}, false, true},
+      {"L missing", {{11, "-99999.0"}}, false, true},
+      {"convective without Zic", {{9, "-999."}, {7, "-9.000"}}, false, true},
+      {"stable without Zic", {{9, "-999."}, {11, "25.2"}, {7, "-9.000"}}, false, false},
+      {"Zim missing", {{10, "-999."}}, false, true},
+      {"u* missing", {{6, "-9.000"}}, false, true},
+      {"u* 9", {{6, "9.000"}}, false, true},
+      {"w* missing in a convective hour", {{7, "-9.000"}}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Completeness r =
+        check(kHeader + sfc_line(15, 3, 2, 9, c.changed), pfl_line(15, 3, 2, 9, 10, 1));
+    ASSERT_TRUE(r.sound());
+    EXPECT_EQ(r.whole.hours, 1);
+    EXPECT_EQ(r.whole.calm, c.calm ? 1 : 0);
+    EXPECT_EQ(r.whole.missing, c.missing ? 1 : 0);
+  }
+}
+
+TEST(Completeness, ReadsTheHeader) {
+  const Completeness r = check(kHeader + sfc_line(15, 3, 2, 1), pfl_line(15, 3, 2, 1, 10, 1));
+  ASSERT_TRUE(r.header);
+  EXPECT_EQ(r.header->latitude, "23.500N");
+  EXPECT_EQ(r.header->longitude, "120.250E");
+  EXPECT_EQ(r.header->upper_air_id, "46750");
+  EXPECT_EQ(r.header->surface_id, "46750");
+  EXPECT_EQ(r.header->version, "24142");
+}
+
+// Hours out of sequence stop AERMOD: each is a fault, and the first is named.
+TEST(Completeness, HoursOutOfSequenceAreFaults) {
+  const std::string a = sfc_line(15, 3, 2, 1), b = sfc_line(15, 3, 2, 2), c = sfc_line(15, 3, 2, 3);
+  const struct {
+    const char* what;
+    std::string sfc;
+    SequenceFault fault;
+    std::int64_t gaps, duplicates, backward;
+  } cases[] = {
+      {"gap", a + c, SequenceFault::kGap, 1, 0, 0},
+      {"duplicate", a + b + b + c, SequenceFault::kDuplicate, 0, 1, 0},
+      {"backward", a + b + c + b, SequenceFault::kBackward, 0, 0, 1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const Completeness r = check(kHeader + k.sfc, "");
+    EXPECT_FALSE(r.sound());
+    ASSERT_TRUE(r.first_fault);
+    EXPECT_EQ(*r.first_fault, k.fault);
+    EXPECT_EQ(r.gaps, k.gaps);
+    EXPECT_EQ(r.duplicates, k.duplicates);
+    EXPECT_EQ(r.backward, k.backward);
+  }
+}
+
+// The .PFL has one or more levels an hour; its hours must be the .SFC's.
+TEST(Completeness, ProfileHoursMatchTheSurfaceHours) {
+  const std::string sfc = kHeader + sfc_line(15, 3, 2, 1) + sfc_line(15, 3, 2, 2);
+  const std::string two_levels = pfl_line(15, 3, 2, 1, 10, 0) + pfl_line(15, 3, 2, 1, 100, 1) +
+                                 pfl_line(15, 3, 2, 2, 10, 0) + pfl_line(15, 3, 2, 2, 100, 1);
+  EXPECT_TRUE(check(sfc, two_levels).pfl_matches);
+  EXPECT_EQ(check(sfc, two_levels).pfl_hours, 2);
+  EXPECT_FALSE(check(sfc, pfl_line(15, 3, 2, 1, 10, 1)).pfl_matches);
+  EXPECT_FALSE(check(sfc, pfl_line(15, 3, 2, 1, 10, 1) + pfl_line(15, 3, 2, 3, 10, 1)).pfl_matches);
+}
+
+// Quarters: the hours of each within the period, those absent from the .SFC missing, the shares
+// rounded down; the days without a convective mixing height; years across a century.
+TEST(Completeness, QuartersOfThePeriodAndTheirTable) {
+  // 31 December 1999 23:00 to 1 January 2000 02:00 of a period that runs to 1 January 24:00: the
+  // last quarter of 1999 has two hours, the first of 2000 24, of which 22 are absent. The first
+  // hour of 2000 lacks its Zic.
+  const std::string sfc = kHeader + sfc_line(99, 12, 31, 23) +
+                          sfc_line(99, 12, 31, 24, {{15, "0.00"}}) +
+                          sfc_line(0, 1, 1, 1, {{9, "-999."}}) + sfc_line(0, 1, 1, 2);
+  const std::string pfl = pfl_line(99, 12, 31, 23, 10, 1) + pfl_line(99, 12, 31, 24, 10, 1) +
+                          pfl_line(0, 1, 1, 1, 10, 1) + pfl_line(0, 1, 1, 2, 10, 1);
+  const Completeness r =
+      check(sfc, pfl, 1999, std::pair{SfcHour{1999, 12, 31, 23}, SfcHour{2000, 1, 1, 24}});
+  EXPECT_TRUE(r.pfl_matches);
+  ASSERT_EQ(r.quarters.size(), 2u);
+  EXPECT_EQ(r.quarters[0].year, 1999);
+  EXPECT_EQ(r.quarters[1].year, 2000);
+  EXPECT_EQ(r.quarters[0].quarter, 4);
+  EXPECT_EQ(r.quarters[1].quarter, 1);
+  EXPECT_EQ(r.quarters[0].hours, 2);
+  EXPECT_EQ(r.quarters[1].hours, 24);
+  EXPECT_EQ(r.quarters[1].missing, 23);
+  EXPECT_EQ(r.gaps, 22);
+  EXPECT_EQ(r.first_days, std::vector<std::string>{"2000-01-01"});
+  EXPECT_EQ(completeness_csv(r),
+            "year,quarter,hours,calm,missing,complete_percent\n"
+            "1999,4,2,1,0,100.0\n"
+            "2000,1,24,0,23,4.1\n"
+            "all,all,26,1,23,11.5\n");
+  EXPECT_EQ(completeness_verdict(r), CompletenessVerdict::kIncomplete);
+
+  const QuarterCompleteness just_under{2015, 1, 1000, 0, 101};
+  EXPECT_EQ(complete_percent(just_under), "89.9");
+  EXPECT_FALSE(meets_quarter_bound(just_under));
+  EXPECT_TRUE(meets_quarter_bound({2015, 1, 1000, 0, 100}));
+}
+
+TEST(Completeness, ReportNamesTheQuartersInBothLanguages) {
+  const Completeness r =
+      check(kHeader + sfc_line(15, 3, 31, 24) + sfc_line(15, 4, 1, 1, {{18, "999.0"}}),
+            pfl_line(15, 3, 31, 24, 10, 1) + pfl_line(15, 4, 1, 1, 10, 1), 2015);
+  EXPECT_EQ(completeness_report(r, "aermet.sfc"),
+            "Completeness as AERMOD counts it, aermet.sfc (AERMET 24142, upper air 46750, surface "
+            "46750, 23.500N 120.250E):\n"
+            "  依 AERMOD 的算法計算的完整度，aermet.sfc（AERMET 24142，探空站 46750，地面站 "
+            "46750，23.500N 120.250E）：\n"
+            "  2015 Q1: 1 hours, 0 calm, 0 missing, 100.0 % complete\n"
+            "    2015 第 1 季：1 小時，靜風 0，缺測 0，完整度 100.0 %\n"
+            "  2015 Q2: 1 hours, 0 calm, 1 missing, 0.0 % complete\n"
+            "    2015 第 2 季：1 小時，靜風 0，缺測 1，完整度 0.0 %\n"
+            "  whole period: 2 hours, 0 calm, 1 missing, 50.0 % complete\n"
+            "    全期：2 小時，靜風 0，缺測 1，完整度 50.0 %\n"
+            "  WARN: 2015 Q2 is 0.0 % complete, under 90 %\n"
+            "    WARN：2015 第 2 季完整度 0.0 %，低於 90 %\n"
+            "Every day has a convective mixing height.\n"
+            "  每一天都有對流混合層高度。\n");
+}
+
+}  // namespace
+}  // namespace korvadelin::aermet
