@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -428,7 +430,64 @@ int run_stages(const AermetOptions& options, const RunPlan& plan, const Route& r
   return judge(options, plan, route, verdict);
 }
 
+// The .SFC and .PFL of a run folder: the names korvadelin-aermet's runs give them, or else the one
+// file of each kind that the folder holds, whatever its name.
+std::pair<std::string, std::string> outputs_in(const std::string& dir) {
+  for (const Release release : {Release::k24142, Release::k16216}) {
+    const Route route = route_for(release);
+    const std::vector<std::string> names{route.surface_output, route.profile_output};
+    if (existing_names(dir, names).size() == names.size()) return {names[0], names[1]};
+  }
+  std::vector<std::string> found[2];
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    std::string name = entry.path().filename().string();
+    std::string lower = name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower.ends_with(".sfc")) found[0].push_back(name);
+    if (lower.ends_with(".pfl")) found[1].push_back(name);
+  }
+  if (error) {
+    throw AermetError{"cannot read '" + dir + "': " + error.message() + "\n  無法讀取資料夾 " +
+                      dir};
+  }
+  if (found[0].size() != 1 || found[1].size() != 1) {
+    throw AermetError{"'" + dir + "' must hold one .SFC and one .PFL file; it holds " +
+                      std::to_string(found[0].size()) + " and " + std::to_string(found[1].size()) +
+                      "\n  資料夾 " + dir + " 必須恰有一個 .SFC 檔與一個 .PFL 檔"};
+  }
+  return {found[0][0], found[1][0]};
+}
+
+// The check of a run folder on its own: files made earlier, or by hand.
+int check_run_folder(const std::string& dir) {
+  const auto [sfc, pfl] = outputs_in(dir);
+  const std::optional<Completeness> c = check_completeness(dir + '/' + sfc, dir + '/' + pfl);
+  if (!c) {
+    throw AermetError{"cannot read '" + dir + '/' + sfc + "' or '" + dir + '/' + pfl +
+                      "'\n  無法讀取 " + sfc + " 或 " + pfl};
+  }
+  write_whole_file(dir + '/' + kCompletenessFile, completeness_csv(*c));
+  write_unchecked(kStdout, completeness_report(*c, sfc));
+  switch (completeness_verdict(*c)) {
+    case CompletenessVerdict::kUnsound:
+      say("AERMOD cannot read " + sfc + " and " + pfl + " whole (see the FAIL lines above).",
+          "AERMOD 無法完整讀取 " + sfc + " 與 " + pfl + "（見上方 FAIL）。");
+      return kExitAermetFailed;
+    case CompletenessVerdict::kIncomplete:
+      say("A quarter is under " + std::to_string(qa::kCompletenessPercent) + " % complete.",
+          "有一季的完整度低於 " + std::to_string(qa::kCompletenessPercent) + " %。");
+      return kExitIncomplete;
+    case CompletenessVerdict::kComplete:
+      break;
+  }
+  say("Every quarter is at least " + std::to_string(qa::kCompletenessPercent) + " % complete.",
+      "每一季的完整度都至少 " + std::to_string(qa::kCompletenessPercent) + " %。");
+  return kExitSuccess;
+}
+
 int prepare(const AermetOptions& options) {
+  if (!options.check_dir.empty()) return check_run_folder(options.check_dir);
   const Route route = route_for(options.release);
   UnitFile surface(kSurfaceInputUnit, path_from_argument(options.surface_path), true, {});
   const FileIdentity first[] = {surface.identity()};

@@ -1,9 +1,14 @@
 #include "aermet/completeness_report.h"
 
+#include <charconv>
+
 #include "qa/thresholds.h"
 
 namespace korvadelin::aermet {
 namespace {
+
+// AERMOD 21112 refuses a .SFC whose AERMET version is below this (ME E395): 11059's.
+constexpr int kOldestVersionAermodReads = 12345;
 
 std::string line(const std::string& english, const std::string& chinese) {
   return english + "\n  " + chinese + '\n';
@@ -94,6 +99,17 @@ std::string completeness_report(const Completeness& c, const std::string& sfc_na
   for (const QuarterCompleteness& q : c.quarters) text += quarter_line(q, false);
   if (!c.quarters.empty()) text += quarter_line(c.whole, true);
   text += fault_lines(c);
+  int version = 0;
+  if (c.header &&
+      std::from_chars(c.header->version.data(), c.header->version.data() + c.header->version.size(),
+                      version)
+              .ec == std::errc() &&
+      version < kOldestVersionAermodReads) {
+    text += line("  WARN: AERMOD 21112 refuses the files of AERMET " + c.header->version +
+                     " (ME E395, an incompatible version); use AERMET 16216 or 24142",
+                 "  WARN：AERMOD 21112 不接受 AERMET " + c.header->version +
+                     " 的檔案（ME E395，版本不相容）；請改用 AERMET 16216 或 24142");
+  }
   const std::string bound = std::to_string(qa::kCompletenessPercent) + " %";
   for (const QuarterCompleteness& q : c.quarters) {
     if (meets_quarter_bound(q)) continue;

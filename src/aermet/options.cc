@@ -168,6 +168,10 @@ void add_options(CLI::App& app, RawOptions& raw, AermetOptions& options) {
       ->type_name("AERMET");
   app.add_flag("--force", options.force,
                "remove the files of an earlier run in OUTPUT_DIR and write them anew");
+  app.add_option("--check", options.check_dir,
+                 "with no other argument: check the .SFC and .PFL already in DIR as AERMOD will "
+                 "read them, and write DIR/completeness.csv")
+      ->type_name("DIR");
   app.add_flag("--ignore-checks", options.ignore_checks,
                "go on when the inputs FAIL korvadelin-qa's checks; the verdict repeats the FAILs");
 }
@@ -238,7 +242,41 @@ std::string_view release_name(Release release) {
   return "";
 }
 
+namespace {
+
+bool asks_for_check(int argc, const char* const* argv) {
+  for (int n = 1; n < argc; ++n) {
+    const std::string_view argument = argv[n];
+    if (argument == "--check" || argument.starts_with("--check=")) return true;
+  }
+  return false;
+}
+
+// The check of an existing run folder takes the folder and nothing else.
+ParsedCommandLine parse_check(int argc, const char* const* argv) {
+  CLI::App app("Checks the .SFC and .PFL in DIR as AERMOD will read them.", "korvadelin-aermet");
+  AermetOptions options;
+  app.add_option("--check", options.check_dir, "the folder of an AERMET run")
+      ->type_name("DIR")
+      ->required();
+  ParsedCommandLine parsed;
+  try {
+    app.parse(argc, argv);
+    parsed.options = std::move(options);
+  } catch (const CLI::CallForHelp&) {
+    parsed.out = app.help();
+  } catch (const CLI::Error& error) {
+    parsed.status = kExitError;
+    parsed.err = std::string("korvadelin-aermet: ") + error.what() +
+                 "\nRun with --help for more information.\n  命令列有誤，請以 --help 查看用法。\n";
+  }
+  return parsed;
+}
+
+}  // namespace
+
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
+  if (asks_for_check(argc, argv)) return parse_check(argc, argv);
   CLI::App app(kDescription, "korvadelin-aermet");
   app.footer(kFooter);
   app.set_version_flag("--version", "korvadelin-aermet " KORVADELIN_VERSION);

@@ -11,7 +11,8 @@
 namespace korvadelin::aermet {
 
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitAermetFailed = 1;  // AERMET ran and did not finish cleanly
+inline constexpr int kExitAermetFailed = 1;  // AERMET did not finish cleanly, or AERMOD cannot
+                                             // read its output whole
 inline constexpr int kExitError = 2;         // a bad command line, an input or output error
 inline constexpr int kExitIncomplete = 3;    // AERMET finished, but a quarter is under 90 %
 
@@ -49,6 +50,7 @@ struct AermetOptions {
   std::string aermet_path;                  // empty: print the commands, do not run them
   bool force = false;
   bool ignore_checks = false;  // prepare and run even when the inputs FAIL korvadelin-qa's checks
+  std::string check_dir;       // not empty: only check the .SFC and .PFL of this run folder
 };
 
 // What parsing the command line came to: options to run with, or an exit status after the help

@@ -4,8 +4,11 @@
 // files of 11059 are refused for their version.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "aermod_support.h"
 #include "run/scratch.h"
+#include "station_generator.h"
 #include "support.h"
 
 namespace korvadelin::aermet::testing {
@@ -70,6 +73,10 @@ TEST(AermodAermetRealClient, ReadsTheExampleWeekOfCurrentReleases) {
     EXPECT_EQ(t.hours_processed, 168);
     EXPECT_EQ(t.calm_hours, 1);
     EXPECT_EQ(t.missing_hours, 1);
+    EXPECT_EQ(scratch.read("out/completeness.csv"),
+              "year,quarter,hours,calm,missing,complete_percent\n"
+              "2015,1,168,1,1,99.4\n"
+              "all,all,168,1,1,99.4\n");
   }
 
   // 11059's version in the .SFC header is older than AERMOD accepts: refused at setup, no hour.
@@ -82,6 +89,129 @@ TEST(AermodAermetRealClient, ReadsTheExampleWeekOfCurrentReleases) {
   EXPECT_NE(t.messages.find("Incompatible Version of AERMET:          11059"), std::string::npos)
       << t.messages;
   EXPECT_EQ(t.hours_processed, -1);
+}
+
+// The last row of completeness.csv, the whole period: hours, calm, missing.
+struct WholePeriod {
+  std::int64_t hours = -1, calm = -1, missing = -1;
+};
+WholePeriod whole_period(const std::string& csv) {
+  const std::size_t at = csv.find("all,all,");
+  WholePeriod w;
+  if (at == std::string::npos) return w;
+  std::istringstream row(csv.substr(at + 8));
+  char comma = 0;
+  row >> w.hours >> comma >> w.calm >> comma >> w.missing;
+  return w;
+}
+
+// Generated sets at four stations, both hemispheres, with known holes: three days absent, five
+// hours without a temperature, two days without soundings, calm hours. One of them covers five
+// years with a leap year; each begins with a quarter, so that the holes leave it above 90 %. AERMOD
+// reads every hour of the period with no fatal error, loses no more hours than the holes put in,
+// and counts the calm and missing hours that completeness.csv counts.
+TEST(AermodAermetRealClient, GeneratedSetsLoseOnlyTheirHoles) {
+  if (aermod_executable().empty()) GTEST_SKIP() << aermod_missing_text();
+  for (const char* release : {"24142", "16216"}) {
+    if (aermet_executable(release).empty()) GTEST_SKIP() << aermet_missing_text(release);
+  }
+  const struct {
+    const char* where;
+    Station station;
+    std::int32_t year, month, days;
+  } cases[] = {
+      {"Taiwan, five years", {46750, 23.5, 120.25, 31.6, 8}, 2019, 1, 1826},
+      {"Sydney, across the new year", {94767, -33.95, 151.18, 6.0, 10}, 2020, 10, 120},
+      {"Denver, spring", {72469, 39.77, -104.87, 1611.0, -7}, 2021, 4, 91},
+      {"Santiago, winter", {85574, -33.38, -70.78, 476.0, -4}, 2022, 7, 92},
+  };
+  for (const auto& c : cases) {
+    GeneratorSettings settings;
+    settings.station = c.station;
+    settings.year = c.year;
+    settings.month = c.month;
+    settings.days = c.days;
+    settings.irregular = false;
+    settings.holes = true;
+    const GeneratedFiles files = generate_station_files(settings);
+    Scratch scratch;
+    scratch.write("sf.txt", files.surface);
+    scratch.write("ua.txt", files.upper_air);
+    for (const auto& [release, sfc, pfl] : {std::tuple{"24142", "aermet.sfc", "aermet.pfl"},
+                                            std::tuple{"16216", "AERMET.SFC", "AERMET.PFL"}}) {
+      SCOPED_TRACE(std::string(c.where) + ", " + release);
+      std::ostringstream lat, lon, elev;
+      lat << c.station.latitude;
+      lon << c.station.longitude;
+      elev << c.station.elevation;
+      const RunResult r = run_aermet_program({"sf.txt",
+                                              "ua.txt",
+                                              release,
+                                              "--release",
+                                              release,
+                                              "--run",
+                                              aermet_executable(release),
+                                              "--lat",
+                                              lat.str(),
+                                              "--lon",
+                                              lon.str(),
+                                              "--elev",
+                                              elev.str(),
+                                              "--utc-offset",
+                                              std::to_string(c.station.utc_offset),
+                                              "--albedo",
+                                              "0.18",
+                                              "--bowen",
+                                              "0.8",
+                                              "--roughness",
+                                              "0.1"},
+                                             scratch.dir(), 900);
+      ASSERT_EQ(r.status, 0) << r.out << r.err;
+      const WholePeriod counted =
+          whole_period(scratch.read(std::string(release) + "/completeness.csv"));
+      const AermodTotals t = run_aermod(scratch.path(release), sfc, pfl, c.station.elevation);
+      ASSERT_TRUE(t.ran) << t.messages;
+      EXPECT_EQ(t.fatal_errors, 0) << t.messages;
+      EXPECT_EQ(t.hours_processed, c.days * 24);
+      EXPECT_EQ(counted.hours, c.days * 24);
+      EXPECT_EQ(t.calm_hours, counted.calm);
+      EXPECT_EQ(t.missing_hours, counted.missing);
+      EXPECT_EQ(counted.calm, files.calm_hours);
+      // The absent days at least; at most those, the hours without a temperature and the two
+      // days without soundings.
+      EXPECT_GE(counted.missing, kAbsentHoleHours);
+      EXPECT_LE(counted.missing, kAbsentHoleHours + kTemperatureHoleHours + 2 * 24);
+    }
+    if (c.days < 5 * 365 || aermet_executable("11059").empty()) continue;
+    // Five years go through 11059 too, in one command, but today's AERMOD refuses its files.
+    SCOPED_TRACE(std::string(c.where) + ", 11059");
+    const RunResult r = run_aermet_program({"sf.txt",
+                                            "ua.txt",
+                                            "11059",
+                                            "--release",
+                                            "11059",
+                                            "--run",
+                                            aermet_executable("11059"),
+                                            "--lat",
+                                            "23.5",
+                                            "--lon",
+                                            "120.25",
+                                            "--elev",
+                                            "31.6",
+                                            "--utc-offset",
+                                            "8",
+                                            "--albedo",
+                                            "0.18",
+                                            "--bowen",
+                                            "0.8",
+                                            "--roughness",
+                                            "0.1"},
+                                           scratch.dir(), 900);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("WARN: AERMOD 21112 refuses the files of AERMET 11059"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(whole_period(scratch.read("11059/completeness.csv")).hours, c.days * 24);
+  }
 }
 
 }  // namespace

@@ -160,6 +160,29 @@ TEST(AermetProgram, AnEarlierRunIsKeptUnlessForced) {
   EXPECT_EQ(scratch.read("out/notes.txt"), "mine\n");
 }
 
+// A .SFC and .PFL of every hour of the example week, 2 to 8 March 2015, as AERMET `version` would
+// write them, with the wind direction of the first `missing` hours missing and hour 05 of 3 March
+// left out when `gap`.
+std::pair<std::string, std::string> example_week_outputs(const std::string& version, int missing,
+                                                         bool gap = false) {
+  std::string sfc =
+      "   23.500N  120.250E          UA_ID: 46750     SF_ID: 46750     VERSION: " + version + "\n";
+  std::string pfl;
+  int n = 0;
+  for (int day = 2; day <= 8; ++day) {
+    for (int hour = 1; hour <= 24; ++hour, ++n) {
+      if (gap && day == 3 && hour == 5) continue;
+      const std::string when = "15 3 " + std::to_string(day) + ' ';
+      const std::string direction = n < missing ? "999.0" : "190.0";
+      sfc += when + "61 " + std::to_string(hour) +
+             " -4.4 0.069 -9.000 -9.000 -999. 44. 6.9 0.1000 1.00 1.00 1.60 " + direction +
+             " 10.0 290.9 2.0 0 0.00 80 1008 8\n";
+      pfl += when + std::to_string(hour) + " 10.0 1 190.0 1.60 17.8 99.0 99.0\n";
+    }
+  }
+  return {sfc, pfl};
+}
+
 // A stand-in for AERMET: a shell script run in the output folder.
 std::string fake_aermet(const Scratch& scratch, const std::string& name, const std::string& body) {
   scratch.write(name, "#!/bin/sh\n" + body + "\n");
@@ -172,18 +195,7 @@ std::string fake_aermet(const Scratch& scratch, const std::string& name, const s
 TEST(AermetProgram, AFailedRunIsJudgedOnItsOwnFiles) {
   Scratch scratch;
   // A good run writes every hour of the example week, 2 to 8 March 2015.
-  std::string sfc =
-      "   23.500N  120.250E          UA_ID: 46750     SF_ID: 46750     VERSION: 24142\n";
-  std::string pfl;
-  for (int day = 2; day <= 8; ++day) {
-    for (int hour = 1; hour <= 24; ++hour) {
-      const std::string when = "15 3 " + std::to_string(day) + ' ';
-      sfc += when + "61 " + std::to_string(hour) +
-             " -4.4 0.069 -9.000 -9.000 -999. 44. 6.9 0.1000 1.00 1.00 1.60 190.0 10.0 290.9 "
-             "2.0 0 0.00 80 1008 8\n";
-      pfl += when + std::to_string(hour) + " 10.0 1 190.0 1.60 17.8 99.0 99.0\n";
-    }
-  }
+  const auto [sfc, pfl] = example_week_outputs("24142", 0);
   scratch.write("good.sfc", sfc);
   scratch.write("good.pfl", pfl);
   const std::string good =
@@ -287,6 +299,49 @@ TEST(AermetProgram, InputsThatFailAreRefusedBeforeAermetRuns) {
             std::string::npos)
       << anyway.out;
   EXPECT_NE(anyway.out.find("FAIL UA-MIXED-TIMES"), std::string::npos) << anyway.out;
+}
+
+// --check judges a run folder's .SFC and .PFL on their own, whatever their names, writes
+// completeness.csv there, and gives the exit status a run would.
+TEST(AermetProgram, ChecksAnExistingRunFolder) {
+  const struct {
+    const char* what;
+    std::string version;
+    int missing;
+    bool gap;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"complete", "16216", 1, false, 0, "Every quarter is at least 90 % complete."},
+      {"a quarter under 90 %", "24142", 17, false, 3,
+       "  WARN: 2015 Q1 is 89.8 % complete, under 90 %\n"},
+      {"a gap", "24142", 0, true, 1,
+       "  FAIL: the .SFC's hours are out of sequence and AERMOD stops there: 1 hours absent, 0 "
+       "duplicate, 0 backward; first a gap at 2015-03-03 06 after 2015-03-03 04\n"},
+      {"11059", "11059", 0, false, 0, "  WARN: AERMOD 21112 refuses the files of AERMET 11059"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    ASSERT_EQ(::mkdir(scratch.path("run").c_str(), 0777), 0);
+    const auto [sfc, pfl] = example_week_outputs(c.version, c.missing, c.gap);
+    scratch.write("run/site.SFC", sfc);
+    scratch.write("run/site.PFL", pfl);
+    const RunResult r = run_aermet_program({"--check", "run"}, scratch.dir());
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    EXPECT_TRUE(scratch.read("run/completeness.csv")
+                    .starts_with("year,quarter,hours,calm,missing,complete_percent\n2015,1,168,0,"))
+        << scratch.read("run/completeness.csv");
+  }
+  Scratch scratch;
+  ASSERT_EQ(::mkdir(scratch.path("run").c_str(), 0777), 0);
+  scratch.write("run/a.sfc", "");
+  const RunResult none = run_aermet_program({"--check", "run"}, scratch.dir());
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("'run' must hold one .SFC and one .PFL file; it holds 1 and 0"),
+            std::string::npos)
+      << none.err;
 }
 
 TEST(AermetProgram, FailuresAreExitStatus2WithTheSystemsText) {

@@ -74,6 +74,10 @@ std::string surface_line(const GeneratorSettings& s, const Day& d, int hour, int
   v[18] = 15.0;
   v[28] = 2.0;
   v[29] = std::floor(10.0 * noise(d.index, hour, 6));
+  if (s.holes) {
+    if (d.index % 17 == 3 && hour == 4) v[8] = 0.0, v[9] = 0.0;  // calm
+    if (d.index == 10 && local_hour >= 13 && local_hour <= 17) v[3] = kMissing;
+  }
   if (s.irregular) {
     if (d.index % 17 == 3 && hour == 4) v[8] = 0.0, v[9] = 0.0;  // calm
     if (d.index % 19 == 6 && hour == 20) v[9] = 5.0;             // from just east of north
@@ -138,6 +142,10 @@ GeneratedFiles generate_station_files(const GeneratorSettings& settings) {
   files.days = settings.days;
   for (int index = 0; index < settings.days; ++index) {
     const Day d = day_at(settings, index);
+    constexpr int kGapStart = 20;
+    constexpr int kGapDays = 3;
+    if (settings.holes && index >= kGapStart && index < kGapStart + kGapDays) continue;
+    const bool without_soundings = settings.holes && (index == 40 || index == 41);
     for (int h = 0; h < 24; ++h) {
       const int hour = settings.hours_from_zero ? h : h + 1;
       // Hours absent from the file: a few each month.
@@ -149,6 +157,7 @@ GeneratedFiles generate_station_files(const GeneratorSettings& settings) {
       files.calm_hours += line.compare(kSpeedColumn, 7, "    0.0") == 0 ? 1 : 0;
     }
     for (const int hour : {0, 12}) {
+      if (without_soundings) continue;
       if (settings.irregular && index % 11 == 8 && hour == 12) continue;  // a missing sounding
       const bool last = index + 1 == settings.days && hour == 12;
       files.upper_air += sounding(settings, d, hour, settings.run_together && !last);

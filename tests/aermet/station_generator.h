@@ -40,7 +40,15 @@ struct GeneratorSettings {
   // Every sounding but the last cut below 500 hPa, so that no level closes it: the soundings run
   // together into one.
   bool run_together = false;
+  // Known holes, with `irregular` off: three days absent from both files (from day 20), five
+  // hours without a temperature (day 10, 13 to 17 local), two days without soundings (days 40
+  // and 41), and the calms of the irregular pattern.
+  bool holes = false;
 };
+
+// The hours of the holes above: absent, and without a temperature.
+inline constexpr std::int64_t kAbsentHoleHours = 3 * 24;
+inline constexpr std::int64_t kTemperatureHoleHours = 5;
 
 GeneratedFiles generate_station_files(const GeneratorSettings& settings);
 
