@@ -44,10 +44,14 @@ constexpr const char* kFooter =
     "millimetre: with 'cm', the default, AERMET gets the same precipitation as from korvadelin's\n"
     "own file. With 'mm', the 24142 file holds the millimetres as they are, and the 11059/16216\n"
     "surface file holds value 14 x 100 in that column.\n"
-    "Exit status: 0 done (with --run: AERMET exited with status 0, wrote its success line and no "
-    "E\n"
-    "message), 1 AERMET did not finish cleanly, 2 a wrong command line, inputs that FAIL the\n"
-    "checks or that the release cannot take, or a file that cannot be read or written.";
+    "After a run, and with --check DIR, the .SFC and .PFL are read as AERMOD will read them:\n"
+    "every hour once and in order, and per calendar quarter the hours, calm hours and missing\n"
+    "hours by AERMOD's rule, also written to completeness.csv.\n"
+    "Exit status: 0 done (with --run: AERMET exited with status 0, wrote its success line and\n"
+    "no E message, and every quarter is at least 90 % complete), 1 AERMET did not finish\n"
+    "cleanly or AERMOD could not read its output whole, 2 a wrong command line, inputs that\n"
+    "FAIL the checks or that the release cannot take, or a file that cannot be read or\n"
+    "written, 3 AERMET finished but a quarter is under 90 % complete.";
 
 // Converts the text of a numeric option; throws CLI::ValidationError naming the option.
 double number_of(const NumberRange& option, const std::string& text) {
