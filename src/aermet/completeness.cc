@@ -76,10 +76,6 @@ int quarter_key(int year, int month) { return year * kQuarters + (month - 1) / k
 
 std::string two_digits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
-std::string date_text(const SfcHour& h) {
-  return std::to_string(h.year) + '-' + two_digits(h.month) + '-' + two_digits(h.day);
-}
-
 // The header's words: the position, then "UA_ID:", "SF_ID:", "OS_ID:" and "VERSION:" each before
 // its value; an identifier left blank is empty.
 SfcHeader read_header(std::string_view line) {
@@ -122,6 +118,12 @@ bool missing_for_aermod(const std::vector<std::string_view>& w) {
 }
 
 }  // namespace
+
+std::string date_text(const SfcHour& h) {
+  return std::to_string(h.year) + '-' + two_digits(h.month) + '-' + two_digits(h.day);
+}
+
+std::string hour_text(const SfcHour& h) { return date_text(h) + ' ' + two_digits(h.hour); }
 
 std::string complete_percent(const QuarterCompleteness& q) {
   if (q.hours <= 0) return "0.0";

@@ -45,6 +45,10 @@ struct SfcHour {
   int hour = 0;
 };
 
+// "2015-06-02", and with the hour "2015-06-02 07".
+std::string date_text(const SfcHour& hour);
+std::string hour_text(const SfcHour& hour);
+
 // A place where the .SFC's hours are out of sequence: AERMOD stops there.
 enum class SequenceFault { kGap, kDuplicate, kBackward };
 

@@ -14,13 +14,6 @@ std::string line(const std::string& english, const std::string& chinese) {
   return english + "\n  " + chinese + '\n';
 }
 
-std::string two_digits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
-std::string hour_text(const SfcHour& h) {
-  return std::to_string(h.year) + '-' + two_digits(h.month) + '-' + two_digits(h.day) + ' ' +
-         two_digits(h.hour);
-}
-
 std::string quarter_line(const QuarterCompleteness& q, bool whole) {
   const std::string counts = std::to_string(q.hours) + " hours, " + std::to_string(q.calm) +
                              " calm, " + std::to_string(q.missing) + " missing, " +

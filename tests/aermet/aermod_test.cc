@@ -19,30 +19,23 @@ using korvadelin::testing::Scratch;
 const std::string kExamples = std::string(KORVADELIN_SOURCE_DIR) + "/examples/";
 constexpr double kElevation = 31.6;  // the example station's, the base of its profiles
 
-// korvadelin-aermet with --run through AERMET `release` on the example week, into `out`.
-void run_example(const Scratch& scratch, const std::string& release, const std::string& out) {
-  const RunResult r = run_aermet_program({kExamples + "surface.txt",
-                                          kExamples + "upperair.txt",
-                                          out,
-                                          "--release",
-                                          release,
-                                          "--run",
-                                          aermet_executable(release),
-                                          "--lat",
-                                          "23.5",
-                                          "--lon",
-                                          "120.25",
-                                          "--elev",
-                                          "31.6",
-                                          "--utc-offset",
-                                          "+8",
-                                          "--albedo",
-                                          "0.15",
-                                          "--bowen",
-                                          "1.0",
-                                          "--roughness",
-                                          "0.1"},
-                                         scratch.dir());
+// korvadelin-aermet with --run through AERMET `release` on `surface` and `upper_air`, into a
+// folder named after the release.
+RunResult run_release(const Scratch& scratch, const std::string& surface,
+                      const std::string& upper_air, const std::string& release,
+                      const Station& station) {
+  std::vector<std::string> args{
+      surface, upper_air, release, "--release", release, "--run", aermet_executable(release)};
+  const std::vector<std::string> position = station_args(station);
+  args.insert(args.end(), position.begin(), position.end());
+  return run_aermet_program(args, scratch.dir(), 900);
+}
+
+const Station kExampleStation{46750, 23.5, 120.25, kElevation, 8};
+
+void run_example(const Scratch& scratch, const std::string& release) {
+  const RunResult r = run_release(scratch, kExamples + "surface.txt", kExamples + "upperair.txt",
+                                  release, kExampleStation);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
 }
 
@@ -58,22 +51,22 @@ TEST(AermodAermetRealClient, ReadsTheExampleWeekOfCurrentReleases) {
        {Case{"24142", "aermet.sfc", "aermet.pfl"}, Case{"16216", "AERMET.SFC", "AERMET.PFL"}}) {
     SCOPED_TRACE(c.release);
     Scratch scratch;
-    ASSERT_NO_FATAL_FAILURE(run_example(scratch, c.release, "out"));
+    ASSERT_NO_FATAL_FAILURE(run_example(scratch, c.release));
     // By hand in the .SFC, by AERMOD's rules: 3 March 04 is the one hour with a reference wind
     // speed of 0 (calm); 2 March 01 has no earlier hour to carry its wind direction from, and
     // its 999 makes it the one missing hour. Every other hour is complete.
-    const std::vector<SfcHour> hours = read_sfc(scratch.read("out/" + c.sfc));
+    const std::vector<SfcHour> hours = read_sfc(scratch.read(c.release + "/" + c.sfc));
     ASSERT_EQ(hours.size(), 168u);
     EXPECT_EQ(find_hour(hours, 2015, 3, 3, 4)->wind_speed, 0.0);
     EXPECT_EQ(find_hour(hours, 2015, 3, 2, 1)->wind_direction, 999.0);
 
-    const AermodTotals t = run_aermod(scratch.path("out"), c.sfc, c.pfl, kElevation);
+    const AermodTotals t = run_aermod(scratch.path(c.release), c.sfc, c.pfl, kElevation);
     ASSERT_TRUE(t.ran) << t.messages;
     EXPECT_EQ(t.fatal_errors, 0) << t.messages;
     EXPECT_EQ(t.hours_processed, 168);
     EXPECT_EQ(t.calm_hours, 1);
     EXPECT_EQ(t.missing_hours, 1);
-    EXPECT_EQ(scratch.read("out/completeness.csv"),
+    EXPECT_EQ(scratch.read(c.release + "/completeness.csv"),
               "year,quarter,hours,calm,missing,complete_percent\n"
               "2015,1,168,1,1,99.4\n"
               "all,all,168,1,1,99.4\n");
@@ -81,8 +74,8 @@ TEST(AermodAermetRealClient, ReadsTheExampleWeekOfCurrentReleases) {
 
   // 11059's version in the .SFC header is older than AERMOD accepts: refused at setup, no hour.
   Scratch scratch;
-  ASSERT_NO_FATAL_FAILURE(run_example(scratch, "11059", "out"));
-  const AermodTotals t = run_aermod(scratch.path("out"), "AERMET.SFC", "AERMET.PFL", kElevation);
+  ASSERT_NO_FATAL_FAILURE(run_example(scratch, "11059"));
+  const AermodTotals t = run_aermod(scratch.path("11059"), "AERMET.SFC", "AERMET.PFL", kElevation);
   ASSERT_TRUE(t.ran) << t.messages;
   EXPECT_EQ(t.fatal_errors, 1) << t.messages;
   EXPECT_NE(t.messages.find("ME E395"), std::string::npos) << t.messages;
@@ -140,32 +133,7 @@ TEST(AermodAermetRealClient, GeneratedSetsLoseOnlyTheirHoles) {
     for (const auto& [release, sfc, pfl] : {std::tuple{"24142", "aermet.sfc", "aermet.pfl"},
                                             std::tuple{"16216", "AERMET.SFC", "AERMET.PFL"}}) {
       SCOPED_TRACE(std::string(c.where) + ", " + release);
-      std::ostringstream lat, lon, elev;
-      lat << c.station.latitude;
-      lon << c.station.longitude;
-      elev << c.station.elevation;
-      const RunResult r = run_aermet_program({"sf.txt",
-                                              "ua.txt",
-                                              release,
-                                              "--release",
-                                              release,
-                                              "--run",
-                                              aermet_executable(release),
-                                              "--lat",
-                                              lat.str(),
-                                              "--lon",
-                                              lon.str(),
-                                              "--elev",
-                                              elev.str(),
-                                              "--utc-offset",
-                                              std::to_string(c.station.utc_offset),
-                                              "--albedo",
-                                              "0.18",
-                                              "--bowen",
-                                              "0.8",
-                                              "--roughness",
-                                              "0.1"},
-                                             scratch.dir(), 900);
+      const RunResult r = run_release(scratch, "sf.txt", "ua.txt", release, c.station);
       ASSERT_EQ(r.status, 0) << r.out << r.err;
       const WholePeriod counted =
           whole_period(scratch.read(std::string(release) + "/completeness.csv"));
@@ -185,28 +153,7 @@ TEST(AermodAermetRealClient, GeneratedSetsLoseOnlyTheirHoles) {
     if (c.days < 5 * 365 || aermet_executable("11059").empty()) continue;
     // Five years go through 11059 too, in one command, but today's AERMOD refuses its files.
     SCOPED_TRACE(std::string(c.where) + ", 11059");
-    const RunResult r = run_aermet_program({"sf.txt",
-                                            "ua.txt",
-                                            "11059",
-                                            "--release",
-                                            "11059",
-                                            "--run",
-                                            aermet_executable("11059"),
-                                            "--lat",
-                                            "23.5",
-                                            "--lon",
-                                            "120.25",
-                                            "--elev",
-                                            "31.6",
-                                            "--utc-offset",
-                                            "8",
-                                            "--albedo",
-                                            "0.18",
-                                            "--bowen",
-                                            "0.8",
-                                            "--roughness",
-                                            "0.1"},
-                                           scratch.dir(), 900);
+    const RunResult r = run_release(scratch, "sf.txt", "ua.txt", "11059", c.station);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("WARN: AERMOD 21112 refuses the files of AERMET 11059"), std::string::npos)
         << r.out;

@@ -27,17 +27,6 @@ Release release_of(const std::string& name) {
   return name == "24142" ? Release::k24142 : name == "16216" ? Release::k16216 : Release::k11059;
 }
 
-std::vector<std::string> station_args(const Station& s) {
-  std::ostringstream lat, lon, elev;
-  lat << s.latitude;
-  lon << s.longitude;
-  elev << s.elevation;
-  return {"--lat",       lat.str(),  "--lon",        lon.str(),
-          "--elev",      elev.str(), "--utc-offset", std::to_string(s.utc_offset),
-          "--albedo",    "0.18",     "--bowen",      "0.8",
-          "--roughness", "0.1"};
-}
-
 // Value n (from 1) of a surface input line, as written by the generator or the example.
 double surface_value(const std::string& line, int n) {
   return std::stod(line.substr(static_cast<std::size_t>(17 + 7 * (n - 1)), 7));

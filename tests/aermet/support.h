@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qa/program.h"
+#include "station_generator.h"
 
 namespace korvadelin::aermet::testing {
 
@@ -16,6 +17,10 @@ using korvadelin::testing::RunResult;
 RunResult run_aermet_program(const std::vector<std::string>& args, const std::string& dir,
                              int timeout_seconds = 300);
 RunResult run_converter(const std::vector<std::string>& args, const std::string& dir);
+
+// The position options of korvadelin-aermet for `station`, with the site characteristics the
+// tests use (albedo 0.18, Bowen ratio 0.8, roughness 0.1 m).
+std::vector<std::string> station_args(const Station& station);
 
 // The AERMET executable of `release` ("24142", "16216", "11059"), or "" when it is not built.
 std::string aermet_executable(const std::string& release);
