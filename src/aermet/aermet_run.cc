@@ -17,6 +17,7 @@
 #include "aermet/options.h"
 #include "aermet/output_files.h"
 #include "aermet/sectors.h"
+#include "aermet/site_characteristics.h"
 #include "aermet/sounding_window.h"
 #include "aermet/stage_runner.h"
 #include "aermet/station_files.h"
@@ -108,14 +109,39 @@ void refuse_input_as_output(const UnitFile& input, const AermetOptions& options,
   }
 }
 
-std::vector<Sector> sectors_of(const AermetOptions& options) {
-  if (options.sector_path.empty()) return {{0.0, 360.0, *options.site}};
-  const std::optional<std::string> text = read_whole_file(options.sector_path);
+std::string text_of_file(const std::string& path) {
+  const std::optional<std::string> text = read_whole_file(path);
   if (!text) {
-    throw AermetError{"cannot read '" + options.sector_path + "': " + system_error_text(errno) +
-                      "\n  無法讀取 " + options.sector_path};
+    throw AermetError{"cannot read '" + path + "': " + system_error_text(errno) + "\n  無法讀取 " +
+                      path};
   }
-  return parse_sectors(*text, options.sector_path);
+  return *text;
+}
+
+// The site characteristics, read and checked before anything is written. 11059 and 16216 take
+// season 1 as December to February wherever the station is: for a station in the south a
+// seasonal table goes to them as months, each with its season's values.
+SiteTable site_table_of(const AermetOptions& options) {
+  if (!options.site_path.empty()) {
+    SiteTable table =
+        read_site_table(text_of_file(options.site_path), options.site_path, options.release);
+    const bool southern = options.latitude < 0.0;
+    if (table.periods != Periods::kSeasonal || !southern ||
+        maps_seasons_by_hemisphere(options.release)) {
+      return table;
+    }
+    const std::string release(release_name(options.release));
+    say("Seasons: AERMET " + release +
+            " takes season 1 as December to February wherever the station is; for this southern "
+            "station the seasonal table goes to METPREP as months, winter (season 1) June to "
+            "August",
+        "季節：AERMET " + release +
+            " 不論測站位置都把第 1 季當作 12 月至 2 月；此南半球測站的季節表以月份寫入 "
+            "METPREP，冬季（第 1 季）為 6 月至 8 月");
+    return seasons_as_months(table, southern);
+  }
+  if (options.sector_path.empty()) return annual_table({{0.0, 360.0, *options.site}});
+  return annual_table(parse_sectors(text_of_file(options.sector_path), options.sector_path));
 }
 
 std::string reason_lines(const std::vector<qa::Reason>& reasons, qa::Severity severity) {
@@ -234,7 +260,6 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
   plan.surface_first = hours.first;
   plan.surface_last = hours.last;
   plan.asos = options.asos;
-  plan.sectors = sectors_of(options);
   plan.window = choose_sounding_window(soundings.by_hour, hours.first, hours.last, options.latitude,
                                        options.longitude, options.utc_offset);
 
@@ -489,6 +514,7 @@ int check_run_folder(const std::string& dir) {
 int prepare(const AermetOptions& options) {
   if (!options.check_dir.empty()) return check_run_folder(options.check_dir);
   const Route route = route_for(options.release);
+  const SiteTable site = site_table_of(options);
   UnitFile surface(kSurfaceInputUnit, path_from_argument(options.surface_path), true, {});
   const FileIdentity first[] = {surface.identity()};
   UnitFile upper_air(kUpperAirInputUnit, path_from_argument(options.upper_air_path), true, first);
@@ -502,7 +528,8 @@ int prepare(const AermetOptions& options) {
       "準備 AERMET " + std::string(release_name(options.release)) + " 的輸入檔於 " +
           options.output_dir);
   RunFiles files(options.output_dir);
-  const RunPlan plan = write_station_files(options, route, surface, upper_air, files);
+  RunPlan plan = write_station_files(options, route, surface, upper_air, files);
+  plan.site = site;
   write_control_files(plan, route, files);
   files.keep();
   if (options.aermet_path.empty()) {

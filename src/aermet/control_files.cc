@@ -70,15 +70,21 @@ std::string metprep(const RunPlan& plan, const Route& route) {
   }
   // 11059 and 16216 take every hour of the converter's file as ASOS; 24142 reads the flag.
   if (!plan.asos) text += card("METHOD", "ASOS_ADJ  NO_ADJ");
-  text += card("FREQ_SECT", "ANNUAL  " + std::to_string(plan.sectors.size()));
-  for (std::size_t n = 0; n < plan.sectors.size(); ++n) {
-    const Sector& sector = plan.sectors[n];
-    const std::string index = std::to_string(n + 1);
-    text +=
-        card("SECTOR", index + "  " + number_text(sector.start) + "  " + number_text(sector.end));
-    text += card("SITE_CHAR", "1  " + index + "  " + number_text(sector.site.albedo) + "  " +
-                                  number_text(sector.site.bowen) + "  " +
-                                  number_text(sector.site.roughness));
+  const SiteTable& site = plan.site;
+  text += card("FREQ_SECT", std::string(period_keyword(site.periods)) + "  " +
+                                std::to_string(site.sectors.size()));
+  for (std::size_t n = 0; n < site.sectors.size(); ++n) {
+    text += card("SECTOR", std::to_string(n + 1) + "  " + number_text(site.sectors[n].start) +
+                               "  " + number_text(site.sectors[n].end));
+  }
+  // Period by period, each with its sectors in order, as AERMET 11059 and 16216 want them.
+  for (int period = 1; period <= period_count(site.periods); ++period) {
+    for (std::size_t n = 1; n <= site.sectors.size(); ++n) {
+      const SiteCharacteristics& v = site.at(period, static_cast<int>(n));
+      text += card("SITE_CHAR", std::to_string(period) + "  " + std::to_string(n) + "  " +
+                                    number_text(v.albedo) + "  " + number_text(v.bowen) + "  " +
+                                    number_text(v.roughness));
+    }
   }
   text += card("OUTPUT", route.surface_output);
   text += card("PROFILE", route.profile_output);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aermet/options.h"
+#include "aermet/site_characteristics.h"
 #include "aermet/sounding_window.h"
 #include "aermet/surface_extract.h"
 
@@ -58,7 +59,7 @@ struct RunPlan {
   CalendarDate surface_first;  // the surface hours' dates
   CalendarDate surface_last;
   bool asos = false;
-  std::vector<Sector> sectors;
+  SiteTable site;
   std::optional<SoundingWindow> window;  // the morning sounding's window around sunrise
   std::int64_t input_calms = 0;          // calm hours of the surface input
   std::string ignored_failures;          // FAIL reasons the run went on despite, for the verdict

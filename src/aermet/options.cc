@@ -101,18 +101,24 @@ void convert(const RawOptions& raw, AermetOptions& options) {
 
   const std::array<std::pair<const NumberRange*, const std::string*>, 3> site{
       {{&kAlbedo, &raw.albedo}, {&kBowen, &raw.bowen}, {&kRoughness, &raw.roughness}}};
-  if (!options.sector_path.empty()) {
+  if (!options.sector_path.empty() && !options.site_path.empty()) {
+    throw CLI::ValidationError("--site-char", "and --sectors both give the sectors; give one");
+  }
+  if (!options.sector_path.empty() || !options.site_path.empty()) {
+    const char* file = options.site_path.empty() ? "sector file" : "site characteristics file";
     for (const auto& [option, text] : site) {
       if (!text->empty()) {
-        throw CLI::ValidationError(option->name, "is given by the sector file; leave it out");
+        throw CLI::ValidationError(option->name,
+                                   std::string("is given by the ") + file + "; leave it out");
       }
     }
     return;
   }
   for (const auto& [option, text] : site) {
     if (text->empty()) {
-      throw CLI::ValidationError(
-          option->name, "is required for METPREP (or give the sectors with --sectors FILE)");
+      throw CLI::ValidationError(option->name,
+                                 "is required for METPREP (or give the sectors with --sectors "
+                                 "FILE or --site-char FILE)");
     }
   }
   options.site = SiteCharacteristics{number_of(kAlbedo, raw.albedo), number_of(kBowen, raw.bowen),
@@ -166,6 +172,11 @@ void add_options(CLI::App& app, RawOptions& raw, AermetOptions& options) {
   app.add_option("--sectors", options.sector_path,
                  "file of wind sectors, one 'START END ALBEDO BOWEN ROUGHNESS' a line, in place "
                  "of --albedo, --bowen and --roughness")
+      ->type_name("FILE");
+  app.add_option("--site-char", options.site_path,
+                 "file of FREQ_SECT, SECTOR and SITE_CHAR lines in AERMET's keywords (annual, "
+                 "seasonal or monthly, 1 to 12 sectors), in place of --albedo, --bowen and "
+                 "--roughness")
       ->type_name("FILE");
   app.add_option("--run", options.aermet_path,
                  "run this AERMET executable in OUTPUT_DIR and judge its run")

@@ -47,7 +47,8 @@ struct AermetOptions {
   PrecipitationUnit precipitation_unit = PrecipitationUnit::kCentimetre;
   std::optional<SiteCharacteristics> site;  // one sector, from --albedo, --bowen, --roughness
   std::string sector_path;                  // empty: one sector from `site`
-  std::string aermet_path;                  // empty: print the commands, do not run them
+  std::string site_path;    // a FREQ_SECT/SECTOR/SITE_CHAR file, in place of the two above
+  std::string aermet_path;  // empty: print the commands, do not run them
   bool force = false;
   bool ignore_checks = false;  // prepare and run even when the inputs FAIL korvadelin-qa's checks
   std::string check_dir;       // not empty: only check the .SFC and .PFL of this run folder

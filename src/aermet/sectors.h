@@ -11,9 +11,6 @@
 
 namespace korvadelin::aermet {
 
-// AERMET takes at most twelve sectors.
-inline constexpr std::size_t kSectorBound = 12;
-
 // Throws AermetError naming the file and line of the first entry it cannot take.
 std::vector<Sector> parse_sectors(std::string_view text, const std::string& path);
 

@@ -18,7 +18,8 @@ RunPlan denver(Release release) {
   plan.upper_air_last = {2015, 3, 9};
   plan.surface_first = {2015, 3, 2};
   plan.surface_last = {2015, 3, 8};
-  plan.sectors = {{0.0, 360.0, {0.15, 1.0, 0.1}}};
+  plan.site = annual_table({{0.0, 360.0, {0.15, 1.0, 0.1}}});
+  plan.window = SoundingWindow{-2, 2, 12, 5, true};
   return plan;
 }
 
@@ -46,6 +47,7 @@ TEST(ControlFiles, OneFileFor24142) {
             "   NWS_HGT    WIND  10\n"
             "   METHOD     REFLEVEL  SUBNWS\n"
             "   METHOD     UASELECT  SUNRIS\n"
+            "   UAWINDOW   -2  2\n"
             "   METHOD     ASOS_ADJ  NO_ADJ\n"
             "   FREQ_SECT  ANNUAL  1\n"
             "   SECTOR     1  0  360\n"

@@ -88,6 +88,7 @@ TEST(AermetOptions, RefusesWithAMessageNamingTheOption) {
       {{"--precip-unit", "in"}, "--precip-unit: in not in {mm,cm}"},
       {{"--upper-air-id", "TOOLONG99"}, "--upper-air-id: 'TOOLONG99' is not 1 to 8 letters"},
       {{"--sectors", "s.txt"}, "--albedo: is given by the sector file"},
+      {{"--site-char", "c.txt"}, "--albedo: is given by the site characteristics file"},
       {{"--bogus"}, "The following argument was not expected: --bogus"},
   };
   for (const auto& c : cases) {
@@ -106,6 +107,10 @@ TEST(AermetOptions, ASiteCharacteristicIsNeverDefaulted) {
   EXPECT_NE(parsed.err.find("--roughness: is required for METPREP"), std::string::npos)
       << parsed.err;
   EXPECT_TRUE(parse({"--sectors", "s.txt"}, false).options);
+  EXPECT_EQ(parse({"--site-char", "c.txt"}, false).options->site_path, "c.txt");
+  EXPECT_NE(parse({"--site-char", "c.txt", "--sectors", "s.txt"}, false)
+                .err.find("--site-char: and --sectors both give the sectors; give one"),
+            std::string::npos);
 }
 
 TEST(AermetOptions, HelpAndVersionExitZero) {

@@ -16,15 +16,19 @@ RunResult run_converter(const std::vector<std::string>& args, const std::string&
   return korvadelin::qa::testing::run_program(KORVADELIN_BINARY, args, dir);
 }
 
-std::vector<std::string> station_args(const Station& s) {
+std::vector<std::string> position_args(const Station& s) {
   std::ostringstream lat, lon, elev;
   lat << s.latitude;
   lon << s.longitude;
   elev << s.elevation;
-  return {"--lat",       lat.str(),  "--lon",        lon.str(),
-          "--elev",      elev.str(), "--utc-offset", std::to_string(s.utc_offset),
-          "--albedo",    "0.18",     "--bowen",      "0.8",
-          "--roughness", "0.1"};
+  return {"--lat",  lat.str(),  "--lon",        lon.str(),
+          "--elev", elev.str(), "--utc-offset", std::to_string(s.utc_offset)};
+}
+
+std::vector<std::string> station_args(const Station& s) {
+  std::vector<std::string> args = position_args(s);
+  args.insert(args.end(), {"--albedo", "0.18", "--bowen", "0.8", "--roughness", "0.1"});
+  return args;
 }
 
 std::string aermet_executable(const std::string& release) {

@@ -18,8 +18,10 @@ RunResult run_aermet_program(const std::vector<std::string>& args, const std::st
                              int timeout_seconds = 300);
 RunResult run_converter(const std::vector<std::string>& args, const std::string& dir);
 
-// The position options of korvadelin-aermet for `station`, with the site characteristics the
-// tests use (albedo 0.18, Bowen ratio 0.8, roughness 0.1 m).
+// The position options of korvadelin-aermet for `station` (--lat, --lon, --elev, --utc-offset),
+// and the same with the site characteristics the tests use (albedo 0.18, Bowen ratio 0.8,
+// roughness 0.1 m).
+std::vector<std::string> position_args(const Station& station);
 std::vector<std::string> station_args(const Station& station);
 
 // The AERMET executable of `release` ("24142", "16216", "11059"), or "" when it is not built.

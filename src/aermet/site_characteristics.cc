@@ -1,0 +1,245 @@
+#include "aermet/site_characteristics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "aermet/control_files.h"
+#include "aermet/output_files.h"
+#include "aermet/words.h"
+
+namespace korvadelin::aermet {
+namespace {
+
+constexpr double kFullCircle = 360.0;
+constexpr int kMonths = 12;
+constexpr int kSeasons = 4;
+constexpr std::size_t kFreqSectFields = 3;
+constexpr std::size_t kSectorFields = 4;
+constexpr std::size_t kSiteCharFields = 6;
+
+// The ranges AERMET accepts on a SITE_CHAR line. 11059 and 16216 refuse an albedo or a Bowen
+// ratio of 0 or below; 24142 takes an albedo of 0 and a negative Bowen ratio, and calls one
+// beyond 10 suspect. Both refuse a roughness of 0; 24142 raises one below 0.0001 to 0.0001.
+constexpr NumberRange kDirection{"direction", 0.0, kFullCircle, "degrees"};
+constexpr NumberRange kOlderBowen{"Bowen ratio", 0.0, 10.0, ""};
+constexpr double kSmallestPositive = 1e-9;
+
+struct Line {
+  std::size_t number = 0;
+  std::vector<std::string_view> words;
+};
+
+[[noreturn]] void fail(const std::string& path, std::size_t line, const std::string& what) {
+  const std::string where = line == 0 ? path : path + ":" + std::to_string(line);
+  const std::string where_zh = line == 0
+                                   ? "地表特性檔 " + path
+                                   : "地表特性檔 " + path + " 第 " + std::to_string(line) + " 行";
+  throw AermetError{where + ": " + what + "\n  " + where_zh + "有誤"};
+}
+
+double number(const Line& line, std::size_t field, const NumberRange& range,
+              const std::string& path) {
+  std::string error;
+  const std::optional<double> value = number_in_range(range, line.words[field], error);
+  if (!value) fail(path, line.number, error);
+  return *value;
+}
+
+int index_of(const Line& line, std::size_t field, int highest, const char* what,
+             const std::string& path) {
+  const std::optional<double> value = parse_plain_decimal(line.words[field]);
+  if (!value || *value != std::trunc(*value) || *value < 1 || *value > highest) {
+    fail(path, line.number,
+         std::string(what) + " '" + std::string(line.words[field]) + "' is not 1 to " +
+             std::to_string(highest));
+  }
+  return static_cast<int>(*value);
+}
+
+// The width of a sector in degrees, across north when its end is below its start.
+double width(const SectorBounds& s) {
+  return s.end > s.start ? s.end - s.start : s.end + kFullCircle - s.start;
+}
+
+// The sectors, taken in turn from the one that starts lowest, must each end where the next
+// starts and come round to the first.
+void check_circle(const std::vector<SectorBounds>& sectors, const std::vector<std::size_t>& lines,
+                  const std::string& path) {
+  std::vector<std::size_t> order(sectors.size());
+  for (std::size_t n = 0; n < order.size(); ++n) order[n] = n;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return sectors[a].start < sectors[b].start; });
+  double covered = 0.0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const SectorBounds& s = sectors[order[k]];
+    const SectorBounds& next = sectors[order[(k + 1) % order.size()]];
+    covered += width(s);
+    const double end = std::fmod(s.end, kFullCircle);
+    if (std::fabs(end - std::fmod(next.start, kFullCircle)) > kSmallestPositive) {
+      fail(path, lines[order[k]],
+           "sector " + std::to_string(order[k] + 1) + " ends at " + number_text(s.end) +
+               " but the next sector starts at " + number_text(next.start) +
+               (end < next.start ? ": a gap" : ": an overlap"));
+    }
+  }
+  if (std::fabs(covered - kFullCircle) > kSmallestPositive) {
+    fail(path, lines[order[0]], "the sectors cover " + number_text(covered) + " degrees, not 360");
+  }
+}
+
+SiteCharacteristics site_values(const Line& line, Release release, const std::string& path) {
+  const bool older = release != Release::k24142;
+  SiteCharacteristics site;
+  site.albedo = number(line, 3, kAlbedoRange, path);
+  site.bowen = number(line, 4, older ? kOlderBowen : kBowenRange, path);
+  site.roughness = number(line, 5, kRoughnessRange, path);
+  if (older && (site.albedo <= 0.0 || site.bowen <= 0.0)) {
+    fail(path, line.number,
+         std::string(site.albedo <= 0.0 ? "an albedo" : "a Bowen ratio") +
+             " of 0 or below, which AERMET " + std::string(release_name(release)) + " refuses");
+  }
+  return site;
+}
+
+}  // namespace
+
+int period_count(Periods periods) {
+  return periods == Periods::kAnnual ? 1 : periods == Periods::kSeasonal ? kSeasons : kMonths;
+}
+
+std::string_view period_keyword(Periods periods) {
+  return periods == Periods::kAnnual     ? "ANNUAL"
+         : periods == Periods::kSeasonal ? "SEASONAL"
+                                         : "MONTHLY";
+}
+
+const SiteCharacteristics& SiteTable::at(int period, int sector) const {
+  return values[static_cast<std::size_t>(period - 1) * sectors.size() +
+                static_cast<std::size_t>(sector - 1)];
+}
+
+int season_of_month(int month, bool southern) {
+  // December to February is season 1 in the north and season 3 in the south.
+  const int northern = month == kMonths ? 1 : (month / 3) + 1;
+  return southern ? (northern + 1) % kSeasons + 1 : northern;
+}
+
+SiteTable annual_table(const std::vector<Sector>& sectors) {
+  SiteTable table;
+  for (const Sector& sector : sectors) {
+    table.sectors.push_back({sector.start, sector.end});
+    table.values.push_back(sector.site);
+  }
+  return table;
+}
+
+bool maps_seasons_by_hemisphere(Release release) { return release == Release::k24142; }
+
+SiteTable seasons_as_months(const SiteTable& seasonal, bool southern) {
+  SiteTable monthly;
+  monthly.periods = Periods::kMonthly;
+  monthly.sectors = seasonal.sectors;
+  for (int month = 1; month <= kMonths; ++month) {
+    const int season = season_of_month(month, southern);
+    for (std::size_t s = 1; s <= seasonal.sectors.size(); ++s) {
+      monthly.values.push_back(seasonal.at(season, static_cast<int>(s)));
+    }
+  }
+  return monthly;
+}
+
+SiteTable read_site_table(std::string_view text, const std::string& path, Release release) {
+  std::optional<Line> freq_sect;
+  std::vector<Line> sector_lines;
+  std::vector<Line> char_lines;
+  std::size_t line_number = 0;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    Line line{++line_number, words_of(text.substr(0, end))};
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.words.empty() || line.words.front().starts_with("**")) continue;
+    const std::string_view keyword = line.words.front();
+    const std::size_t fields = keyword == "FREQ_SECT"   ? kFreqSectFields
+                               : keyword == "SECTOR"    ? kSectorFields
+                               : keyword == "SITE_CHAR" ? kSiteCharFields
+                                                        : 0;
+    if (fields == 0) {
+      fail(path, line.number,
+           "'" + std::string(keyword) + "' is not FREQ_SECT, SECTOR or SITE_CHAR");
+    }
+    if (line.words.size() != fields) {
+      fail(path, line.number,
+           std::string(keyword) + " takes " + std::to_string(fields - 1) + " fields, not " +
+               std::to_string(line.words.size() - 1));
+    }
+    if (keyword == "FREQ_SECT") {
+      if (freq_sect) fail(path, line.number, "a second FREQ_SECT");
+      freq_sect = line;
+    } else if (!freq_sect) {
+      fail(path, line.number, std::string(keyword) + " before FREQ_SECT");
+    } else {
+      (keyword == "SECTOR" ? sector_lines : char_lines).push_back(line);
+    }
+  }
+  if (!freq_sect) fail(path, 0, "no FREQ_SECT line");
+
+  SiteTable table;
+  const std::string_view frequency = freq_sect->words[1];
+  if (frequency == "ANNUAL") {
+    table.periods = Periods::kAnnual;
+  } else if (frequency == "SEASONAL") {
+    table.periods = Periods::kSeasonal;
+  } else if (frequency == "MONTHLY") {
+    table.periods = Periods::kMonthly;
+  } else {
+    fail(path, freq_sect->number,
+         "'" + std::string(frequency) + "' is not ANNUAL, SEASONAL or MONTHLY");
+  }
+  const int sector_count =
+      index_of(*freq_sect, 2, static_cast<int>(kSectorBound), "the number of sectors", path);
+  table.sectors.resize(static_cast<std::size_t>(sector_count));
+  std::vector<std::size_t> defined(table.sectors.size(), 0);  // the line of each SECTOR
+  for (const Line& line : sector_lines) {
+    const int s = index_of(line, 1, sector_count, "sector", path);
+    std::size_t& at = defined[static_cast<std::size_t>(s - 1)];
+    if (at != 0) fail(path, line.number, "sector " + std::to_string(s) + " is defined twice");
+    at = line.number;
+    table.sectors[static_cast<std::size_t>(s - 1)] = {number(line, 2, kDirection, path),
+                                                      number(line, 3, kDirection, path)};
+  }
+  for (std::size_t s = 0; s < defined.size(); ++s) {
+    if (defined[s] == 0) {
+      fail(path, freq_sect->number, "sector " + std::to_string(s + 1) + " has no SECTOR line");
+    }
+  }
+  check_circle(table.sectors, defined, path);
+
+  const int periods = period_count(table.periods);
+  table.values.resize(static_cast<std::size_t>(periods * sector_count));
+  std::vector<bool> given(table.values.size(), false);
+  for (const Line& line : char_lines) {
+    const int p = index_of(line, 1, periods, "period", path);
+    const int s = index_of(line, 2, sector_count, "sector", path);
+    const std::size_t at = static_cast<std::size_t>((p - 1) * sector_count + s - 1);
+    if (given[at]) {
+      fail(path, line.number,
+           "period " + std::to_string(p) + ", sector " + std::to_string(s) + " is given twice");
+    }
+    given[at] = true;
+    table.values[at] = site_values(line, release, path);
+  }
+  for (std::size_t at = 0; at < given.size(); ++at) {
+    if (given[at]) continue;
+    const std::size_t p = at / static_cast<std::size_t>(sector_count) + 1;
+    const std::size_t s = at % static_cast<std::size_t>(sector_count) + 1;
+    fail(path, freq_sect->number,
+         std::string(table.periods == Periods::kMonthly    ? "month "
+                     : table.periods == Periods::kSeasonal ? "season "
+                                                           : "period ") +
+             std::to_string(p) + " has no SITE_CHAR line for sector " + std::to_string(s));
+  }
+  return table;
+}
+
+}  // namespace korvadelin::aermet
