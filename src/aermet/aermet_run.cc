@@ -16,6 +16,7 @@
 #include "aermet/control_files.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
+#include "aermet/release_probe.h"
 #include "aermet/sectors.h"
 #include "aermet/site_characteristics.h"
 #include "aermet/sounding_window.h"
@@ -511,8 +512,23 @@ int check_run_folder(const std::string& dir) {
   return kExitSuccess;
 }
 
-int prepare(const AermetOptions& options) {
-  if (!options.check_dir.empty()) return check_run_folder(options.check_dir);
+// With --run, the release that the program names itself decides the route, and a --release that
+// does not match it is refused, before anything is written.
+AermetOptions with_program_release(const AermetOptions& given) {
+  AermetOptions options = given;
+  if (options.aermet_path.empty()) return options;
+  const ReleaseChoice choice =
+      choose_release(probe_release(options.aermet_path),
+                     options.release_given ? std::optional(options.release) : std::nullopt);
+  if (!choice.error.empty()) throw AermetError{choice.error};
+  options.release = choice.release;
+  write_unchecked(kStdout, choice.note + '\n');
+  return options;
+}
+
+int prepare(const AermetOptions& given) {
+  if (!given.check_dir.empty()) return check_run_folder(given.check_dir);
+  const AermetOptions options = with_program_release(given);
   const Route route = route_for(options.release);
   const SiteTable site = site_table_of(options);
   UnitFile surface(kSurfaceInputUnit, path_from_argument(options.surface_path), true, {});

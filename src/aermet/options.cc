@@ -74,7 +74,7 @@ void check_station_id(const char* name, const std::string& id) {
 struct RawOptions {
   std::string latitude, longitude, elevation, utc_offset;
   std::string albedo, bowen, roughness;
-  std::string release = "24142";
+  std::string release;  // empty: the release the program names itself, or 24142
   std::string precipitation_unit = "cm";
 };
 
@@ -93,6 +93,7 @@ void convert(const RawOptions& raw, AermetOptions& options) {
   options.utc_offset = static_cast<int>(offset);
   if (!options.upper_air_id.empty()) check_station_id("--upper-air-id", options.upper_air_id);
   if (!options.surface_id.empty()) check_station_id("--surface-id", options.surface_id);
+  options.release_given = !raw.release.empty();
   options.release = raw.release == "16216"   ? Release::k16216
                     : raw.release == "11059" ? Release::k11059
                                              : Release::k24142;
@@ -156,7 +157,9 @@ void add_options(CLI::App& app, RawOptions& raw, AermetOptions& options) {
   app.add_option("--surface-id", options.surface_id,
                  "surface station identifier (default: the upper-air identifier)")
       ->type_name("ID");
-  app.add_option("--release", raw.release, "AERMET release to prepare for (default 24142)")
+  app.add_option("--release", raw.release,
+                 "AERMET release to prepare for (default: with --run the release the program "
+                 "names, otherwise 24142)")
       ->type_name("RELEASE")
       ->check(CLI::IsMember({"24142", "16216", "11059"}));
   app.add_flag("--asos", options.asos,

@@ -43,6 +43,7 @@ struct AermetOptions {
   std::string upper_air_id;  // empty: the station number of the sounding data
   std::string surface_id;    // empty: the same as the upper-air identifier
   Release release = Release::k24142;
+  bool release_given = false;  // --release was given, rather than taken from the program
   bool asos = false;
   PrecipitationUnit precipitation_unit = PrecipitationUnit::kCentimetre;
   std::optional<SiteCharacteristics> site;  // one sector, from --albedo, --bowen, --roughness

@@ -237,11 +237,11 @@ TEST(AermetProgram, AFailedRunIsJudgedOnItsOwnFiles) {
 }
 
 // Inputs that AERMET cannot make a good run of are refused before anything is left in the output
-// folder and before AERMET runs: korvadelin-qa's FAILs, and years the release cannot carry.
+// folder and before AERMET runs its job: korvadelin-qa's FAILs, and years the release cannot
+// carry.
 TEST(AermetProgram, InputsThatFailAreRefusedBeforeAermetRuns) {
   Scratch scratch;
-  const std::string marker = scratch.path("aermet-ran");
-  const std::string aermet = fake_aermet(scratch, "aermet.sh", "touch '" + marker + "'");
+  const std::string aermet = fake_aermet(scratch, "aermet.sh", "exit 0");
   const Station station{46750, 23.5, 120.25, 31.6, 8};
   GeneratorSettings together;
   together.station = station;
@@ -281,7 +281,7 @@ TEST(AermetProgram, InputsThatFailAreRefusedBeforeAermetRuns) {
     const RunResult r = run_aermet_program(args, scratch.dir());
     EXPECT_EQ(r.status, 2) << r.out << r.err;
     EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
-    EXPECT_FALSE(scratch.exists("aermet-ran"));
+    EXPECT_EQ(r.out.find("Running"), std::string::npos) << r.out;
     for (const char* name : {"out/upperair.fsl", "out/surface.ext", "out/aermet.inp",
                              "out/UPPERAIR.OUT", "out/SURFACE.OUT", "out/STAGE1.INP"}) {
       EXPECT_FALSE(scratch.exists(name)) << name;
@@ -299,6 +299,67 @@ TEST(AermetProgram, InputsThatFailAreRefusedBeforeAermetRuns) {
             std::string::npos)
       << anyway.out;
   EXPECT_NE(anyway.out.find("FAIL UA-MIXED-TIMES"), std::string::npos) << anyway.out;
+}
+
+// With --run, the program is asked its release first: it decides the route, a --release that
+// does not match is refused before anything is written, and a release never tested is said so.
+TEST(AermetProgram, TheProgramsOwnReleaseDecidesTheRoute) {
+  const struct {
+    const char* what;
+    const char* banner;
+    std::vector<std::string> extra;
+    int status;
+    const char* said;
+    const char* written;  // a file of the route taken, or "" for none
+  } cases[] = {
+      {"16216 on its own",
+       "   AERMET Version  16216",
+       {},
+       1,
+       "AERMET's release, as the program names it: 16216\n",
+       "out/STAGE1.INP"},
+      {"a newer release",
+       " AERMET VERSION  26135",
+       {},
+       1,
+       "AERMET 26135 is a release korvadelin-aermet has not tested; it runs on the 24142 route",
+       "out/aermet.inp"},
+      {"a mismatch",
+       "   AERMET Version  16216",
+       {"--release", "24142"},
+       2,
+       "--release 24142 does not match the program, which is AERMET 16216",
+       ""},
+      {"an older release never tested",
+       "   AERMET Version  19191",
+       {},
+       2,
+       "the program is AERMET 19191, a release korvadelin-aermet has not tested; give --release",
+       ""},
+      {"no release named",
+       "echo nothing",
+       {},
+       1,
+       "AERMET's release: the program named none; the 24142 route (give --release",
+       "out/aermet.inp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    const std::string body = std::string(c.banner).starts_with("echo")
+                                 ? std::string(c.banner)
+                                 : "echo '" + std::string(c.banner) + "'";
+    std::vector<std::string> extra{"--run", fake_aermet(scratch, "aermet.sh", body)};
+    extra.insert(extra.end(), c.extra.begin(), c.extra.end());
+    const RunResult r = run_aermet_program(example_args("out", extra), scratch.dir());
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
+    if (*c.written != '\0') {
+      EXPECT_TRUE(scratch.exists(c.written)) << c.written;
+    } else {
+      EXPECT_FALSE(scratch.exists("out")) << "the output folder was made";
+    }
+  }
 }
 
 // --check judges a run folder's .SFC and .PFL on their own, whatever their names, writes

@@ -507,6 +507,21 @@ TEST_P(AermetRealClient, SiteCharacteristicsFollowMonthAndSector) {
   }
 }
 
+// Without --release, the program's own release picks the route.
+TEST_P(AermetRealClient, TheProgramNamesItsRelease) {
+  std::vector<std::string> args{kExamples + "surface.txt", kExamples + "upperair.txt", "out",
+                                "--run", executable_};
+  const std::vector<std::string> station = station_args({46750, 23.5, 120.25, 31.6, 8});
+  args.insert(args.end(), station.begin(), station.end());
+  const RunResult r = run_aermet_program(args, scratch_.dir());
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("AERMET's release, as the program names it: " + GetParam() + "\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(scratch_.exists("out/" + route_.stages[0].control_file));
+  EXPECT_TRUE(scratch_.exists("out/" + route_.surface_output));
+}
+
 // A table with a gap between its sectors and one without a month are refused, with their lines,
 // before anything is written.
 TEST_P(AermetRealClient, SiteTablesWithHolesAreRefused) {

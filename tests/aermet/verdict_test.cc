@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "aermet/release_probe.h"
+
 namespace korvadelin::aermet {
 namespace {
 
@@ -47,6 +49,15 @@ TEST(AermetVerdict, SuccessLines) {
   EXPECT_TRUE(finished_successfully("AERMET FINISHED SUCCESSFULLY\n"));
   EXPECT_FALSE(
       finished_successfully("   ***        AERMET Setup Finished Successfully        ***"));
+}
+
+// How each release names itself in its report or on its console.
+TEST(AermetVerdict, ReleaseNamedInAReport) {
+  EXPECT_EQ(release_named_in("   AERMET Version  16216\n"), 16216);
+  EXPECT_EQ(release_named_in(" AERMET_SETUP\n SUCCESSFUL\n\n AERMET VERSION  24142\n"), 24142);
+  EXPECT_EQ(release_named_in("VERSION: 11059"), std::nullopt);  // a .SFC header's field, not this
+  EXPECT_EQ(release_named_in("AERMET Version 240142"), std::nullopt);
+  EXPECT_EQ(release_named_in(" Error opening:  AERMET.INP"), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "aermet/release_probe.h"
+
+#include <stdlib.h>
+
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <vector>
+
+#include "aermet/output_files.h"
+#include "aermet/stage_runner.h"
+#include "run/failure.h"
+
+namespace korvadelin::aermet {
+namespace {
+
+constexpr std::string_view kVersionWord = "VERSION";
+constexpr std::size_t kReleaseDigits = 5;
+
+// The control file asks for an extraction of upper-air data from an empty FSL file: enough for
+// every release to set itself up and name itself, nothing for it to do. 11059 and 16216 read
+// AERMET.INP and upper-case file names; 24142 reads the file named on its command line.
+constexpr std::string_view kProbeControl =
+    "JOB\n"
+    "   REPORT     probe.rpt\n"
+    "   MESSAGES   probe.msg\n"
+    "UPPERAIR\n"
+    "   DATA       probe.fsl  FSL\n"
+    "   EXTRACT    probe.ext\n"
+    "   XDATES     2015/01/01  TO  2015/01/01\n"
+    "   LOCATION   1  0.0N  0.0E  0  0\n";
+
+// The scratch folder of one probe, removed with all AERMET wrote in it.
+class ProbeFolder {
+ public:
+  ProbeFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                          "/korvadelin-aermet-probe.XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw AermetError{"cannot make a scratch folder to ask AERMET its release: " +
+                        system_error_text(errno) + "\n  無法建立暫存資料夾以詢問 AERMET 的版本"};
+    }
+    path_ = pattern;
+  }
+  ~ProbeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ProbeFolder(const ProbeFolder&) = delete;
+  ProbeFolder& operator=(const ProbeFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string route_name(Release release) { return std::string(release_name(release)); }
+
+std::optional<Release> tested_route(int named) {
+  if (named == 11059) return Release::k11059;
+  if (named == 16216) return Release::k16216;
+  if (named >= kNewestTested) return Release::k24142;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> release_named_in(std::string_view text) {
+  for (std::size_t at = 0; at + kVersionWord.size() <= text.size(); ++at) {
+    std::size_t n = 0;
+    while (n < kVersionWord.size() &&
+           std::toupper(static_cast<unsigned char>(text[at + n])) == kVersionWord[n]) {
+      ++n;
+    }
+    if (n < kVersionWord.size()) continue;
+    std::size_t digits = at + n;
+    while (digits < text.size() && text[digits] == ' ') ++digits;
+    int release = 0;
+    const auto [end, error] =
+        std::from_chars(text.data() + digits, text.data() + text.size(), release);
+    if (error == std::errc() &&
+        static_cast<std::size_t>(end - (text.data() + digits)) == kReleaseDigits) {
+      return release;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int> probe_release(const std::string& executable) {
+  ProbeFolder folder;
+  const std::string dir = folder.path() + '/';
+  for (const char* name : {"aermet.inp", "AERMET.INP"}) write_whole_file(dir + name, kProbeControl);
+  for (const char* name : {"probe.fsl", "PROBE.FSL"}) write_whole_file(dir + name, "");
+  const StageExit exit = run_stage(executable, {"aermet.inp"}, folder.path(), "probe.log");
+  if (!exit.started || !exit.error.empty()) {
+    throw AermetError{exit.error + "\n  無法執行 AERMET：" + executable};
+  }
+  for (const char* name : {"probe.log", "probe.rpt", "PROBE.RPT"}) {
+    if (const std::optional<std::string> text = read_whole_file(dir + name)) {
+      if (const std::optional<int> release = release_named_in(*text)) return release;
+    }
+  }
+  return std::nullopt;
+}
+
+ReleaseChoice choose_release(std::optional<int> named, std::optional<Release> given) {
+  ReleaseChoice choice;
+  if (!named) {
+    choice.release = given.value_or(Release::k24142);
+    choice.note = "AERMET's release: the program named none; the " + route_name(choice.release) +
+                  " route" + (given ? " (--release)" : " (give --release to choose another)") +
+                  "\n  AERMET 版本：程式未顯示版本；採用 " + route_name(choice.release) + " 的流程";
+    return choice;
+  }
+  const std::string number = std::to_string(*named);
+  const std::optional<Release> route = tested_route(*named);
+  choice.untested = *named != 11059 && *named != 16216 && *named != kNewestTested;
+  if (given && route && *given != *route) {
+    choice.error = "--release " + route_name(*given) +
+                   " does not match the program, which is AERMET " + number + "\n  --release " +
+                   route_name(*given) + " 與程式不符：該程式為 AERMET " + number;
+    return choice;
+  }
+  if (!route && !given) {
+    choice.error = "the program is AERMET " + number +
+                   ", a release korvadelin-aermet has not tested; give --release 24142, 16216 or "
+                   "11059 to choose its route\n  該程式為 AERMET " +
+                   number + "，本程式未測試過此版本；請以 --release 指定流程";
+    return choice;
+  }
+  choice.release = route ? *route : *given;
+  if (choice.untested) {
+    choice.note = "AERMET " + number +
+                  " is a release korvadelin-aermet has not tested; it runs on the " +
+                  route_name(choice.release) + " route" +
+                  (route ? " (24142 and later share its input formats, as far as is known)" : "") +
+                  "\n  AERMET " + number + " 是本程式未測試過的版本；採用 " +
+                  route_name(choice.release) + " 的流程";
+  } else {
+    choice.note = "AERMET's release, as the program names it: " + number +
+                  "\n  AERMET 版本（由程式讀出）：" + number;
+  }
+  return choice;
+}
+
+}  // namespace korvadelin::aermet
