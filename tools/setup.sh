@@ -9,8 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The compiler, CMake and make, GoogleTest, and CLI11 (the option parser of korvadelin-aermet).
-packages=(cmake make g++ libgtest-dev libcli11-dev)
+# The compiler, CMake and make, GoogleTest, CLI11 (the option parser of korvadelin-aermet) and
+# OpenSSL's libcrypto (the inputs' SHA-256 in korvadelin-qa).
+packages=(cmake make g++ libgtest-dev libcli11-dev libssl-dev)
 
 usage() { echo "usage: tools/setup.sh demo|test" >&2; }
 case "${1:-}" in

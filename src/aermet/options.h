@@ -36,8 +36,9 @@ struct AermetOptions {
   double latitude = 0.0;   // degrees, negative south
   double longitude = 0.0;  // degrees, negative west
   double elevation = 0.0;  // metres
-  // The same three in single precision, each converted from its text as the converter converts
-  // its position arguments, for the FSL file.
+  // The same three in single precision, for the FSL file. Both are read as plain decimals, so
+  // --lat 23 is 23 degrees; the converter's own position arguments are Fortran-style F fields,
+  // where "23" with no point would mean 0.00023.
   StationPosition fsl_position;
   int utc_offset = 0;        // hours of the surface data's local standard time ahead of UTC
   std::string upper_air_id;  // empty: the station number of the sounding data

@@ -1,30 +1,30 @@
 // SHA-256 of a byte stream fed in pieces, for the provenance lines of the summary, the report and
 // the audit log: each input's digest is taken from the same bytes the check reads, so that a pipe
-// needs no second read.
+// needs no second read. The digest is OpenSSL's libcrypto, which uses the processor's SHA
+// instructions where it has them.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+struct evp_md_ctx_st;
 
 namespace korvadelin::qa {
 
 class Sha256 {
  public:
+  // Throws std::bad_alloc when libcrypto cannot set up a digest.
   Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+
   void update(std::string_view bytes);
   // The digest as 64 lowercase hexadecimal digits. Ends the stream: call once.
   std::string hex_digest();
 
  private:
-  void compress(const unsigned char* block);
-
-  std::array<std::uint32_t, 8> state_;
-  std::array<unsigned char, 64> block_{};
-  std::size_t filled_ = 0;
-  std::uint64_t length_ = 0;  // bytes fed so far
+  evp_md_ctx_st* context_;
 };
 
 }  // namespace korvadelin::qa
