@@ -221,8 +221,7 @@ void say_window(const RunPlan& plan) {
 RunPlan write_station_files(const AermetOptions& options, const Route& route, UnitFile& surface,
                             UnitFile& upper_air, RunFiles& files) {
   const bool current = options.release == Release::k24142;
-  qa::InputChecks checks(surface.path(), upper_air.path(),
-                         *qa::parse_release(release_name(options.release)),
+  qa::InputChecks checks(surface.path(), upper_air.path(), options.release,
                          options.fsl_position.elevation);
   FileWriter upper_air_out(files.path(route.upper_air_file));
   const UpperAirSummary soundings =

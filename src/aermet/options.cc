@@ -248,18 +248,6 @@ std::optional<double> number_in_range(const NumberRange& range, std::string_view
   return std::nullopt;
 }
 
-std::string_view release_name(Release release) {
-  switch (release) {
-    case Release::k24142:
-      return "24142";
-    case Release::k16216:
-      return "16216";
-    case Release::k11059:
-      return "11059";
-  }
-  return "";
-}
-
 namespace {
 
 bool asks_for_check(int argc, const char* const* argv) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "qa/aermet_release.h"
 #include "run/arguments.h"
 
 namespace korvadelin::aermet {
@@ -16,7 +17,9 @@ inline constexpr int kExitAermetFailed = 1;  // AERMET did not finish cleanly, o
 inline constexpr int kExitError = 2;         // a bad command line, an input or output error
 inline constexpr int kExitIncomplete = 3;    // AERMET finished, but a quarter is under 90 %
 
-enum class Release { k24142, k16216, k11059 };
+// The AERMET releases, as korvadelin-qa names them: one type for both companions.
+using Release = qa::AermetRelease;
+using qa::release_name;
 
 // The unit of value 14 of the surface input. The converter writes value 14 × 1000 and the older
 // releases read that item as hundredths of a millimetre, so centimetres are what those
@@ -83,8 +86,6 @@ inline constexpr NumberRange kRoughnessRange{"--roughness", 0.0001, 5.0, "metres
 // `error` says why.
 std::optional<double> number_in_range(const NumberRange& range, std::string_view text,
                                       std::string& error);
-
-std::string_view release_name(Release release);
 
 // A decimal number such as "-33.95" or "+8": an optional sign, digits and at most one point,
 // nothing else. Returns nullopt for any other text.
