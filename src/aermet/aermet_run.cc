@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <new>
@@ -25,6 +24,7 @@
 #include "aermet/verdict.h"
 #include "qa/input_checks.h"
 #include "qa/thresholds.h"
+#include "run/calendar.h"
 #include "run/console.h"
 #include "run/failure.h"
 #include "run/files.h"
@@ -49,14 +49,9 @@ void say(std::string_view english, std::string_view chinese) {
 std::string count_text(std::int64_t n) { return std::to_string(n); }
 
 CalendarDate shifted(const CalendarDate& date, int days) {
-  const std::chrono::year_month_day ymd{std::chrono::year(date.year),
-                                        std::chrono::month(static_cast<unsigned>(date.month)),
-                                        std::chrono::day(static_cast<unsigned>(date.day))};
-  if (date.month < 1 || date.day < 1 || !ymd.ok()) return date;
-  const std::chrono::year_month_day moved{std::chrono::sys_days(ymd) + std::chrono::days(days)};
-  return {static_cast<std::int32_t>(moved.year()),
-          static_cast<std::int32_t>(static_cast<unsigned>(moved.month())),
-          static_cast<std::int32_t>(static_cast<unsigned>(moved.day()))};
+  if (!is_valid({date.year, date.month, date.day, 0})) return date;
+  const DateHour moved = date_of_day(day_number(date.year, date.month, date.day) + days);
+  return {moved.year, moved.month, moved.day};
 }
 
 // Every name this program or AERMET writes in the output folder.

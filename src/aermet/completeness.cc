@@ -1,11 +1,11 @@
 #include "aermet/completeness.h"
 
 #include <charconv>
-#include <chrono>
 
 #include "aermet/output_files.h"
 #include "aermet/words.h"
 #include "qa/thresholds.h"
+#include "run/calendar.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -56,18 +56,15 @@ std::optional<int> whole_number(std::string_view word) {
   return value;
 }
 
-std::optional<std::int64_t> day_number(int year, int month, int day) {
-  const std::chrono::year_month_day date{std::chrono::year(year),
-                                         std::chrono::month(static_cast<unsigned>(month)),
-                                         std::chrono::day(static_cast<unsigned>(day))};
-  if (month < 1 || day < 1 || !date.ok()) return std::nullopt;
-  return std::chrono::sys_days(date).time_since_epoch().count();
+std::optional<std::int64_t> valid_day_number(int year, int month, int day) {
+  if (!is_valid({year, month, day, 0})) return std::nullopt;
+  return day_number(year, month, day);
 }
 
 // Hour 1 of a day is its first, hour 24 its last.
 std::optional<std::int64_t> hour_index(const SfcHour& h) {
   if (h.hour < 1 || h.hour > kHoursPerDay) return std::nullopt;
-  const std::optional<std::int64_t> day = day_number(h.year, h.month, h.day);
+  const std::optional<std::int64_t> day = valid_day_number(h.year, h.month, h.day);
   if (!day) return std::nullopt;
   return *day * kHoursPerDay + h.hour - 1;
 }
@@ -275,10 +272,10 @@ Completeness CompletenessCheck::finish() {
     const int year = key / kQuarters;
     const int quarter = key % kQuarters + 1;
     const int first_month = (quarter - 1) * kMonthsPerQuarter + 1;
-    const std::int64_t start = *day_number(year, first_month, 1) * kHoursPerDay;
+    const std::int64_t start = day_number(year, first_month, 1) * kHoursPerDay;
     const std::int64_t end =
-        (quarter == kQuarters ? *day_number(year + 1, 1, 1)
-                              : *day_number(year, first_month + kMonthsPerQuarter, 1)) *
+        (quarter == kQuarters ? day_number(year + 1, 1, 1)
+                              : day_number(year, first_month + kMonthsPerQuarter, 1)) *
         kHoursPerDay;
     QuarterCompleteness q;
     q.year = year;

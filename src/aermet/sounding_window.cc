@@ -1,8 +1,9 @@
 #include "aermet/sounding_window.h"
 
-#include <chrono>
 #include <cmath>
 #include <numbers>
+
+#include "run/calendar.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -17,19 +18,6 @@ constexpr int kHoursPerDay = 24;
 // A sounding hour an hour either side of where sunrise puts it still falls inside: AERMET
 // compares whole hours, and its sunrise may differ a little from this one.
 constexpr int kMargin = 1;
-
-int day_of_year(const std::chrono::year_month_day& date) {
-  const std::chrono::sys_days start{date.year() / std::chrono::January / 1};
-  return static_cast<int>((std::chrono::sys_days(date) - start).count()) + 1;
-}
-
-std::optional<std::chrono::year_month_day> valid(const CalendarDate& date) {
-  if (date.month < 1 || date.day < 1) return std::nullopt;
-  const std::chrono::year_month_day ymd{std::chrono::year(date.year),
-                                        std::chrono::month(static_cast<unsigned>(date.month)),
-                                        std::chrono::day(static_cast<unsigned>(date.day))};
-  return ymd.ok() ? std::optional(ymd) : std::nullopt;
-}
 
 // The hour `hour` (0 to 24) moved by whole days to lie within 12 hours of `around`.
 double nearest(double hour, double around) {
@@ -51,10 +39,10 @@ struct Spread {
 // the margin the window keeps.
 std::optional<double> sunrise_hour(const CalendarDate& date, double latitude, double longitude,
                                    int utc_offset) {
-  const std::optional<std::chrono::year_month_day> ymd = valid(date);
-  if (!ymd) return std::nullopt;
-  const double days_in_year = ymd->year().is_leap() ? 366.0 : 365.0;
-  const double g = 2.0 * std::numbers::pi / days_in_year * (day_of_year(*ymd) - 1);
+  const DateHour when{date.year, date.month, date.day, 0};
+  if (!is_valid(when)) return std::nullopt;
+  const double days_in_year = is_leap_year(date.year) ? 366.0 : 365.0;
+  const double g = 2.0 * std::numbers::pi / days_in_year * (day_of_year(when) - 1);
   const double equation_of_time =
       229.18 * (0.000075 + 0.001868 * std::cos(g) - 0.032077 * std::sin(g) -
                 0.014615 * std::cos(2 * g) - 0.040849 * std::sin(2 * g));
@@ -75,17 +63,16 @@ std::optional<double> sunrise_hour(const CalendarDate& date, double latitude, do
 std::optional<SoundingWindow> choose_sounding_window(
     const std::array<std::int64_t, 24>& soundings_by_hour, const CalendarDate& first,
     const CalendarDate& last, double latitude, double longitude, int utc_offset) {
-  const std::optional<std::chrono::year_month_day> from = valid(first);
-  const std::optional<std::chrono::year_month_day> to = valid(last);
-  if (!from || !to) return std::nullopt;
+  if (!is_valid({first.year, first.month, first.day, 0}) ||
+      !is_valid({last.year, last.month, last.day, 0})) {
+    return std::nullopt;
+  }
   // How far each sounding hour lies from sunrise, at its least and most over the period.
   std::array<Spread, kHoursPerDay> spread{};
-  for (std::chrono::sys_days day{*from}; day <= std::chrono::sys_days{*to};
-       day += std::chrono::days(1)) {
-    const std::chrono::year_month_day ymd{day};
-    const CalendarDate date{static_cast<std::int32_t>(ymd.year()),
-                            static_cast<std::int32_t>(static_cast<unsigned>(ymd.month())),
-                            static_cast<std::int32_t>(static_cast<unsigned>(ymd.day()))};
+  for (std::int64_t day = day_number(first.year, first.month, first.day);
+       day <= day_number(last.year, last.month, last.day); ++day) {
+    const DateHour d = date_of_day(day);
+    const CalendarDate date{d.year, d.month, d.day};
     const std::optional<double> sunrise = sunrise_hour(date, latitude, longitude, utc_offset);
     if (!sunrise) continue;
     for (int utc = 0; utc < kHoursPerDay; ++utc) {

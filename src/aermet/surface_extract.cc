@@ -1,11 +1,11 @@
 #include "aermet/surface_extract.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
 
 #include "records/layout.h"
 #include "records/record_writer.h"
+#include "run/calendar.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -78,19 +78,8 @@ std::string date_text(const CalendarDate& date) {
 }  // namespace
 
 ExtractTime extract_time(const SurfaceRecord& record) {
-  ExtractTime time{{record.year, record.month, record.day}, record.hour};
-  if (record.hour != 0) return time;
-  const std::chrono::year_month_day date{std::chrono::year(record.year),
-                                         std::chrono::month(static_cast<unsigned>(record.month)),
-                                         std::chrono::day(static_cast<unsigned>(record.day))};
-  if (record.month < 1 || record.day < 1 || !date.ok()) return time;
-  const std::chrono::year_month_day before{std::chrono::sys_days(date) - std::chrono::days(1)};
-  constexpr std::int32_t kLastHour = 24;
-  time.date = {static_cast<std::int32_t>(before.year()),
-               static_cast<std::int32_t>(static_cast<unsigned>(before.month())),
-               static_cast<std::int32_t>(static_cast<unsigned>(before.day()))};
-  time.hour = kLastHour;
-  return time;
+  const DateHour when = as_hour_24({record.year, record.month, record.day, record.hour});
+  return {{when.year, when.month, when.day}, when.hour};
 }
 
 ExtractHour extract_hour(const SurfaceRecord& record, const SurfaceLine1& line1,

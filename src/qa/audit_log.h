@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "qa/calendar.h"
+#include "run/calendar.h"
 
 namespace korvadelin::qa {
 

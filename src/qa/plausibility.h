@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qa/calendar.h"
+#include "run/calendar.h"
 #include "surface/surface_hour.h"
 
 namespace korvadelin::qa {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "qa/audit_log.h"
-#include "qa/calendar.h"
+#include "run/calendar.h"
 #include "qa/plausibility.h"
 #include "qa/record_text.h"
 #include "qa/series.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "qa/audit_log.h"
-#include "qa/calendar.h"
+#include "run/calendar.h"
 #include "qa/record_text.h"
 #include "qa/thresholds.h"
 #include "upperair/sounding.h"

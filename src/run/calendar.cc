@@ -1,21 +1,17 @@
-#include "qa/calendar.h"
+#include "run/calendar.h"
 
 #include <charconv>
+#include <chrono>
 
-namespace korvadelin::qa {
+namespace korvadelin {
 namespace {
 
 constexpr std::int32_t kLastYear = 9999;
 constexpr std::int32_t kHoursPerDay = 24;
-constexpr std::int64_t kDaysPerEra = 146097;  // 400 Gregorian years
-constexpr std::int64_t kEpochShift = 719468;  // days from 0000-03-01 to 1970-01-01
 
-bool is_leap(std::int32_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-std::int32_t days_in_month(std::int32_t year, std::int32_t month) {
-  constexpr std::int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && is_leap(year)) return 29;
-  return kDays[month - 1];
+std::chrono::year_month_day civil(std::int32_t year, std::int32_t month, std::int32_t day) {
+  return {std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+          std::chrono::day(static_cast<unsigned>(day))};
 }
 
 // Floor division, for day and hour numbers before 1970.
@@ -40,21 +36,27 @@ void append_padded(std::string& out, std::int64_t value, int width) {
 }  // namespace
 
 bool is_valid(const DateHour& when) {
-  if (when.year < 1 || when.year > kLastYear || when.month < 1 || when.month > 12) return false;
-  if (when.day < 1 || when.day > days_in_month(when.year, when.month)) return false;
-  return when.hour >= 0 && when.hour <= kHoursPerDay;
+  if (when.year < 1 || when.year > kLastYear || when.month < 1 || when.day < 1) return false;
+  return civil(when.year, when.month, when.day).ok() && when.hour >= 0 && when.hour <= kHoursPerDay;
 }
 
+bool is_leap_year(std::int32_t year) { return std::chrono::year(year).is_leap(); }
+
 std::int64_t day_number(std::int32_t year, std::int32_t month, std::int32_t day) {
-  // Counted from 1 March, so that the leap day is the last day of its year.
-  const std::int64_t y = month <= 2 ? std::int64_t{year} - 1 : year;
-  const std::int64_t era = floor_div(y, 400);
-  const std::int64_t year_of_era = y - era * 400;
-  const std::int64_t shifted_month = month > 2 ? month - 3 : month + 9;
-  const std::int64_t day_of_year = (153 * shifted_month + 2) / 5 + day - 1;
-  const std::int64_t day_of_era =
-      year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * kDaysPerEra + day_of_era - kEpochShift;
+  return std::chrono::sys_days(civil(year, month, day)).time_since_epoch().count();
+}
+
+std::int32_t day_of_year(const DateHour& when) {
+  return static_cast<std::int32_t>(day_number(when.year, when.month, when.day) -
+                                   day_number(when.year, 1, 1)) +
+         1;
+}
+
+DateHour as_hour_24(const DateHour& when) {
+  if (when.hour != 0 || !is_valid(when)) return when;
+  DateHour before = date_of_day(day_number(when.year, when.month, when.day) - 1);
+  before.hour = kHoursPerDay;
+  return before;
 }
 
 std::int64_t hour_number(const DateHour& when) {
@@ -62,19 +64,10 @@ std::int64_t hour_number(const DateHour& when) {
 }
 
 DateHour date_of_day(std::int64_t days) {
-  const std::int64_t z = days + kEpochShift;
-  const std::int64_t era = floor_div(z, kDaysPerEra);
-  const std::int64_t day_of_era = z - era * kDaysPerEra;
-  const std::int64_t year_of_era =
-      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const std::int64_t day_of_year =
-      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
-  const std::int64_t month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
-  const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
-  const std::int64_t day = day_of_year - (153 * shifted_month + 2) / 5 + 1;
-  return {static_cast<std::int32_t>(year), static_cast<std::int32_t>(month),
-          static_cast<std::int32_t>(day), 0};
+  const std::chrono::year_month_day date{std::chrono::sys_days(std::chrono::days(days))};
+  return {static_cast<std::int32_t>(date.year()),
+          static_cast<std::int32_t>(static_cast<unsigned>(date.month())),
+          static_cast<std::int32_t>(static_cast<unsigned>(date.day())), 0};
 }
 
 std::int64_t day_of_hour(std::int64_t hours) { return floor_div(hours, kHoursPerDay); }
@@ -129,9 +122,9 @@ std::string format_quarter(std::int64_t quarter) {
   return out;
 }
 
-}  // namespace korvadelin::qa
+}  // namespace korvadelin
 
-namespace korvadelin::qa {
+namespace korvadelin {
 
 void Period::extend(const DateHour& when) {
   const std::int64_t hour = hour_number(when);
@@ -146,4 +139,4 @@ void Period::extend(const DateHour& when) {
   seen = true;
 }
 
-}  // namespace korvadelin::qa
+}  // namespace korvadelin

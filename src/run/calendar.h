@@ -1,11 +1,12 @@
-// Calendar arithmetic for the quality report: the dates and hours written in the inputs become
-// numbers on one continuous clock, so that gaps, duplicate hours, days and quarters can be counted.
+// Calendar arithmetic shared by the programs (base side: no phase): the dates and hours written in
+// the inputs become numbers on one continuous clock, so that gaps, duplicate hours, days and
+// quarters can be counted, and dates can be moved by days. Built on std::chrono's civil calendar.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace korvadelin::qa {
+namespace korvadelin {
 
 // A date and hour as read from a record, not yet known to be valid.
 struct DateHour {
@@ -36,6 +37,15 @@ bool is_valid(const DateHour& when);
 // Days since 1970-01-01 of a valid date (proleptic Gregorian calendar).
 std::int64_t day_number(std::int32_t year, std::int32_t month, std::int32_t day);
 
+// The day of the year, 1 for 1 January, of a valid date.
+std::int32_t day_of_year(const DateHour& when);
+bool is_leap_year(std::int32_t year);
+
+// Hourly surface records may number a day's hours 00 to 23 or 01 to 24; AERMET files hour 00 as
+// hour 24 of the day before. That hour for hour 00 of a valid date; any other date and hour as it
+// is.
+DateHour as_hour_24(const DateHour& when);
+
 // Hours since 1970-01-01 00. Hour 24 of a day is hour 00 of the next, so that both ways of
 // numbering the hours of a day run on one clock.
 std::int64_t hour_number(const DateHour& when);
@@ -64,4 +74,4 @@ std::string format_date_hour(const DateHour& when);
 std::string format_hour(std::int32_t hour);  // "01"
 std::string format_quarter(std::int64_t quarter);
 
-}  // namespace korvadelin::qa
+}  // namespace korvadelin
