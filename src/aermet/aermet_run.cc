@@ -565,7 +565,8 @@ int run_aermet(int argc, const char* const* argv) {
   } catch (const AermetError& error) {
     write_unchecked(kStderr, std::string(kProgram) + error.text + "\n");
   } catch (const std::bad_alloc&) {
-    write_unchecked(kStderr, std::string(kProgram) + system_error_text(ENOMEM) + "\n");
+    // Memory is exhausted: a fixed text, nothing built.
+    report_memory_exhaustion(kStderr);
   }
   return kExitError;
 }
