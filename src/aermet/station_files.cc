@@ -15,7 +15,7 @@
 namespace korvadelin::aermet {
 namespace {
 
-constexpr std::size_t kPrecipitationItem = 5;
+constexpr std::size_t kPrecipitationItem = line1_item::kPrecipitation;
 // Thousandths of a millimetre to hundredths, truncated toward zero as the converter truncates.
 constexpr std::int32_t kThousandthsPerHundredth = 10;
 

@@ -10,16 +10,16 @@
 namespace korvadelin::aermet {
 namespace {
 
-// Items of the converter's lines, numbered as it numbers them.
-constexpr std::size_t kPrecipitationItem = 5;  // line 1, value 14 x 1000
-constexpr std::size_t kSeaLevelPressureItem = 6;
-constexpr std::size_t kStationPressureItem = 7;
-constexpr std::size_t kSkyCoverItem = 9;
-constexpr std::size_t kTemperatureItem = 7;  // line 2
-constexpr std::size_t kDewPointItem = 9;
-constexpr std::size_t kHumidityItem = 10;
-constexpr std::size_t kDirectionItem = 11;
-constexpr std::size_t kSpeedItem = 12;
+// Items of the converter's lines, as it numbers them.
+constexpr std::size_t kPrecipitationItem = line1_item::kPrecipitation;  // value 14 x 1000
+constexpr std::size_t kSeaLevelPressureItem = line1_item::kSeaLevelPressure;
+constexpr std::size_t kStationPressureItem = line1_item::kStationPressure;
+constexpr std::size_t kSkyCoverItem = line1_item::kSkyCover;
+constexpr std::size_t kTemperatureItem = line2_item::kTemperature;
+constexpr std::size_t kDewPointItem = line2_item::kDewPoint;
+constexpr std::size_t kHumidityItem = line2_item::kHumidity;
+constexpr std::size_t kDirectionItem = line2_item::kDirection;
+constexpr std::size_t kSpeedItem = line2_item::kSpeed;
 
 // AERMET 24142's missing codes for its EXTRACT columns.
 constexpr float kMissingPressure = 99999.0f;

@@ -9,11 +9,11 @@ namespace korvadelin::qa {
 namespace {
 
 // Items of the two lines, numbered from 1 as the converter's layouts write them.
-constexpr std::size_t kSeaLevelPressure = 6;  // line 1
-constexpr std::size_t kStationPressure = 7;   // line 1
-constexpr std::size_t kDryBulb = 7;           // line 2
-constexpr std::size_t kWetBulb = 8;           // line 2
-constexpr std::size_t kDewPoint = 9;          // line 2
+constexpr std::size_t kSeaLevelPressure = line1_item::kSeaLevelPressure;
+constexpr std::size_t kStationPressure = line1_item::kStationPressure;
+constexpr std::size_t kDryBulb = line2_item::kTemperature;
+constexpr std::size_t kWetBulb = line2_item::kWetBulb;
+constexpr std::size_t kDewPoint = line2_item::kDewPoint;
 
 std::string tenths_text(std::int32_t value, std::string_view unit) {
   return tenths(value) + ' ' + std::string(unit);

@@ -34,18 +34,18 @@ void count_lost(std::int64_t& count, std::vector<std::string>& listed, const Sur
 }  // namespace
 
 const std::array<SurfaceItem, kSurfaceItemCount> kSurfaceItems{{
-    {"line1.item5", "precipitation", 1, 5},
-    {"line1.item6", "sea-level pressure", 1, 6},
-    {"line1.item7", "station pressure", 1, 7},
-    {"line1.item8", "ceiling height", 1, 8},
-    {"line1.item9", "total sky cover", 1, 9},
-    {"line2.item6", "visibility", 2, 6},
-    {"line2.item7", "dry-bulb temperature", 2, 7},
-    {"line2.item8", "wet-bulb temperature", 2, 8},
-    {"line2.item9", "dew point", 2, 9},
-    {"line2.item10", "relative humidity", 2, 10},
-    {"line2.item11", "wind direction", 2, 11},
-    {"line2.item12", "wind speed", 2, 12},
+    {"line1.item5", "precipitation", 1, line1_item::kPrecipitation},
+    {"line1.item6", "sea-level pressure", 1, line1_item::kSeaLevelPressure},
+    {"line1.item7", "station pressure", 1, line1_item::kStationPressure},
+    {"line1.item8", "ceiling height", 1, line1_item::kCeiling},
+    {"line1.item9", "total sky cover", 1, line1_item::kSkyCover},
+    {"line2.item6", "visibility", 2, line2_item::kVisibility},
+    {"line2.item7", "dry-bulb temperature", 2, line2_item::kTemperature},
+    {"line2.item8", "wet-bulb temperature", 2, line2_item::kWetBulb},
+    {"line2.item9", "dew point", 2, line2_item::kDewPoint},
+    {"line2.item10", "relative humidity", 2, line2_item::kHumidity},
+    {"line2.item11", "wind direction", 2, line2_item::kDirection},
+    {"line2.item12", "wind speed", 2, line2_item::kSpeed},
 }};
 
 WrittenItems written_items(const SurfaceLine1& line1, const SurfaceLine2& line2) {

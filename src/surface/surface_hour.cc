@@ -50,8 +50,8 @@ constexpr std::array<ItemRule, 7> kLine2Rules{{
 
 constexpr std::size_t kLine1FirstRuleItem = 5;
 constexpr std::size_t kLine2FirstRuleItem = 6;
-constexpr std::size_t kDirectionItem = 11;
-constexpr std::size_t kSpeedItem = 12;
+constexpr std::size_t kDirectionItem = line2_item::kDirection;
+constexpr std::size_t kSpeedItem = line2_item::kSpeed;
 
 // Whether the rules of either line use value `value` (from 1).
 constexpr bool used_by_rules(std::size_t value) {

@@ -50,6 +50,26 @@ struct WindCarryOver {
   std::int32_t speed = kMissingWind;      // item 12, tenths
 };
 
+// The items of the two lines that the rules derive from values, by what they hold, numbered as
+// the lines number them (item n is items[n - 1]). The programs that read the hours (the quality
+// report, korvadelin-aermet) name the items through these.
+namespace line1_item {
+inline constexpr std::size_t kPrecipitation = 5;
+inline constexpr std::size_t kSeaLevelPressure = 6;
+inline constexpr std::size_t kStationPressure = 7;
+inline constexpr std::size_t kCeiling = 8;
+inline constexpr std::size_t kSkyCover = 9;
+}  // namespace line1_item
+namespace line2_item {
+inline constexpr std::size_t kVisibility = 6;
+inline constexpr std::size_t kTemperature = 7;
+inline constexpr std::size_t kWetBulb = 8;
+inline constexpr std::size_t kDewPoint = 9;
+inline constexpr std::size_t kHumidity = 10;
+inline constexpr std::size_t kDirection = 11;
+inline constexpr std::size_t kSpeed = 12;
+}  // namespace line2_item
+
 // The fourteen items of line 1; item n is items[n - 1].
 struct SurfaceLine1 {
   std::array<std::int32_t, 14> items{};
