@@ -4,8 +4,10 @@
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "records/field_input.h"
+#include "records/fixed_lines.h"
 #include "records/word_bytes.h"
 #include "run/failure.h"
 #include "run/files.h"
@@ -130,6 +132,72 @@ static_assert(kLineCheckOverread >= kWordSize);
   // At most 7 digits: the digits and 10^d are floats exactly, and one division rounds.
   const float magnitude = static_cast<float>(static_cast<std::int32_t>(value)) / field.scale;
   return negative ? -magnitude : magnitude;
+}
+
+// The number that the last `kCount` (1 to 8) of the 8 digit values in `values` stand for (the
+// most significant in the lowest byte, zeros before them), in as few multiply steps as it needs.
+template <std::int32_t kCount>
+[[gnu::always_inline]] constexpr std::uint32_t last_digits_value(std::uint64_t values) {
+  if constexpr (kCount <= 2) {
+    const std::uint64_t pair = values >> 48;
+    return static_cast<std::uint32_t>(((pair * (10 * 0x100 + 1)) >> 8) & 0xFF);
+  } else if constexpr (kCount <= 4) {
+    const std::uint64_t four = values >> 32;
+    const std::uint64_t pairs = ((four * (10 * 0x100 + 1)) >> 8) & 0x00FF00FFu;
+    return static_cast<std::uint32_t>(((pairs * (100 * 0x10000 + 1)) >> 16) & 0xFFFF);
+  } else {
+    return eight_digit_value(values);
+  }
+}
+static_assert(last_digits_value<2>(0x0907000000000000u) == 79);
+static_assert(last_digits_value<4>(0x0403020100000000u) == 1234);
+
+// The digits of a fixed column's field that line_fits_plan accepted, as a number, and its sign:
+// planned_digits with every mask known when the program is built.
+template <FixedColumn kColumn>
+[[gnu::always_inline]] inline std::uint32_t fixed_digits(const LineDigits& digits,
+                                                         bool& negative) {
+  static_assert(kColumn.width >= 1 && kColumn.width <= kWordWidth);
+  constexpr std::uint64_t kField = ~std::uint64_t{0} << (8 * (kWordWidth - kColumn.width));
+  const char* const end = reinterpret_cast<const char*>(digits.bytes) + kDigitsFront +
+                          static_cast<std::size_t>(kColumn.end());
+  const std::uint64_t word = load_word(end - kWordSize);
+  negative = (word & (kField & kHighBits)) != 0;
+  std::uint64_t values = word & (kField & kLowBits);
+  constexpr bool kPoint = kColumn.kind == StepKind::kReal && kColumn.digits > 0;
+  if constexpr (kPoint) {
+    // The point's byte is 0; the digits before it move up into its place.
+    constexpr std::uint64_t kBeforePoint =
+        (std::uint64_t{1} << (8 * (kWordWidth - 1 - kColumn.digits))) - 1;
+    const std::uint64_t before = values & kBeforePoint;
+    values = (values ^ before) | (before << 8);
+  }
+  return last_digits_value<kColumn.width - (kPoint ? 1 : 0)>(values);
+}
+
+// Sets the item of a fixed column from its field; false for an item of the other kind.
+template <FixedColumn kColumn>
+[[gnu::always_inline]] inline bool put_fixed_field(const LineDigits& digits,
+                                                   const InputItem& item) {
+  bool negative = false;
+  if constexpr (kColumn.kind == StepKind::kInteger) {
+    if (item.integer == nullptr) return item.real == nullptr;
+    const auto magnitude = static_cast<std::int32_t>(fixed_digits<kColumn>(digits, negative));
+    *item.integer = negative ? -magnitude : magnitude;
+  } else {
+    if (item.real == nullptr) return item.integer == nullptr;
+    constexpr float kScale = [] {
+      float scale = 1.0f;
+      for (std::int32_t d = 0; d < kColumn.digits; ++d) scale *= 10.0f;
+      return scale;
+    }();
+    // At most 7 digits: the digits and 10^d are floats exactly, and one division rounds.
+    const float magnitude =
+        static_cast<float>(static_cast<std::int32_t>(fixed_digits<kColumn>(digits, negative))) /
+        kScale;
+    *item.real = negative ? -magnitude : magnitude;
+  }
+  return true;
 }
 
 bool holds_line_end(const char* bytes, std::int32_t count) {
@@ -376,17 +444,32 @@ bool RecordReader::pass_rest_of_line(std::size_t length) {
   return false;
 }
 
+// The line at the read position when it fits `plan`, its digit values in `digits`; nullptr,
+// having consumed nothing, otherwise.
+const char* RecordReader::checked_line(const LinePlan& plan, LineDigits& digits) {
+  if (end_ - begin_ <= plan.length && !hold_line(plan.length)) return nullptr;
+  const char* const line = buffer_.get() + begin_;
+  // The division of real fields is the exact step, which needs round-to-nearest.
+  if (!rounds_to_nearest() || !line_fits_plan(plan, line, digits)) return nullptr;
+  return line;
+}
+
 // The planned path: the whole line is checked at once, then every field of a kept item converts
 // from its digits; the check has proved that the fields of checked-only items convert too.
 // Returns false, having consumed nothing, for a line that does not fit the plan or an item of the
 // wrong kind; the items it has set by then are all set again on the next path.
-bool RecordReader::read_planned_line(const LinePlan& plan, std::span<const InputItem> items) {
-  const std::size_t length = plan.length;
-  if (end_ - begin_ <= length && !hold_line(length)) return false;
-  const char* const line = buffer_.get() + begin_;
-  // The division of real fields is the exact step, which needs round-to-nearest.
+bool RecordReader::read_planned_line(const Layout& layout, std::span<const InputItem> items) {
+  switch (layout.fixed) {
+    case FixedLine::kUpperAirRecord:
+      return read_fixed_line<kUpperAirRecordColumns>(layout.plan, items);
+    case FixedLine::kSurfaceRecord:
+      return read_fixed_line<kSurfaceRecordColumns>(layout.plan, items);
+    default:
+      break;
+  }
+  const LinePlan& plan = layout.plan;
   LineDigits digits;
-  if (!rounds_to_nearest() || !line_fits_plan(plan, line, digits)) return false;
+  if (checked_line(plan, digits) == nullptr) return false;
   const PlannedField* field = plan.fields.data();
   for (const InputItem& item : items) {
     const PlannedField& planned = *field++;
@@ -403,7 +486,20 @@ bool RecordReader::read_planned_line(const LinePlan& plan, std::span<const Input
       return false;
     }
   }
-  pass_rest_of_line(length);
+  pass_rest_of_line(plan.length);
+  return true;
+}
+
+// The planned path of a fixed line: the same conversions, compiled for its columns.
+template <const auto& kColumns>
+bool RecordReader::read_fixed_line(const LinePlan& plan, std::span<const InputItem> items) {
+  LineDigits digits;
+  if (checked_line(plan, digits) == nullptr) return false;
+  const auto convert_all = [&]<std::size_t... n>(std::index_sequence<n...>) {
+    return (put_fixed_field<kColumns[n]>(digits, items[n]) && ...);
+  };
+  if (!convert_all(std::make_index_sequence<kColumns.size()>{})) return false;
+  pass_rest_of_line(plan.length);
   return true;
 }
 
@@ -478,7 +574,7 @@ bool RecordReader::read_record(const Layout& layout, std::span<const InputItem> 
   if (fast_) {
     if (observer_ == nullptr) {
       if (layout.plan.length != 0 && items.size() == layout.plan.fields.size() &&
-          read_planned_line(layout.plan, items)) {
+          read_planned_line(layout, items)) {
         return true;
       }
       if (read_clean_line<false>(layout, items)) return true;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "records/field_output.h"
+#include "records/fixed_lines.h"
 #include "records/word_bytes.h"
 #include "run/failure.h"
 #include "run/files.h"
@@ -94,6 +95,106 @@ constexpr std::array<std::uint32_t, kWordSize + 1> kPaddedLimits = {
   return true;
 }
 
+// ---- Whole fixed lines ----
+
+// The texts "00" to "99", the tens first.
+constexpr auto kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (std::uint32_t value = 0; value < 100; ++value) {
+    pairs[value] = static_cast<std::uint16_t>(('0' + value / 10) | (('0' + value % 10) << 8));
+  }
+  return pairs;
+}();
+
+// The word of a plain I field of 5 to 7 columns whose last column is the word's last byte, with
+// blanks before it; 0 when the value has no ready-made text.
+[[gnu::always_inline]] inline std::uint64_t plain_text(std::int32_t value, std::int32_t width) {
+  const std::uint32_t index = static_cast<std::uint32_t>(value) + kTableBound;
+  return index <= 2 * kTableBound ? kPlainTexts[index] : five_digit_text(value, width);
+}
+
+// One blank and an I5 field of `value` in the word's first 6 bytes, blanks after; false when the
+// value has no ready-made text.
+[[gnu::always_inline]] inline bool blank_and_i5(const OutputItem& item, std::uint64_t& word) {
+  const std::uint64_t text = plain_text(item.integer, 5);
+  word = (text >> 16) | (every_byte(' ') << 48);
+  return item.kind == StepKind::kInteger && text != 0;
+}
+
+// One blank and an I5.5 field of `value` in the word's first 6 bytes, blanks after.
+[[gnu::always_inline]] inline bool blank_and_i5_5(const OutputItem& item, std::uint64_t& word) {
+  const auto value = static_cast<std::uint32_t>(item.integer);
+  if (item.kind != StepKind::kInteger || value > static_cast<std::uint32_t>(kTableBound)) {
+    return false;
+  }
+  word = ((kPaddedTexts[value] >> 16) & ~std::uint64_t{0xFF}) | ' ' | (every_byte(' ') << 48);
+  return true;
+}
+
+// "( 7I7 )": each field one table word, written left to right so that each word's last byte is
+// covered by the next field, or by the line feed.
+bool put_level_line(std::span<const OutputItem> items, char* record) {
+  for (std::size_t n = 0; n < kLevelLineColumns.size(); ++n) {
+    const OutputItem& item = items[n];
+    const std::uint64_t text = plain_text(item.integer, 7);
+    if (item.kind != StepKind::kInteger || text == 0) return false;
+    store_word(record + 7 * n, (text >> 8) | (every_byte(' ') << 56));
+  }
+  record[kLevelLineLength] = '\n';
+  return true;
+}
+
+// "( 1X, 4I2.2, 4(1X,I5), 6(1X,I5))": a blank, the four date fields as digit pairs in one word,
+// then ten blanks-and-I5 words.
+bool put_surface_line1(std::span<const OutputItem> items, char* record) {
+  std::uint64_t date = 0;
+  for (std::size_t n = 0; n < 4; ++n) {
+    const auto value = static_cast<std::uint32_t>(items[n].integer);
+    if (items[n].kind != StepKind::kInteger || value >= kDigitPairs.size()) return false;
+    date |= std::uint64_t{kDigitPairs[value]} << (16 * n);
+  }
+  record[0] = ' ';
+  store_word(record + 1, date);
+  for (std::size_t n = 4; n < kSurfaceLine1Columns.size(); ++n) {
+    std::uint64_t word = 0;
+    if (!blank_and_i5(items[n], word)) return false;
+    store_word(record + kSurfaceLine1Columns[n].offset - 1, word);
+  }
+  record[kSurfaceLine1Length] = '\n';
+  return true;
+}
+
+// "( 8X, 5(1X,I5.5), 7(1X, I5), 2X, A1 )": eight blanks, five blanks-and-I5.5 words, seven
+// blanks-and-I5 words, whose trailing blanks are the 2X, then the letter.
+bool put_surface_line2(std::span<const OutputItem> items, char* record) {
+  const OutputItem& letter = items[12];
+  if (letter.kind != StepKind::kText || letter.text.size() != 1) return false;
+  store_word(record, every_byte(' '));
+  for (std::size_t n = 0; n < 12; ++n) {
+    std::uint64_t word = 0;
+    if (!(n < 5 ? blank_and_i5_5(items[n], word) : blank_and_i5(items[n], word))) return false;
+    store_word(record + kSurfaceLine2Columns[n].offset - 1, word);
+  }
+  record[kSurfaceLine2Columns[12].offset] = letter.text[0];
+  record[kSurfaceLine2Length] = '\n';
+  return true;
+}
+
+// Writes a whole fixed line and its line feed at `record`, with room for a word behind it; false
+// when the line or an item takes the column path.
+bool put_fixed_line(FixedLine line, std::span<const OutputItem> items, char* record) {
+  switch (line) {
+    case FixedLine::kLevelLine:
+      return items.size() == kLevelLineColumns.size() && put_level_line(items, record);
+    case FixedLine::kSurfaceLine1:
+      return items.size() == kSurfaceLine1Columns.size() && put_surface_line1(items, record);
+    case FixedLine::kSurfaceLine2:
+      return items.size() == kSurfaceLine2Columns.size() && put_surface_line2(items, record);
+    default:
+      return false;
+  }
+}
+
 // Writes an Iw or Iw.m field of width 1 to 8 as one word at `at`; the bytes after the field get
 // blanks. Gives false, writing nothing, for a field that takes the general conversion (a value
 // of more than 8 digits, or m = 0).
@@ -178,6 +279,7 @@ std::size_t column_record_length(const Layout& layout, std::size_t count) {
 [[gnu::always_inline]] inline bool put_in_columns(const Layout& layout,
                                                   std::span<const OutputItem> items,
                                                   std::size_t length, char* record) {
+  if (put_fixed_line(layout.fixed, items, record)) return true;
   const Column* column = layout.columns.data();
   std::int32_t skip = layout.leading_skip;  // before the field
   for (const OutputItem& item : items) {
@@ -210,9 +312,8 @@ bool format_in_columns(const Layout& layout, std::span<const OutputItem> items, 
 
 }  // namespace
 
-void format_record(const Layout& layout, std::span<const OutputItem> items, std::string& out) {
-  if (format_in_columns(layout, items, out)) return;
-
+void format_record_walk(const Layout& layout, std::span<const OutputItem> items,
+                        std::string& out) {
   struct Visitor {
     std::span<const OutputItem> items;
     std::string& out;
@@ -239,6 +340,30 @@ void format_record(const Layout& layout, std::span<const OutputItem> items, std:
   out += '\n';
 }
 
+void format_record(const Layout& layout, std::span<const OutputItem> items, std::string& out) {
+  if (!format_in_columns(layout, items, out)) format_record_walk(layout, items, out);
+}
+
+namespace {
+
+// Appends a record assembled apart to `file`; a record that fails is never ended, so only whole
+// records reach the file.
+template <class Format>
+void write_assembled(UnitFile& file, Format format) {
+  file.record_room(1);  // a unit obtained read-only fails before any item is looked at
+  std::string record;
+  try {
+    format(record);
+  } catch (RunFailure& failure) {
+    failure.attach_unit(file.unit(), UnitState::kOpen, file.path());
+    throw;
+  }
+  std::memcpy(file.record_room(record.size()), record.data(), record.size());
+  file.end_record(record.size());
+}
+
+}  // namespace
+
 void write_record(UnitFile& file, const Layout& layout, std::span<const OutputItem> items) {
   // The usual record goes straight into the unit's buffer; any other is assembled apart first.
   // Either way a record that fails is never ended, so only whole records reach the file.
@@ -248,16 +373,11 @@ void write_record(UnitFile& file, const Layout& layout, std::span<const OutputIt
       return;
     }
   }
-  file.record_room(1);  // a unit obtained read-only fails before any item is looked at
-  std::string record;
-  try {
-    format_record(layout, items, record);
-  } catch (RunFailure& failure) {
-    failure.attach_unit(file.unit(), UnitState::kOpen, file.path());
-    throw;
-  }
-  std::memcpy(file.record_room(record.size()), record.data(), record.size());
-  file.end_record(record.size());
+  write_assembled(file, [&](std::string& record) { format_record(layout, items, record); });
+}
+
+void write_record_walk(UnitFile& file, const Layout& layout, std::span<const OutputItem> items) {
+  write_assembled(file, [&](std::string& record) { format_record_walk(layout, items, record); });
 }
 
 }  // namespace korvadelin
