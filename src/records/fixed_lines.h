@@ -45,6 +45,8 @@ inline constexpr std::array<FixedColumn, 11> kUpperAirRecordColumns{{
     {StepKind::kReal, 6, 1, 49},
 }};
 
+static_assert(kUpperAirRecordColumns.back().end() == kUpperAirLineLength);
+
 inline constexpr std::size_t kSurfaceRecordValues = 46;
 inline constexpr auto kSurfaceRecordColumns = [] {
   std::array<FixedColumn, 4 + kSurfaceRecordValues> columns{{
@@ -59,6 +61,8 @@ inline constexpr auto kSurfaceRecordColumns = [] {
   }
   return columns;
 }();
+
+static_assert(kSurfaceRecordColumns.back().end() == kSurfaceLineLength);
 
 inline constexpr std::size_t kLevelLineLength = 49;
 inline constexpr auto kLevelLineColumns = [] {

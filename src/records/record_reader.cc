@@ -155,8 +155,7 @@ static_assert(last_digits_value<4>(0x0403020100000000u) == 1234);
 // The digits of a fixed column's field that line_fits_plan accepted, as a number, and its sign:
 // planned_digits with every mask known when the program is built.
 template <FixedColumn kColumn>
-[[gnu::always_inline]] inline std::uint32_t fixed_digits(const LineDigits& digits,
-                                                         bool& negative) {
+[[gnu::always_inline]] inline std::uint32_t fixed_digits(const LineDigits& digits, bool& negative) {
   static_assert(kColumn.width >= 1 && kColumn.width <= kWordWidth);
   constexpr std::uint64_t kField = ~std::uint64_t{0} << (8 * (kWordWidth - kColumn.width));
   const char* const end = reinterpret_cast<const char*>(digits.bytes) + kDigitsFront +
@@ -429,7 +428,7 @@ bool RecordReader::hold_line(std::size_t length) {
 
 // Passes over the rest of a clean line of `length` columns, of which most lines hold only the
 // line feed. Returns false when the end of the file ended it rather than a line feed.
-bool RecordReader::pass_rest_of_line(std::size_t length) {
+inline bool RecordReader::pass_rest_of_line(std::size_t length) {
   const char* const rest = buffer_.get() + begin_ + length;
   if (*rest == '\n') {
     begin_ += length + 1;
@@ -490,16 +489,22 @@ bool RecordReader::read_planned_line(const Layout& layout, std::span<const Input
   return true;
 }
 
-// The planned path of a fixed line: the same conversions, compiled for its columns.
+// The planned path of a fixed line: the same check and conversions, compiled for its columns.
 template <const auto& kColumns>
 bool RecordReader::read_fixed_line(const LinePlan& plan, std::span<const InputItem> items) {
+  constexpr auto kLength = static_cast<std::size_t>(kColumns.back().end());
+  if (plan.length != kLength) return false;
+  if (end_ - begin_ <= kLength && !hold_line(kLength)) return false;
   LineDigits digits;
-  if (checked_line(plan, digits) == nullptr) return false;
+  if (!rounds_to_nearest() ||
+      !line_of_length_fits_plan<kLength>(plan, buffer_.get() + begin_, digits)) {
+    return false;
+  }
   const auto convert_all = [&]<std::size_t... n>(std::index_sequence<n...>) {
     return (put_fixed_field<kColumns[n]>(digits, items[n]) && ...);
   };
   if (!convert_all(std::make_index_sequence<kColumns.size()>{})) return false;
-  pass_rest_of_line(plan.length);
+  pass_rest_of_line(kLength);
   return true;
 }
 

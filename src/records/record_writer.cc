@@ -106,6 +106,9 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
+constexpr std::uint64_t kBlankAndFiveAsterisks =
+    (every_byte('*') & 0x0000FFFFFFFFFF00u) | ' ' | (every_byte(' ') << 48);
+
 // The word of a plain I field of 5 to 7 columns whose last column is the word's last byte, with
 // blanks before it; 0 when the value has no ready-made text.
 [[gnu::always_inline]] inline std::uint64_t plain_text(std::int32_t value, std::int32_t width) {
@@ -113,21 +116,34 @@ constexpr auto kDigitPairs = [] {
   return index <= 2 * kTableBound ? kPlainTexts[index] : five_digit_text(value, width);
 }
 
-// One blank and an I5 field of `value` in the word's first 6 bytes, blanks after; false when the
-// value has no ready-made text.
-[[gnu::always_inline]] inline bool blank_and_i5(const OutputItem& item, std::uint64_t& word) {
-  const std::uint64_t text = plain_text(item.integer, 5);
-  word = (text >> 16) | (every_byte(' ') << 48);
-  return item.kind == StepKind::kInteger && text != 0;
+// A blank and an I5 field in the word's first 6 bytes, blanks after. A value without a ready-made
+// text is too wide: below -9999 or above 99999.
+[[gnu::always_inline]] inline std::uint64_t blank_and_i5(std::int32_t value) {
+  const std::uint64_t text = plain_text(value, 5);
+  return text != 0 ? (text >> 16) | (every_byte(' ') << 48) : kBlankAndFiveAsterisks;
 }
 
-// One blank and an I5.5 field of `value` in the word's first 6 bytes, blanks after.
-[[gnu::always_inline]] inline bool blank_and_i5_5(const OutputItem& item, std::uint64_t& word) {
-  const auto value = static_cast<std::uint32_t>(item.integer);
-  if (item.kind != StepKind::kInteger || value > static_cast<std::uint32_t>(kTableBound)) {
-    return false;
+// A blank and an I5.5 field in the word's first 6 bytes, blanks after. From 10^4 on it is the
+// plain I5 field; a negative value needs six columns.
+[[gnu::always_inline]] inline std::uint64_t blank_and_i5_5(std::int32_t value) {
+  const auto index = static_cast<std::uint32_t>(value);
+  if (index > static_cast<std::uint32_t>(kTableBound))
+    return blank_and_i5(value < 0 ? -100000 : value);
+  return ((kPaddedTexts[index] >> 16) & ~std::uint64_t{0xFF}) | ' ' | (every_byte(' ') << 48);
+}
+
+// The I2.2 field of `value`: its two digits, or two asterisks when it is negative (the sign needs
+// a third column) or above 99.
+[[gnu::always_inline]] inline std::uint64_t i2_2(std::int32_t value) {
+  const auto index = static_cast<std::uint32_t>(value);
+  return index < kDigitPairs.size() ? kDigitPairs[index] : std::uint64_t{'*' | ('*' << 8)};
+}
+
+// Whether the first `count` items are all integers.
+bool all_integers(std::span<const OutputItem> items, std::size_t count) {
+  for (std::size_t n = 0; n < count; ++n) {
+    if (items[n].kind != StepKind::kInteger) return false;
   }
-  word = ((kPaddedTexts[value] >> 16) & ~std::uint64_t{0xFF}) | ' ' | (every_byte(' ') << 48);
   return true;
 }
 
@@ -147,18 +163,13 @@ bool put_level_line(std::span<const OutputItem> items, char* record) {
 // "( 1X, 4I2.2, 4(1X,I5), 6(1X,I5))": a blank, the four date fields as digit pairs in one word,
 // then ten blanks-and-I5 words.
 bool put_surface_line1(std::span<const OutputItem> items, char* record) {
+  if (!all_integers(items, kSurfaceLine1Columns.size())) return false;
   std::uint64_t date = 0;
-  for (std::size_t n = 0; n < 4; ++n) {
-    const auto value = static_cast<std::uint32_t>(items[n].integer);
-    if (items[n].kind != StepKind::kInteger || value >= kDigitPairs.size()) return false;
-    date |= std::uint64_t{kDigitPairs[value]} << (16 * n);
-  }
+  for (std::size_t n = 0; n < 4; ++n) date |= i2_2(items[n].integer) << (16 * n);
   record[0] = ' ';
   store_word(record + 1, date);
   for (std::size_t n = 4; n < kSurfaceLine1Columns.size(); ++n) {
-    std::uint64_t word = 0;
-    if (!blank_and_i5(items[n], word)) return false;
-    store_word(record + kSurfaceLine1Columns[n].offset - 1, word);
+    store_word(record + kSurfaceLine1Columns[n].offset - 1, blank_and_i5(items[n].integer));
   }
   record[kSurfaceLine1Length] = '\n';
   return true;
@@ -168,12 +179,15 @@ bool put_surface_line1(std::span<const OutputItem> items, char* record) {
 // blanks-and-I5 words, whose trailing blanks are the 2X, then the letter.
 bool put_surface_line2(std::span<const OutputItem> items, char* record) {
   const OutputItem& letter = items[12];
-  if (letter.kind != StepKind::kText || letter.text.size() != 1) return false;
+  if (!all_integers(items, 12) || letter.kind != StepKind::kText || letter.text.size() != 1) {
+    return false;
+  }
   store_word(record, every_byte(' '));
-  for (std::size_t n = 0; n < 12; ++n) {
-    std::uint64_t word = 0;
-    if (!(n < 5 ? blank_and_i5_5(items[n], word) : blank_and_i5(items[n], word))) return false;
-    store_word(record + kSurfaceLine2Columns[n].offset - 1, word);
+  for (std::size_t n = 0; n < 5; ++n) {
+    store_word(record + kSurfaceLine2Columns[n].offset - 1, blank_and_i5_5(items[n].integer));
+  }
+  for (std::size_t n = 5; n < 12; ++n) {
+    store_word(record + kSurfaceLine2Columns[n].offset - 1, blank_and_i5(items[n].integer));
   }
   record[kSurfaceLine2Columns[12].offset] = letter.text[0];
   record[kSurfaceLine2Length] = '\n';
@@ -312,8 +326,7 @@ bool format_in_columns(const Layout& layout, std::span<const OutputItem> items, 
 
 }  // namespace
 
-void format_record_walk(const Layout& layout, std::span<const OutputItem> items,
-                        std::string& out) {
+void format_record_walk(const Layout& layout, std::span<const OutputItem> items, std::string& out) {
   struct Visitor {
     std::span<const OutputItem> items;
     std::string& out;

@@ -33,8 +33,7 @@ void format_record(const Layout& layout, std::span<const OutputItem> items, std:
 void write_record(UnitFile& file, const Layout& layout, std::span<const OutputItem> items);
 
 // The same two through the general walk alone: the reference that the fast paths must match.
-void format_record_walk(const Layout& layout, std::span<const OutputItem> items,
-                        std::string& out);
+void format_record_walk(const Layout& layout, std::span<const OutputItem> items, std::string& out);
 void write_record_walk(UnitFile& file, const Layout& layout, std::span<const OutputItem> items);
 
 }  // namespace korvadelin

@@ -18,8 +18,9 @@ void run_upperair_phase(UnitFile& input, UnitFile& output, const StationPosition
     }
   };
   for_each_upper_air_record(
-      input, [&](const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
-                 const SoundingAssembler& assembler) {
+      input,
+      [&](const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
+          const SoundingAssembler& assembler) {
         if (outcome != SoundingAssembler::Outcome::kCloses) return;
         // The block carries the station number of the record that closed it.
         write_fsl_block({assembler.levels(), assembler.date(), record.station, position},
