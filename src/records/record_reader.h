@@ -113,7 +113,7 @@ class RecordReader {
 
   const char* checked_line(const LinePlan& plan, LineDigits& digits);
   bool read_planned_line(const Layout& layout, std::span<const InputItem> items);
-  template <const auto& kColumns>
+  template <const auto& kColumns, bool kFourAtATime>
   bool read_fixed_line(const LinePlan& plan, std::span<const InputItem> items);
   bool pass_rest_of_line(std::size_t length);
   template <bool kObserved>

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "records/field_output.h"
 #include "records/fixed_lines.h"
@@ -149,15 +150,19 @@ bool all_integers(std::span<const OutputItem> items, std::size_t count) {
 
 // "( 7I7 )": each field one table word, written left to right so that each word's last byte is
 // covered by the next field, or by the line feed.
-bool put_level_line(std::span<const OutputItem> items, char* record) {
-  for (std::size_t n = 0; n < kLevelLineColumns.size(); ++n) {
-    const OutputItem& item = items[n];
-    const std::uint64_t text = plain_text(item.integer, 7);
-    if (item.kind != StepKind::kInteger || text == 0) return false;
-    store_word(record + 7 * n, (text >> 8) | (every_byte(' ') << 56));
-  }
+template <std::size_t... kFields>
+bool put_level_fields(std::span<const OutputItem> items, char* record,
+                      std::index_sequence<kFields...>) {
+  const std::array<std::uint64_t, sizeof...(kFields)> texts{
+      plain_text(items[kFields].integer, 7)...};
+  if (!((items[kFields].kind == StepKind::kInteger && texts[kFields] != 0) && ...)) return false;
+  (store_word(record + 7 * kFields, (texts[kFields] >> 8) | (every_byte(' ') << 56)), ...);
   record[kLevelLineLength] = '\n';
   return true;
+}
+
+bool put_level_line(std::span<const OutputItem> items, char* record) {
+  return put_level_fields(items, record, std::make_index_sequence<kLevelLineColumns.size()>{});
 }
 
 // "( 1X, 4I2.2, 4(1X,I5), 6(1X,I5))": a blank, the four date fields as digit pairs in one word,
