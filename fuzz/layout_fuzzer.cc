@@ -12,10 +12,14 @@
 //   gives the same values and the same end whether clean lines take the fixed-column path or
 //   every line takes the general walk; with some items checked only, the other items get the
 //   same values and the reading the same end on both paths, and an observer sees the same;
-// - the 32-byte line check gives every line the verdict and digit values of the 16-byte one.
+// - the 32-byte line check gives every line the verdict and digit values of the 16-byte one;
+// - a real field of up to 3 fraction digits, which has its own conversion, holds the digits of the
+//   general one (std::to_chars of the widened value) with its sign.
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +29,7 @@
 
 #include "fuzz_check.h"
 #include "records/field_input.h"
+#include "records/field_output.h"
 #include "records/layout.h"
 #include "records/line_plan.h"
 #include "records/record_reader.h"
@@ -378,6 +383,30 @@ void check_read(const Layout& layout, const std::vector<StepKind>& kinds,
   check(partial_seen.seen == general_seen.seen, "checked-only items are shown to an observer");
 }
 
+// Fixed-point fields of 0 to 3 fraction digits, wide enough for every float, against the general
+// conversion of the widened value.
+void check_short_fixed(Generator& generator) {
+  constexpr int kWidth = 60;  // a float's 39 integer digits, the point, 3 digits and the sign fit
+  for (int n = 0; n < 4; ++n) {
+    const float value = generator.real();
+    if (!std::isfinite(value)) continue;
+    for (int digits = 0; digits <= 3; ++digits) {
+      char buffer[64];
+      const char* end =
+          std::to_chars(buffer, buffer + sizeof buffer, std::fabs(static_cast<double>(value)),
+                        std::chars_format::fixed, digits)
+              .ptr;
+      std::string expected = (std::signbit(value) ? "-" : "") +
+                             std::string(buffer, static_cast<std::size_t>(end - buffer));
+      if (digits == 0) expected += '.';
+      expected.insert(0, static_cast<std::size_t>(kWidth) - expected.size(), ' ');
+      std::string field;
+      format_fixed(field, value, kWidth, digits);
+      check(field == expected, "a short fixed-point field holds the general conversion's digits");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvadelin::fuzz
 
@@ -414,6 +443,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(recorder.kinds.size() == item_count, "every item taken");
   Generator generator(input);
+  check_short_fixed(generator);
   check_write(layout, output_items(recorder.kinds, generator));
   // Each item checked only with even odds, or all of them for one input in four.
   const bool all_checked = generator.next() % 4 == 0;

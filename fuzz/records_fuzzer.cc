@@ -6,7 +6,9 @@
 //   lines of types 1, 2 and 3 and the level lines, all of 49 columns, as many in all as the
 //   count in the type 2 line says;
 // - the surface output alternates lines of 69 and 83 columns, two for every record; when the run
-//   completes on an input without CR, there is one record per line.
+//   completes on an input without CR, there is one record per line;
+// - each phase gives the same output, and the same failure, as a run that reads and writes every
+//   record through the general walk: the fixed lines' reads and writes against the reference.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,10 +42,18 @@ std::vector<std::string_view> lines_of(std::string_view text) {
   return lines;
 }
 
-// Runs `phase` on `input` bytes. Returns the output, and whether the phase completed.
+// What a phase made of one input: its output, and the text of its failure (empty when it
+// completed).
+struct PhaseResult {
+  std::string output;
+  std::string failure;
+  bool completed() const { return failure.empty(); }
+  bool operator==(const PhaseResult&) const = default;
+};
+
+// Runs `phase` on `input` bytes.
 template <class Phase>
-std::string run_phase(std::string_view input, int input_unit, int output_unit, Phase phase,
-                      bool& completed) {
+PhaseResult run_phase(std::string_view input, int input_unit, int output_unit, Phase phase) {
   const ScratchDirectory scratch;
   const std::string in_path = scratch.path("input");
   const std::string out_path = scratch.path("output");
@@ -51,7 +61,7 @@ std::string run_phase(std::string_view input, int input_unit, int output_unit, P
   write_file(out_path, "");
   UnitFile in(input_unit, in_path, true, {});
   UnitFile out(output_unit, out_path, false, {});
-  completed = true;
+  PhaseResult result;
   try {
     phase(in, out);
   } catch (const RunFailure& failure) {
@@ -61,11 +71,12 @@ std::string run_phase(std::string_view input, int input_unit, int output_unit, P
     check(failure.unit() == input_unit && failure.unit_state() == UnitState::kOpen &&
               failure.path() == in_path,
           "phase failure names the input unit");
-    completed = false;
+    result.failure = text;
   }
   in.finish();
   out.finish();
-  return read_file(out_path);
+  result.output = read_file(out_path);
+  return result;
 }
 
 std::int64_t integer_at(std::string_view line, std::size_t column, std::size_t width) {
@@ -121,14 +132,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const StationPosition position{23.5f, 120.25f, 31.6f};
 
-  bool completed = false;
-  const std::string upper_air = run_phase(
-      input, kUpperAirInputUnit, kUpperAirOutputUnit,
-      [&](UnitFile& in, UnitFile& out) { run_upperair_phase(in, out, position); }, completed);
-  check_upper_air_output(upper_air);
+  const auto upper_air_phase = [&position](ReadPath path) {
+    return [&position, path](UnitFile& in, UnitFile& out) {
+      run_upperair_phase(in, out, position, path);
+    };
+  };
+  const PhaseResult upper_air = run_phase(input, kUpperAirInputUnit, kUpperAirOutputUnit,
+                                          upper_air_phase(ReadPath::kFastWhenClean));
+  check_upper_air_output(upper_air.output);
+  check(upper_air == run_phase(input, kUpperAirInputUnit, kUpperAirOutputUnit,
+                               upper_air_phase(ReadPath::kGeneralWalk)),
+        "upper-air phase as through the general walk");
 
-  const std::string surface =
-      run_phase(input, kSurfaceInputUnit, kSurfaceOutputUnit, run_surface_phase, completed);
-  check_surface_output(input, surface, completed);
+  const auto surface_phase = [](ReadPath path) {
+    return [path](UnitFile& in, UnitFile& out) { run_surface_phase(in, out, path); };
+  };
+  const PhaseResult surface = run_phase(input, kSurfaceInputUnit, kSurfaceOutputUnit,
+                                        surface_phase(ReadPath::kFastWhenClean));
+  check_surface_output(input, surface.output, surface.completed());
+  check(surface == run_phase(input, kSurfaceInputUnit, kSurfaceOutputUnit,
+                             surface_phase(ReadPath::kGeneralWalk)),
+        "surface phase as through the general walk");
   return 0;
 }

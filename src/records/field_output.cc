@@ -1,9 +1,11 @@
 #include "records/field_output.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
 
 namespace korvadelin {
@@ -61,6 +63,39 @@ void format_nonfinite(std::string& out, std::size_t width, float value) {
                {.sign = negative ? "-" : "", .digits = width > word_limit ? "Infinity" : "Inf"});
 }
 
+// The fixed-point text that std::to_chars gives for `magnitude`, a widened float, with `fraction`
+// (0 to kShortFractionDigits) fraction digits, written at `buffer`; nullptr when the value is too
+// large for this way. A float's 24-bit significand times 10^d (d at most 3, 10 bits) has at most
+// 34 bits, so the product is exact in double, and so are its floor and the part after it: the
+// rounding, half to even, is decided exactly and in any rounding mode.
+constexpr int kShortFractionDigits = 3;
+constexpr double kShortScaleLimit = 0x1p53;
+constexpr std::array<double, kShortFractionDigits + 1> kShortScales = {1.0, 10.0, 100.0, 1000.0};
+
+char* short_fixed_text(char* buffer, double magnitude, int fraction) {
+  const double scaled = magnitude * kShortScales[static_cast<std::size_t>(fraction)];
+  if (!(scaled < kShortScaleLimit)) return nullptr;
+  const double whole = std::floor(scaled);
+  const double rest = scaled - whole;
+  auto units = static_cast<std::uint64_t>(whole);
+  if (rest > 0.5 || (rest == 0.5 && units % 2 == 1)) ++units;
+  // The digits, then the point moved in: at least one digit before it.
+  char digits[24];
+  char* const digits_end = std::to_chars(digits, digits + sizeof digits, units).ptr;
+  auto count = static_cast<std::size_t>(digits_end - digits);
+  const auto after = static_cast<std::size_t>(fraction);
+  char* at = buffer;
+  if (count <= after) {
+    *at++ = '0';
+    if (after > 0) *at++ = '.';
+    at = std::fill_n(at, after - count, '0');
+    return std::copy(digits, digits_end, at);
+  }
+  at = std::copy(digits, digits_end - after, at);
+  if (after > 0) *at++ = '.';
+  return std::copy(digits_end - after, digits_end, at);
+}
+
 }  // namespace
 
 void format_integer(std::string& out, std::int32_t value, int width, int min_digits) {
@@ -98,11 +133,16 @@ void format_fixed(std::string& out, float value, int width, int fraction_digits)
   char buffer[kFixedBufferSize];
   char* const last = buffer + sizeof buffer - 1;  // room for the point when d is 0
   const double magnitude = std::fabs(static_cast<double>(value));
-  const auto [end, error] =
-      std::to_chars(buffer, last, magnitude, std::chars_format::fixed, converted);
-  if (error != std::errc{}) {  // cannot happen: the buffer holds every single-precision value
-    append_asterisks(out, field_width);
-    return;
+  char* end =
+      converted <= kShortFractionDigits ? short_fixed_text(buffer, magnitude, converted) : nullptr;
+  if (end == nullptr) {
+    const auto [general_end, error] =
+        std::to_chars(buffer, last, magnitude, std::chars_format::fixed, converted);
+    if (error != std::errc{}) {  // cannot happen: the buffer holds every single-precision value
+      append_asterisks(out, field_width);
+      return;
+    }
+    end = general_end;
   }
   char* text_end = end;
   if (converted == 0) *text_end++ = '.';

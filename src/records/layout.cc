@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "records/fixed_lines.h"
 #include "records/word_bytes.h"
 #include "run/failure.h"
 
@@ -198,6 +199,7 @@ Layout parse_layout(std::string_view text) {
   Layout layout = LayoutParser(text).parse();
   place_columns(layout);
   layout.plan = plan_line(layout.columns);
+  layout.fixed = fixed_line_of(layout.columns);
   return layout;
 }
 

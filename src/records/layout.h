@@ -22,6 +22,7 @@ inline constexpr bool kFastPathBuilt = true;
 #endif
 
 enum class StepKind : std::uint8_t { kInteger, kReal, kText, kSkip };
+enum class FixedLine : std::uint8_t;  // records/fixed_lines.h
 
 // One element of the expanded descriptor sequence. `width` is w for I, F and A (-1 for a plain
 // A), and the count n for X. `digits` is m for Iw.m (-1 without), d for Fw.d, unused otherwise.
@@ -64,6 +65,9 @@ struct Layout {
   std::int32_t leading_skip = 0;  // X columns before the first data step
   // The whole-line check and conversion of a clean line, when every column holds a short number.
   LinePlan plan;
+  // Which of the system's fixed lines the columns are, if any (0: none): their reads and writes
+  // are compiled for those columns.
+  FixedLine fixed{};
 
   // One-line text form, such as "I6 1X I4 I2 I2 I2 3X F7.1 ... | restart 0".
   std::string dump() const;

@@ -219,40 +219,68 @@ struct Carries {
 
 }  // namespace
 
-#if defined(KORVADELIN_WIDE_LINE_CHECK)
 namespace {
 
-[[gnu::target("avx2")]] bool line_fits_plan_wide(const LinePlan& plan, const char* line,
-                                                 LineDigits& digits) {
-  const std::size_t halves = (plan.length + 2 * kPieceSize - 1) / (2 * kPieceSize);
+// The check of a line of `length` columns; with kLength, a length known when the program is
+// built, its loops are unrolled.
+template <std::size_t kLength>
+[[gnu::always_inline]] inline bool narrow_check(const LinePlan& plan, const char* line,
+                                                LineDigits& digits) {
+  const std::size_t length = kLength != 0 ? kLength : plan.length;
+  const std::size_t words = (length + 63) / 64;
+  const std::size_t pieces = (length + kPieceSize - 1) / kPieceSize;
   std::uint64_t faults = 0;
   Carries carries;
   std::memset(digits.bytes, 0, kDigitsFront);
-  for (std::size_t w = 0; w < plan.words; ++w) {
-    const WordClasses classes =
-        classify_word_wide(line + 64 * w, halves - 2 * w, digits.bytes + kDigitsFront + 64 * w);
-    faults |= word_faults(plan.masks[w], classes, carries);
-  }
-  return faults == 0;
-}
-
-}  // namespace
-#endif
-
-bool line_fits_plan(const LinePlan& plan, const char* line, LineDigits& digits) {
-#if defined(KORVADELIN_WIDE_LINE_CHECK)
-  if (plan.wide) return line_fits_plan_wide(plan, line, digits);
-#endif
-  const std::size_t pieces = (plan.length + kPieceSize - 1) / kPieceSize;
-  std::uint64_t faults = 0;
-  Carries carries;
-  std::memset(digits.bytes, 0, kDigitsFront);
-  for (std::size_t w = 0; w < plan.words; ++w) {
+  for (std::size_t w = 0; w < words; ++w) {
     const WordClasses classes =
         classify_word(line + 64 * w, pieces - 4 * w, digits.bytes + kDigitsFront + 64 * w);
     faults |= word_faults(plan.masks[w], classes, carries);
   }
   return faults == 0;
 }
+
+#if defined(KORVADELIN_WIDE_LINE_CHECK)
+template <std::size_t kLength>
+[[gnu::target("avx2")]] bool wide_check(const LinePlan& plan, const char* line,
+                                        LineDigits& digits) {
+  const std::size_t length = kLength != 0 ? kLength : plan.length;
+  const std::size_t words = (length + 63) / 64;
+  const std::size_t halves = (length + 2 * kPieceSize - 1) / (2 * kPieceSize);
+  std::uint64_t faults = 0;
+  Carries carries;
+  std::memset(digits.bytes, 0, kDigitsFront);
+  for (std::size_t w = 0; w < words; ++w) {
+    const WordClasses classes =
+        classify_word_wide(line + 64 * w, halves - 2 * w, digits.bytes + kDigitsFront + 64 * w);
+    faults |= word_faults(plan.masks[w], classes, carries);
+  }
+  return faults == 0;
+}
+#endif
+
+template <std::size_t kLength>
+[[gnu::always_inline]] inline bool check(const LinePlan& plan, const char* line,
+                                         LineDigits& digits) {
+#if defined(KORVADELIN_WIDE_LINE_CHECK)
+  if (plan.wide) return wide_check<kLength>(plan, line, digits);
+#endif
+  return narrow_check<kLength>(plan, line, digits);
+}
+
+}  // namespace
+
+bool line_fits_plan(const LinePlan& plan, const char* line, LineDigits& digits) {
+  return check<0>(plan, line, digits);
+}
+
+template <std::size_t kLength>
+bool line_of_length_fits_plan(const LinePlan& plan, const char* line, LineDigits& digits) {
+  return check<kLength>(plan, line, digits);
+}
+template bool line_of_length_fits_plan<kUpperAirLineLength>(const LinePlan&, const char*,
+                                                            LineDigits&);
+template bool line_of_length_fits_plan<kSurfaceLineLength>(const LinePlan&, const char*,
+                                                           LineDigits&);
 
 }  // namespace korvadelin

@@ -71,4 +71,11 @@ struct LineDigits {
 // Fills `digits` for the line's columns.
 bool line_fits_plan(const LinePlan& plan, const char* line, LineDigits& digits);
 
+// The same for a plan of kLength columns, with its loops unrolled: the lengths of the two fixed
+// input lines (records/fixed_lines.h).
+inline constexpr std::size_t kUpperAirLineLength = 55;
+inline constexpr std::size_t kSurfaceLineLength = 339;
+template <std::size_t kLength>
+bool line_of_length_fits_plan(const LinePlan& plan, const char* line, LineDigits& digits);
+
 }  // namespace korvadelin

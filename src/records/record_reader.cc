@@ -1,14 +1,22 @@
 #include "records/record_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "records/field_input.h"
+#include "records/fixed_lines.h"
 #include "records/word_bytes.h"
 #include "run/failure.h"
 #include "run/files.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KORVADELIN_WIDE_FIELDS 1
+#endif
 
 namespace korvadelin {
 namespace {
@@ -131,6 +139,201 @@ static_assert(kLineCheckOverread >= kWordSize);
   const float magnitude = static_cast<float>(static_cast<std::int32_t>(value)) / field.scale;
   return negative ? -magnitude : magnitude;
 }
+
+// The number that the last `kCount` (1 to 8) of the 8 digit values in `values` stand for (the
+// most significant in the lowest byte, zeros before them), in as few multiply steps as it needs.
+template <std::int32_t kCount>
+[[gnu::always_inline]] constexpr std::uint32_t last_digits_value(std::uint64_t values) {
+  if constexpr (kCount <= 2) {
+    const std::uint64_t pair = values >> 48;
+    return static_cast<std::uint32_t>(((pair * (10 * 0x100 + 1)) >> 8) & 0xFF);
+  } else if constexpr (kCount <= 4) {
+    const std::uint64_t four = values >> 32;
+    const std::uint64_t pairs = ((four * (10 * 0x100 + 1)) >> 8) & 0x00FF00FFu;
+    return static_cast<std::uint32_t>(((pairs * (100 * 0x10000 + 1)) >> 16) & 0xFFFF);
+  } else {
+    return eight_digit_value(values);
+  }
+}
+static_assert(last_digits_value<2>(0x0907000000000000u) == 79);
+static_assert(last_digits_value<4>(0x0403020100000000u) == 1234);
+
+// The digits of a fixed column's field that line_fits_plan accepted, as a number, and its sign:
+// planned_digits with every mask known when the program is built.
+template <FixedColumn kColumn>
+[[gnu::always_inline]] inline std::uint32_t fixed_digits(const LineDigits& digits, bool& negative) {
+  static_assert(kColumn.width >= 1 && kColumn.width <= kWordWidth);
+  constexpr std::uint64_t kField = ~std::uint64_t{0} << (8 * (kWordWidth - kColumn.width));
+  const char* const end = reinterpret_cast<const char*>(digits.bytes) + kDigitsFront +
+                          static_cast<std::size_t>(kColumn.end());
+  const std::uint64_t word = load_word(end - kWordSize);
+  negative = (word & (kField & kHighBits)) != 0;
+  std::uint64_t values = word & (kField & kLowBits);
+  constexpr bool kPoint = kColumn.kind == StepKind::kReal && kColumn.digits > 0;
+  if constexpr (kPoint) {
+    // The point's byte is 0; the digits before it move up into its place.
+    constexpr std::uint64_t kBeforePoint =
+        (std::uint64_t{1} << (8 * (kWordWidth - 1 - kColumn.digits))) - 1;
+    const std::uint64_t before = values & kBeforePoint;
+    values = (values ^ before) | (before << 8);
+  }
+  return last_digits_value<kColumn.width - (kPoint ? 1 : 0)>(values);
+}
+
+// Sets the item of a fixed column from its field; false for an item of the other kind.
+template <FixedColumn kColumn>
+[[gnu::always_inline]] inline bool put_fixed_field(const LineDigits& digits,
+                                                   const InputItem& item) {
+  bool negative = false;
+  if constexpr (kColumn.kind == StepKind::kInteger) {
+    if (item.integer == nullptr) return item.real == nullptr;
+    const auto magnitude = static_cast<std::int32_t>(fixed_digits<kColumn>(digits, negative));
+    *item.integer = negative ? -magnitude : magnitude;
+  } else {
+    if (item.real == nullptr) return item.integer == nullptr;
+    constexpr float kScale = [] {
+      float scale = 1.0f;
+      for (std::int32_t d = 0; d < kColumn.digits; ++d) scale *= 10.0f;
+      return scale;
+    }();
+    // At most 7 digits: the digits and 10^d are floats exactly, and one division rounds.
+    const float magnitude =
+        static_cast<float>(static_cast<std::int32_t>(fixed_digits<kColumn>(digits, negative))) /
+        kScale;
+    *item.real = negative ? -magnitude : magnitude;
+  }
+  return true;
+}
+
+#if defined(KORVADELIN_WIDE_FIELDS)
+// Four fields of a fixed line at once (AVX2): fields kFirst to kFirst + 3 (those beyond the line
+// are left out), each in one 64-bit lane as the word that ends with its last column, converted
+// by the steps of fixed_digits and put_fixed_field with each lane's masks and weights: digit
+// pairs by multiply-add, then pairs of pairs, then the two halves.
+template <const auto& kColumns, std::size_t kFirst>
+struct FieldGroup {
+  static constexpr std::size_t kCount = std::min<std::size_t>(4, kColumns.size() - kFirst);
+  // A lane's constant for each field of the group, 0 beyond it.
+  template <class Make>
+  static constexpr std::array<std::uint64_t, 4> lanes(Make make) {
+    std::array<std::uint64_t, 4> values{};
+    for (std::size_t k = 0; k < kCount; ++k) values[k] = make(kColumns[kFirst + k]);
+    return values;
+  }
+  static constexpr std::uint64_t field_bytes(const FixedColumn& column) {
+    return ~std::uint64_t{0} << (8 * (kWordWidth - column.width));
+  }
+  static constexpr auto kValues =
+      lanes([](const FixedColumn& column) { return field_bytes(column) & kLowBits; });
+  static constexpr auto kSigns =
+      lanes([](const FixedColumn& column) { return field_bytes(column) & kHighBits; });
+  static constexpr bool has_point(const FixedColumn& column) {
+    return column.kind == StepKind::kReal && column.digits > 0;
+  }
+  static constexpr auto kBeforePoint = lanes([](const FixedColumn& column) {
+    return has_point(column) ? (std::uint64_t{1} << (8 * (kWordWidth - 1 - column.digits))) - 1
+                             : std::uint64_t{0};
+  });
+  // 10^d in the lane's low half as a float's bits, 1.0 elsewhere.
+  static constexpr auto kScales = lanes([](const FixedColumn& column) {
+    float scale = 1.0f;
+    for (std::int32_t d = 0; d < column.digits && column.kind == StepKind::kReal; ++d) {
+      scale *= 10.0f;
+    }
+    return std::uint64_t{std::bit_cast<std::uint32_t>(1.0f)} << 32 |
+           std::bit_cast<std::uint32_t>(scale);
+  });
+  static constexpr bool kAnyPoint = [] {
+    for (std::size_t k = 0; k < kCount; ++k) {
+      if (has_point(kColumns[kFirst + k])) return true;
+    }
+    return false;
+  }();
+  static constexpr bool kAnyReal = [] {
+    for (std::size_t k = 0; k < kCount; ++k) {
+      if (kColumns[kFirst + k].kind == StepKind::kReal) return true;
+    }
+    return false;
+  }();
+};
+
+template <std::size_t kSize>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i lane_vector(
+    const std::array<std::uint64_t, kSize>& lanes) {
+  return _mm256_set_epi64x(static_cast<long long>(lanes[3]), static_cast<long long>(lanes[2]),
+                           static_cast<long long>(lanes[1]), static_cast<long long>(lanes[0]));
+}
+
+// Converts the fields of one group and sets their kept items; false for an item of the wrong
+// kind.
+template <const auto& kColumns, std::size_t kFirst>
+[[gnu::target("avx2"), gnu::always_inline]] inline bool put_field_group(
+    const LineDigits& digits, std::span<const InputItem> items) {
+  using Group = FieldGroup<kColumns, kFirst>;
+  constexpr std::size_t kCount = Group::kCount;
+  // A checked-only item's field is converted with the others and its value dropped.
+  const char* const base = reinterpret_cast<const char*>(digits.bytes) + kDigitsFront - kWordSize;
+  std::array<long long, 4> words{};
+  for (std::size_t k = 0; k < kCount; ++k) {
+    words[k] = static_cast<long long>(
+        load_word(base + static_cast<std::size_t>(kColumns[kFirst + k].end())));
+  }
+  const __m256i word = _mm256_set_epi64x(words[3], words[2], words[1], words[0]);
+  __m256i values = _mm256_and_si256(word, lane_vector(Group::kValues));
+  if constexpr (Group::kAnyPoint) {
+    const __m256i before = _mm256_and_si256(values, lane_vector(Group::kBeforePoint));
+    values = _mm256_or_si256(_mm256_xor_si256(values, before), _mm256_slli_epi64(before, 8));
+  }
+  // Each lane's digits, the most significant in its lowest byte, zeros before them.
+  const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi16(0x010A));
+  const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
+  const __m256i magnitude = _mm256_add_epi64(_mm256_mul_epu32(fours, _mm256_set1_epi64x(10000)),
+                                             _mm256_srli_epi64(fours, 32));
+  const __m256i signs = _mm256_and_si256(word, lane_vector(Group::kSigns));
+  const __m256i negative =
+      _mm256_cmpgt_epi64(_mm256_sad_epu8(signs, _mm256_setzero_si256()), _mm256_setzero_si256());
+  alignas(32) std::array<std::int32_t, 8> integers{};
+  _mm256_store_si256(reinterpret_cast<__m256i*>(integers.data()),
+                     _mm256_sub_epi64(_mm256_xor_si256(magnitude, negative), negative));
+  alignas(32) std::array<float, 8> reals{};
+  if constexpr (Group::kAnyReal) {
+    // At most 7 digits: the digits and 10^d are floats exactly, and one division rounds.
+    const __m256 quotient = _mm256_div_ps(_mm256_cvtepi32_ps(magnitude),
+                                          _mm256_castsi256_ps(lane_vector(Group::kScales)));
+    const __m256i sign_bits = _mm256_and_si256(negative, _mm256_set1_epi64x(0x80000000));
+    _mm256_store_ps(reals.data(), _mm256_xor_ps(quotient, _mm256_castsi256_ps(sign_bits)));
+  }
+  for (std::size_t k = 0; k < kCount; ++k) {
+    const InputItem& item = items[kFirst + k];
+    if (kColumns[kFirst + k].kind == StepKind::kInteger) {
+      if (item.integer != nullptr) {
+        *item.integer = integers[2 * k];
+      } else if (item.real != nullptr) {
+        return false;
+      }
+    } else if (item.real != nullptr) {
+      *item.real = reals[2 * k];
+    } else if (item.integer != nullptr) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every field of a fixed line, four at a time; false for an item of the wrong kind.
+template <const auto& kColumns, std::size_t... kGroups>
+[[gnu::target("avx2")]] bool put_field_groups(const LineDigits& digits,
+                                              std::span<const InputItem> items,
+                                              std::index_sequence<kGroups...>) {
+  return (put_field_group<kColumns, 4 * kGroups>(digits, items) && ...);
+}
+
+template <const auto& kColumns>
+bool put_fixed_fields_wide(const LineDigits& digits, std::span<const InputItem> items) {
+  return put_field_groups<kColumns>(digits, items,
+                                    std::make_index_sequence<(kColumns.size() + 3) / 4>{});
+}
+#endif
 
 bool holds_line_end(const char* bytes, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i) {
@@ -361,7 +564,7 @@ bool RecordReader::hold_line(std::size_t length) {
 
 // Passes over the rest of a clean line of `length` columns, of which most lines hold only the
 // line feed. Returns false when the end of the file ended it rather than a line feed.
-bool RecordReader::pass_rest_of_line(std::size_t length) {
+inline bool RecordReader::pass_rest_of_line(std::size_t length) {
   const char* const rest = buffer_.get() + begin_ + length;
   if (*rest == '\n') {
     begin_ += length + 1;
@@ -376,17 +579,32 @@ bool RecordReader::pass_rest_of_line(std::size_t length) {
   return false;
 }
 
+// The line at the read position when it fits `plan`, its digit values in `digits`; nullptr,
+// having consumed nothing, otherwise.
+const char* RecordReader::checked_line(const LinePlan& plan, LineDigits& digits) {
+  if (end_ - begin_ <= plan.length && !hold_line(plan.length)) return nullptr;
+  const char* const line = buffer_.get() + begin_;
+  // The division of real fields is the exact step, which needs round-to-nearest.
+  if (!rounds_to_nearest() || !line_fits_plan(plan, line, digits)) return nullptr;
+  return line;
+}
+
 // The planned path: the whole line is checked at once, then every field of a kept item converts
 // from its digits; the check has proved that the fields of checked-only items convert too.
 // Returns false, having consumed nothing, for a line that does not fit the plan or an item of the
 // wrong kind; the items it has set by then are all set again on the next path.
-bool RecordReader::read_planned_line(const LinePlan& plan, std::span<const InputItem> items) {
-  const std::size_t length = plan.length;
-  if (end_ - begin_ <= length && !hold_line(length)) return false;
-  const char* const line = buffer_.get() + begin_;
-  // The division of real fields is the exact step, which needs round-to-nearest.
+bool RecordReader::read_planned_line(const Layout& layout, std::span<const InputItem> items) {
+  switch (layout.fixed) {
+    case FixedLine::kUpperAirRecord:
+      return read_fixed_line<kUpperAirRecordColumns, true>(layout.plan, items);
+    case FixedLine::kSurfaceRecord:
+      return read_fixed_line<kSurfaceRecordColumns, false>(layout.plan, items);
+    default:
+      break;
+  }
+  const LinePlan& plan = layout.plan;
   LineDigits digits;
-  if (!rounds_to_nearest() || !line_fits_plan(plan, line, digits)) return false;
+  if (checked_line(plan, digits) == nullptr) return false;
   const PlannedField* field = plan.fields.data();
   for (const InputItem& item : items) {
     const PlannedField& planned = *field++;
@@ -403,7 +621,33 @@ bool RecordReader::read_planned_line(const LinePlan& plan, std::span<const Input
       return false;
     }
   }
-  pass_rest_of_line(length);
+  pass_rest_of_line(plan.length);
+  return true;
+}
+
+// The planned path of a fixed line: the same check and conversions, compiled for its columns.
+template <const auto& kColumns, bool kFourAtATime>
+bool RecordReader::read_fixed_line(const LinePlan& plan, std::span<const InputItem> items) {
+  constexpr auto kLength = static_cast<std::size_t>(kColumns.back().end());
+  if (plan.length != kLength) return false;
+  if (end_ - begin_ <= kLength && !hold_line(kLength)) return false;
+  LineDigits digits;
+  if (!rounds_to_nearest() ||
+      !line_of_length_fits_plan<kLength>(plan, buffer_.get() + begin_, digits)) {
+    return false;
+  }
+  const auto convert_all = [&]<std::size_t... n>(std::index_sequence<n...>) {
+#if defined(KORVADELIN_WIDE_FIELDS)
+    // Four at a time where every field is usually kept: the surface line keeps 16 of its 50
+    // fields, spread over 8 of its 13 groups of four, and one at a time takes fewer instructions.
+    if (kFourAtATime && plan.wide) {
+      return put_fixed_fields_wide<kColumns>(digits, items);
+    }
+#endif
+    return (put_fixed_field<kColumns[n]>(digits, items[n]) && ...);
+  };
+  if (!convert_all(std::make_index_sequence<kColumns.size()>{})) return false;
+  pass_rest_of_line(kLength);
   return true;
 }
 
@@ -478,7 +722,7 @@ bool RecordReader::read_record(const Layout& layout, std::span<const InputItem> 
   if (fast_) {
     if (observer_ == nullptr) {
       if (layout.plan.length != 0 && items.size() == layout.plan.fields.size() &&
-          read_planned_line(layout.plan, items)) {
+          read_planned_line(layout, items)) {
         return true;
       }
       if (read_clean_line<false>(layout, items)) return true;

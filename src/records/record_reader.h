@@ -111,7 +111,10 @@ class RecordReader {
     float real = 0.0f;
   };
 
-  bool read_planned_line(const LinePlan& plan, std::span<const InputItem> items);
+  const char* checked_line(const LinePlan& plan, LineDigits& digits);
+  bool read_planned_line(const Layout& layout, std::span<const InputItem> items);
+  template <const auto& kColumns, bool kFourAtATime>
+  bool read_fixed_line(const LinePlan& plan, std::span<const InputItem> items);
   bool pass_rest_of_line(std::size_t length);
   template <bool kObserved>
   bool read_clean_line(const Layout& layout, std::span<const InputItem> items);

@@ -4,8 +4,10 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "records/field_output.h"
+#include "records/fixed_lines.h"
 #include "records/word_bytes.h"
 #include "run/failure.h"
 #include "run/files.h"
@@ -94,6 +96,124 @@ constexpr std::array<std::uint32_t, kWordSize + 1> kPaddedLimits = {
   return true;
 }
 
+// ---- Whole fixed lines ----
+
+// The texts "00" to "99", the tens first.
+constexpr auto kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (std::uint32_t value = 0; value < 100; ++value) {
+    pairs[value] = static_cast<std::uint16_t>(('0' + value / 10) | (('0' + value % 10) << 8));
+  }
+  return pairs;
+}();
+
+constexpr std::uint64_t kBlankAndFiveAsterisks =
+    (every_byte('*') & 0x0000FFFFFFFFFF00u) | ' ' | (every_byte(' ') << 48);
+
+// The word of a plain I field of 5 to 7 columns whose last column is the word's last byte, with
+// blanks before it; 0 when the value has no ready-made text.
+[[gnu::always_inline]] inline std::uint64_t plain_text(std::int32_t value, std::int32_t width) {
+  const std::uint32_t index = static_cast<std::uint32_t>(value) + kTableBound;
+  return index <= 2 * kTableBound ? kPlainTexts[index] : five_digit_text(value, width);
+}
+
+// A blank and an I5 field in the word's first 6 bytes, blanks after. A value without a ready-made
+// text is too wide: below -9999 or above 99999.
+[[gnu::always_inline]] inline std::uint64_t blank_and_i5(std::int32_t value) {
+  const std::uint64_t text = plain_text(value, 5);
+  return text != 0 ? (text >> 16) | (every_byte(' ') << 48) : kBlankAndFiveAsterisks;
+}
+
+// A blank and an I5.5 field in the word's first 6 bytes, blanks after. From 10^4 on it is the
+// plain I5 field; a negative value needs six columns.
+[[gnu::always_inline]] inline std::uint64_t blank_and_i5_5(std::int32_t value) {
+  const auto index = static_cast<std::uint32_t>(value);
+  if (index > static_cast<std::uint32_t>(kTableBound))
+    return blank_and_i5(value < 0 ? -100000 : value);
+  return ((kPaddedTexts[index] >> 16) & ~std::uint64_t{0xFF}) | ' ' | (every_byte(' ') << 48);
+}
+
+// The I2.2 field of `value`: its two digits, or two asterisks when it is negative (the sign needs
+// a third column) or above 99.
+[[gnu::always_inline]] inline std::uint64_t i2_2(std::int32_t value) {
+  const auto index = static_cast<std::uint32_t>(value);
+  return index < kDigitPairs.size() ? kDigitPairs[index] : std::uint64_t{'*' | ('*' << 8)};
+}
+
+// Whether the first `count` items are all integers.
+bool all_integers(std::span<const OutputItem> items, std::size_t count) {
+  for (std::size_t n = 0; n < count; ++n) {
+    if (items[n].kind != StepKind::kInteger) return false;
+  }
+  return true;
+}
+
+// "( 7I7 )": each field one table word, written left to right so that each word's last byte is
+// covered by the next field, or by the line feed.
+template <std::size_t... kFields>
+bool put_level_fields(std::span<const OutputItem> items, char* record,
+                      std::index_sequence<kFields...>) {
+  const std::array<std::uint64_t, sizeof...(kFields)> texts{
+      plain_text(items[kFields].integer, 7)...};
+  if (!((items[kFields].kind == StepKind::kInteger && texts[kFields] != 0) && ...)) return false;
+  (store_word(record + 7 * kFields, (texts[kFields] >> 8) | (every_byte(' ') << 56)), ...);
+  record[kLevelLineLength] = '\n';
+  return true;
+}
+
+bool put_level_line(std::span<const OutputItem> items, char* record) {
+  return put_level_fields(items, record, std::make_index_sequence<kLevelLineColumns.size()>{});
+}
+
+// "( 1X, 4I2.2, 4(1X,I5), 6(1X,I5))": a blank, the four date fields as digit pairs in one word,
+// then ten blanks-and-I5 words.
+bool put_surface_line1(std::span<const OutputItem> items, char* record) {
+  if (!all_integers(items, kSurfaceLine1Columns.size())) return false;
+  std::uint64_t date = 0;
+  for (std::size_t n = 0; n < 4; ++n) date |= i2_2(items[n].integer) << (16 * n);
+  record[0] = ' ';
+  store_word(record + 1, date);
+  for (std::size_t n = 4; n < kSurfaceLine1Columns.size(); ++n) {
+    store_word(record + kSurfaceLine1Columns[n].offset - 1, blank_and_i5(items[n].integer));
+  }
+  record[kSurfaceLine1Length] = '\n';
+  return true;
+}
+
+// "( 8X, 5(1X,I5.5), 7(1X, I5), 2X, A1 )": eight blanks, five blanks-and-I5.5 words, seven
+// blanks-and-I5 words, whose trailing blanks are the 2X, then the letter.
+bool put_surface_line2(std::span<const OutputItem> items, char* record) {
+  const OutputItem& letter = items[12];
+  if (!all_integers(items, 12) || letter.kind != StepKind::kText || letter.text.size() != 1) {
+    return false;
+  }
+  store_word(record, every_byte(' '));
+  for (std::size_t n = 0; n < 5; ++n) {
+    store_word(record + kSurfaceLine2Columns[n].offset - 1, blank_and_i5_5(items[n].integer));
+  }
+  for (std::size_t n = 5; n < 12; ++n) {
+    store_word(record + kSurfaceLine2Columns[n].offset - 1, blank_and_i5(items[n].integer));
+  }
+  record[kSurfaceLine2Columns[12].offset] = letter.text[0];
+  record[kSurfaceLine2Length] = '\n';
+  return true;
+}
+
+// Writes a whole fixed line and its line feed at `record`, with room for a word behind it; false
+// when the line or an item takes the column path.
+bool put_fixed_line(FixedLine line, std::span<const OutputItem> items, char* record) {
+  switch (line) {
+    case FixedLine::kLevelLine:
+      return items.size() == kLevelLineColumns.size() && put_level_line(items, record);
+    case FixedLine::kSurfaceLine1:
+      return items.size() == kSurfaceLine1Columns.size() && put_surface_line1(items, record);
+    case FixedLine::kSurfaceLine2:
+      return items.size() == kSurfaceLine2Columns.size() && put_surface_line2(items, record);
+    default:
+      return false;
+  }
+}
+
 // Writes an Iw or Iw.m field of width 1 to 8 as one word at `at`; the bytes after the field get
 // blanks. Gives false, writing nothing, for a field that takes the general conversion (a value
 // of more than 8 digits, or m = 0).
@@ -178,6 +298,7 @@ std::size_t column_record_length(const Layout& layout, std::size_t count) {
 [[gnu::always_inline]] inline bool put_in_columns(const Layout& layout,
                                                   std::span<const OutputItem> items,
                                                   std::size_t length, char* record) {
+  if (put_fixed_line(layout.fixed, items, record)) return true;
   const Column* column = layout.columns.data();
   std::int32_t skip = layout.leading_skip;  // before the field
   for (const OutputItem& item : items) {
@@ -210,9 +331,7 @@ bool format_in_columns(const Layout& layout, std::span<const OutputItem> items, 
 
 }  // namespace
 
-void format_record(const Layout& layout, std::span<const OutputItem> items, std::string& out) {
-  if (format_in_columns(layout, items, out)) return;
-
+void format_record_walk(const Layout& layout, std::span<const OutputItem> items, std::string& out) {
   struct Visitor {
     std::span<const OutputItem> items;
     std::string& out;
@@ -239,6 +358,30 @@ void format_record(const Layout& layout, std::span<const OutputItem> items, std:
   out += '\n';
 }
 
+void format_record(const Layout& layout, std::span<const OutputItem> items, std::string& out) {
+  if (!format_in_columns(layout, items, out)) format_record_walk(layout, items, out);
+}
+
+namespace {
+
+// Appends a record assembled apart to `file`; a record that fails is never ended, so only whole
+// records reach the file.
+template <class Format>
+void write_assembled(UnitFile& file, Format format) {
+  file.record_room(1);  // a unit obtained read-only fails before any item is looked at
+  std::string record;
+  try {
+    format(record);
+  } catch (RunFailure& failure) {
+    failure.attach_unit(file.unit(), UnitState::kOpen, file.path());
+    throw;
+  }
+  std::memcpy(file.record_room(record.size()), record.data(), record.size());
+  file.end_record(record.size());
+}
+
+}  // namespace
+
 void write_record(UnitFile& file, const Layout& layout, std::span<const OutputItem> items) {
   // The usual record goes straight into the unit's buffer; any other is assembled apart first.
   // Either way a record that fails is never ended, so only whole records reach the file.
@@ -248,16 +391,11 @@ void write_record(UnitFile& file, const Layout& layout, std::span<const OutputIt
       return;
     }
   }
-  file.record_room(1);  // a unit obtained read-only fails before any item is looked at
-  std::string record;
-  try {
-    format_record(layout, items, record);
-  } catch (RunFailure& failure) {
-    failure.attach_unit(file.unit(), UnitState::kOpen, file.path());
-    throw;
-  }
-  std::memcpy(file.record_room(record.size()), record.data(), record.size());
-  file.end_record(record.size());
+  write_assembled(file, [&](std::string& record) { format_record(layout, items, record); });
+}
+
+void write_record_walk(UnitFile& file, const Layout& layout, std::span<const OutputItem> items) {
+  write_assembled(file, [&](std::string& record) { format_record_walk(layout, items, record); });
 }
 
 }  // namespace korvadelin

@@ -28,7 +28,12 @@ struct OutputItem {
 // not suit its data descriptor.
 void format_record(const Layout& layout, std::span<const OutputItem> items, std::string& out);
 
-// Appends one record to the output unit `file`.
+// Appends one record to the output unit `file`. A fixed line (records/fixed_lines.h) is written
+// whole from its values, any other record field by field at its columns where it can be.
 void write_record(UnitFile& file, const Layout& layout, std::span<const OutputItem> items);
+
+// The same two through the general walk alone: the reference that the fast paths must match.
+void format_record_walk(const Layout& layout, std::span<const OutputItem> items, std::string& out);
+void write_record_walk(UnitFile& file, const Layout& layout, std::span<const OutputItem> items);
 
 }  // namespace korvadelin

@@ -20,9 +20,10 @@ inline constexpr std::int64_t kSurfaceRecordBound = 1'000'000;
 // when given, sees the reading as it goes.
 template <class Visit>
 void for_each_surface_hour(UnitFile& input, SurfaceRecord& record, std::span<const InputItem> items,
-                           Visit&& visit, ReadObserver* observer = nullptr) {
+                           Visit&& visit, ReadObserver* observer = nullptr,
+                           ReadPath path = ReadPath::kFastWhenClean) {
   const Layout& layout = system_layouts().surface_record;
-  RecordReader reader(input, ReadPath::kFastWhenClean, observer);
+  RecordReader reader(input, path, observer);
   WindCarryOver carry;
   for (std::int64_t n = 0; n < kSurfaceRecordBound; ++n) {
     if (!read_record(reader, layout, items)) break;
@@ -31,6 +32,8 @@ void for_each_surface_hour(UnitFile& input, SurfaceRecord& record, std::span<con
   }
 }
 
-void run_surface_phase(UnitFile& input, UnitFile& output);
+// `path` kGeneralWalk reads and writes every record through the general walk: the reference that
+// the fast paths must match.
+void run_surface_phase(UnitFile& input, UnitFile& output, ReadPath path = ReadPath::kFastWhenClean);
 
 }  // namespace korvadelin

@@ -19,9 +19,10 @@ inline constexpr std::int64_t kUpperAirRecordBound = 10'000'000;
 // assembler and hands `visit(record, outcome, assembler)` what the assembler made of it.
 // `observer`, when given, sees the reading as it goes (a program that checks what it reads).
 template <class Visit>
-void for_each_upper_air_record(UnitFile& input, Visit&& visit, ReadObserver* observer = nullptr) {
+void for_each_upper_air_record(UnitFile& input, Visit&& visit, ReadObserver* observer = nullptr,
+                               ReadPath path = ReadPath::kFastWhenClean) {
   const Layout& layout = system_layouts().upper_air_record;
-  RecordReader reader(input, ReadPath::kFastWhenClean, observer);
+  RecordReader reader(input, path, observer);
   UpperAirRecord record;
   const auto items = input_items(record);
   SoundingAssembler assembler;
@@ -33,6 +34,9 @@ void for_each_upper_air_record(UnitFile& input, Visit&& visit, ReadObserver* obs
   }
 }
 
-void run_upperair_phase(UnitFile& input, UnitFile& output, const StationPosition& position);
+// `path` kGeneralWalk reads and writes every record through the general walk: the reference that
+// the fast paths must match.
+void run_upperair_phase(UnitFile& input, UnitFile& output, const StationPosition& position,
+                        ReadPath path = ReadPath::kFastWhenClean);
 
 }  // namespace korvadelin

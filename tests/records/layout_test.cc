@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "records/fixed_lines.h"
 #include "run/failure.h"
 
 namespace korvadelin {
@@ -37,6 +38,36 @@ TEST(ParseLayout, ExpandsToTheDescriptorSequence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(parse_layout(c.text).dump(), c.dump);
+  }
+}
+
+// Only a layout with exactly the columns of a fixed line takes the code compiled for it.
+TEST(ParseLayout, RecognisesTheFixedLines) {
+  struct Case {
+    const char* text;
+    FixedLine fixed;
+  };
+  const Case cases[] = {
+      {"(I6, 1X, I4, 3I2, 3X, F7.1, I6, 2F6.1, I4, F6.1)", FixedLine::kUpperAirRecord},
+      {"(7X, I4, 3I2, 5F7.1, F7.0, 40F7.1)", FixedLine::kSurfaceRecord},
+      {"( 7I7 )", FixedLine::kLevelLine},
+      {"(I7, 2I7, 4(I7))", FixedLine::kLevelLine},  // the same columns
+      {"( 1X, 4I2.2, 4(1X,I5), 6(1X,I5))", FixedLine::kSurfaceLine1},
+      {"( 8X, 5(1X,I5.5), 7(1X, I5), 2X, A1 )", FixedLine::kSurfaceLine2},
+      {"(I6, 1X, I4, 3I2, 3X, F7.1, I6, 2F6.1, I4, F6.2)", FixedLine::kNone},
+      {"(I6, 1X, I4, 3I2, 3X, F7.1, I6, 2F6.1, I4, F6.1, 1X)", FixedLine::kNone},
+      {"(7X, I4, 3I2, 6F7.1, 40F7.1)", FixedLine::kNone},
+      {"(7X, I4, 3I2, 5F7.1, F7.0, 39F7.1)", FixedLine::kNone},
+      {"( 6I7 )", FixedLine::kNone},
+      {"( 7I7, 1X )", FixedLine::kNone},
+      {"( 7I7.1 )", FixedLine::kNone},
+      {"( 1X, 4I2.1, 4(1X,I5), 6(1X,I5))", FixedLine::kNone},
+      {"( 8X, 5(1X,I5.5), 7(1X, I5), 2X, A2 )", FixedLine::kNone},
+      {"( 3I7, 6X, A4, I7 )", FixedLine::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parse_layout(c.text).fixed, c.fixed);
   }
 }
 
