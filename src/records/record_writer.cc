@@ -107,6 +107,7 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
+// A blank and the five asterisks of an I5 field too narrow for its value, then two blanks.
 constexpr std::uint64_t kBlankAndFiveAsterisks =
     (every_byte('*') & 0x0000FFFFFFFFFF00u) | ' ' | (every_byte(' ') << 48);
 
