@@ -210,11 +210,10 @@ void CompletenessCheck::sfc_line(std::string_view line) {
   }
   last_index_ = index;
   last_hour_ = at;
-  count_hour(at, *index, w);
+  count_hour(at, w);
 }
 
-void CompletenessCheck::count_hour(const SfcHour& at, std::int64_t /*index*/,
-                                   const std::vector<std::string_view>& w) {
+void CompletenessCheck::count_hour(const SfcHour& at, const std::vector<std::string_view>& w) {
   QuarterCompleteness& q = present_[quarter_key(at.year, at.month)];
   ++q.hours;
   const std::optional<double> speed = number_of(w[kSpeed]);

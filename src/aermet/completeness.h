@@ -101,7 +101,7 @@ class CompletenessCheck {
     bool operator==(const HourDigest&) const = default;
   };
   std::optional<int> full_year(int two_digits, std::optional<int>& last_year) const;
-  void count_hour(const SfcHour& hour, std::int64_t index, const std::vector<std::string_view>& w);
+  void count_hour(const SfcHour& hour, const std::vector<std::string_view>& w);
 
   std::optional<int> first_year_;
   std::optional<std::pair<SfcHour, SfcHour>> period_;

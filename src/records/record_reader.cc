@@ -140,6 +140,26 @@ static_assert(kLineCheckOverread >= kWordSize);
   return negative ? -magnitude : magnitude;
 }
 
+// Stores one converted field in its item: an integer field in an integer item, a real field in a
+// real item, nothing in a checked-only item. An item of the other kind gives false, so that the
+// walk reads the line again and reports it. The value is made only when it is stored.
+template <class Integer, class Real>
+[[gnu::always_inline]] inline bool store_field(const InputItem& item, bool integer_field,
+                                               Integer&& integer, Real&& real) {
+  if (integer_field) {
+    if (item.integer != nullptr) {
+      *item.integer = integer();
+    } else if (item.real != nullptr) {
+      return false;
+    }
+  } else if (item.real != nullptr) {
+    *item.real = real();
+  } else if (item.integer != nullptr) {
+    return false;
+  }
+  return true;
+}
+
 // The number that the last `kCount` (1 to 8) of the 8 digit values in `values` stand for (the
 // most significant in the lowest byte, zeros before them), in as few multiply steps as it needs.
 template <std::int32_t kCount>
@@ -304,16 +324,9 @@ template <const auto& kColumns, std::size_t kFirst>
     _mm256_store_ps(reals.data(), _mm256_xor_ps(quotient, _mm256_castsi256_ps(sign_bits)));
   }
   for (std::size_t k = 0; k < kCount; ++k) {
-    const InputItem& item = items[kFirst + k];
-    if (kColumns[kFirst + k].kind == StepKind::kInteger) {
-      if (item.integer != nullptr) {
-        *item.integer = integers[2 * k];
-      } else if (item.real != nullptr) {
-        return false;
-      }
-    } else if (item.real != nullptr) {
-      *item.real = reals[2 * k];
-    } else if (item.integer != nullptr) {
+    if (!store_field(
+            items[kFirst + k], kColumns[kFirst + k].kind == StepKind::kInteger,
+            [&] { return integers[2 * k]; }, [&] { return reals[2 * k]; })) {
       return false;
     }
   }
@@ -608,16 +621,9 @@ bool RecordReader::read_planned_line(const Layout& layout, std::span<const Input
   const PlannedField* field = plan.fields.data();
   for (const InputItem& item : items) {
     const PlannedField& planned = *field++;
-    // An item of the other kind goes to the walk, which reports it.
-    if (planned.integer) {
-      if (item.integer != nullptr) {
-        *item.integer = planned_integer(planned, digits);
-      } else if (item.real != nullptr) {
-        return false;
-      }
-    } else if (item.real != nullptr) {
-      *item.real = planned_real(planned, digits);
-    } else if (item.integer != nullptr) {
+    if (!store_field(
+            item, planned.integer, [&] { return planned_integer(planned, digits); },
+            [&] { return planned_real(planned, digits); })) {
       return false;
     }
   }
