@@ -48,12 +48,6 @@ void say(std::string_view english, std::string_view chinese) {
 
 std::string count_text(std::int64_t n) { return std::to_string(n); }
 
-CalendarDate shifted(const CalendarDate& date, int days) {
-  if (!is_valid({date.year, date.month, date.day, 0})) return date;
-  const DateHour moved = date_of_day(day_number(date.year, date.month, date.day) + days);
-  return {moved.year, moved.month, moved.day};
-}
-
 // Every name this program or AERMET writes in the output folder.
 std::vector<std::string> planned_names(const Route& route) {
   std::vector<std::string> names{route.upper_air_file, route.surface_file, route.surface_output,
@@ -176,8 +170,7 @@ void judge_inputs(const AermetOptions& options, const qa::Assessment& assessment
 }
 
 // A period of years that the release's files cannot carry stops the run before anything runs.
-void refuse_years(const AermetOptions& options, const CalendarDate& first,
-                  const CalendarDate& last) {
+void refuse_years(const AermetOptions& options, const DateHour& first, const DateHour& last) {
   const YearRange years = years_carried(options.release);
   if (first.year >= years.first && last.year <= years.last) return;
   const std::string release(release_name(options.release));
@@ -250,8 +243,8 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
   refuse_years(options, std::min(soundings.first, hours.first),
                std::max(soundings.last, hours.last));
   // A day on either side, so that the time adjustment leaves no sounding outside the window.
-  plan.upper_air_first = shifted(soundings.first, -1);
-  plan.upper_air_last = shifted(soundings.last, 1);
+  plan.upper_air_first = shifted_by_days(soundings.first, -1);
+  plan.upper_air_last = shifted_by_days(soundings.last, 1);
   plan.surface_first = hours.first;
   plan.surface_last = hours.last;
   plan.asos = options.asos;
@@ -378,9 +371,9 @@ std::optional<Completeness> judge_outputs(const AermetOptions& options, const Ru
   const std::optional<Completeness> c = check_completeness(
       dir + route.surface_output, dir + route.profile_output, plan.surface_first.year,
       std::pair{
-          SfcHour{plan.surface_first.year, plan.surface_first.month, plan.surface_first.day, 1},
-          SfcHour{plan.surface_last.year, plan.surface_last.month, plan.surface_last.day,
-                  kLastHour}});
+          DateHour{plan.surface_first.year, plan.surface_first.month, plan.surface_first.day, 1},
+          DateHour{plan.surface_last.year, plan.surface_last.month, plan.surface_last.day,
+                   kLastHour}});
   if (!c) return std::nullopt;
   const std::string hours = std::to_string(c->sfc_hours);
   const std::string profile_hours = std::to_string(c->pfl_hours);

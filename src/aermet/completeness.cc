@@ -62,7 +62,7 @@ std::optional<std::int64_t> valid_day_number(int year, int month, int day) {
 }
 
 // Hour 1 of a day is its first, hour 24 its last.
-std::optional<std::int64_t> hour_index(const SfcHour& h) {
+std::optional<std::int64_t> hour_index(const DateHour& h) {
   if (h.hour < 1 || h.hour > kHoursPerDay) return std::nullopt;
   const std::optional<std::int64_t> day = valid_day_number(h.year, h.month, h.day);
   if (!day) return std::nullopt;
@@ -70,8 +70,6 @@ std::optional<std::int64_t> hour_index(const SfcHour& h) {
 }
 
 int quarter_key(int year, int month) { return year * kQuarters + (month - 1) / kMonthsPerQuarter; }
-
-std::string two_digits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 // The header's words: the position, then "UA_ID:", "SF_ID:", "OS_ID:" and "VERSION:" each before
 // its value; an identifier left blank is empty.
@@ -116,12 +114,6 @@ bool missing_for_aermod(const std::vector<std::string_view>& w) {
 
 }  // namespace
 
-std::string date_text(const SfcHour& h) {
-  return std::to_string(h.year) + '-' + two_digits(h.month) + '-' + two_digits(h.day);
-}
-
-std::string hour_text(const SfcHour& h) { return date_text(h) + ' ' + two_digits(h.hour); }
-
 std::string complete_percent(const QuarterCompleteness& q) {
   if (q.hours <= 0) return "0.0";
   const std::int64_t tenths = (q.hours - q.missing) * kTenthsOfPercent / q.hours;
@@ -144,7 +136,7 @@ void CompletenessCheck::HourDigest::add(std::int64_t index) {
 }
 
 CompletenessCheck::CompletenessCheck(std::optional<int> first_year,
-                                     std::optional<std::pair<SfcHour, SfcHour>> period)
+                                     std::optional<std::pair<DateHour, DateHour>> period)
     : first_year_(first_year), period_(period) {}
 
 std::optional<int> CompletenessCheck::full_year(int two_digits,
@@ -178,7 +170,7 @@ void CompletenessCheck::sfc_line(std::string_view line) {
   const std::optional<int> month = year ? whole_number(w[kMonth]) : std::nullopt;
   const std::optional<int> day = month ? whole_number(w[kDay]) : std::nullopt;
   const std::optional<int> hour = day ? whole_number(w[kHour]) : std::nullopt;
-  const SfcHour at{year.value_or(0), month.value_or(0), day.value_or(0), hour.value_or(0)};
+  const DateHour at{year.value_or(0), month.value_or(0), day.value_or(0), hour.value_or(0)};
   const std::optional<std::int64_t> index = hour ? hour_index(at) : std::nullopt;
   if (!index) {
     ++result_.unreadable_lines;
@@ -213,7 +205,7 @@ void CompletenessCheck::sfc_line(std::string_view line) {
   count_hour(at, w);
 }
 
-void CompletenessCheck::count_hour(const SfcHour& at, const std::vector<std::string_view>& w) {
+void CompletenessCheck::count_hour(const DateHour& at, const std::vector<std::string_view>& w) {
   QuarterCompleteness& q = present_[quarter_key(at.year, at.month)];
   ++q.hours;
   const std::optional<double> speed = number_of(w[kSpeed]);
@@ -227,7 +219,7 @@ void CompletenessCheck::count_hour(const SfcHour& at, const std::vector<std::str
   const bool convective = obukhov && *obukhov < 0.0 && *obukhov >= kMissingObukhov;
   if (!convective || (height && *height >= 0.0 && *height <= kHighestMixingHeight)) return;
   ++result_.convective_without_height;
-  const std::string date = date_text(at);
+  const std::string date = format_date(at);
   if (date == last_day_without_height_) return;
   last_day_without_height_ = date;
   ++result_.days_without_height;
@@ -257,8 +249,8 @@ Completeness CompletenessCheck::finish() {
   // The period: the data's when known, widened to every hour the .SFC holds.
   std::int64_t first = *first_index_;
   std::int64_t last = *last_index_;
-  SfcHour first_hour = first_hour_;
-  SfcHour last_hour = last_hour_;
+  DateHour first_hour = first_hour_;
+  DateHour last_hour = last_hour_;
   if (period_) {
     const std::optional<std::int64_t> from = hour_index(period_->first);
     const std::optional<std::int64_t> to = hour_index(period_->second);
@@ -293,10 +285,9 @@ Completeness CompletenessCheck::finish() {
   return result;
 }
 
-std::optional<Completeness> check_completeness(const std::string& sfc_path,
-                                               const std::string& pfl_path,
-                                               std::optional<int> first_year,
-                                               std::optional<std::pair<SfcHour, SfcHour>> period) {
+std::optional<Completeness> check_completeness(
+    const std::string& sfc_path, const std::string& pfl_path, std::optional<int> first_year,
+    std::optional<std::pair<DateHour, DateHour>> period) {
   CompletenessCheck check(first_year, period);
   if (!for_each_line(sfc_path, [&check](std::string_view line) { check.sfc_line(line); }) ||
       !for_each_line(pfl_path, [&check](std::string_view line) { check.pfl_line(line); })) {

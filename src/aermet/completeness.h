@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "run/calendar.h"
+
 namespace korvadelin::aermet {
 
 // The .SFC's first line: the position, the station identifiers and AERMET's release.
@@ -37,18 +39,6 @@ struct QuarterCompleteness {
 std::string complete_percent(const QuarterCompleteness& quarter);
 bool meets_quarter_bound(const QuarterCompleteness& quarter);
 
-// Calendar hours are counted from 1 to 24 as the .SFC numbers them, hour 24 closing its day.
-struct SfcHour {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-};
-
-// "2015-06-02", and with the hour "2015-06-02 07".
-std::string date_text(const SfcHour& hour);
-std::string hour_text(const SfcHour& hour);
-
 // A place where the .SFC's hours are out of sequence: AERMOD stops there.
 enum class SequenceFault { kGap, kDuplicate, kBackward };
 
@@ -61,8 +51,8 @@ struct Completeness {
   std::int64_t duplicates = 0;
   std::int64_t backward = 0;
   std::optional<SequenceFault> first_fault;
-  SfcHour first_fault_at;     // the hour that broke the sequence
-  SfcHour first_fault_after;  // and the hour before it
+  DateHour first_fault_at;     // the hour that broke the sequence
+  DateHour first_fault_after;  // and the hour before it
   std::vector<QuarterCompleteness> quarters;
   QuarterCompleteness whole;
   std::int64_t convective_without_height = 0;  // hours (a convective hour without Zic)
@@ -84,9 +74,10 @@ class CompletenessCheck {
  public:
   // `first_year`: the four-digit year of the first hour when it is known; otherwise years 00 to 49
   // are taken as 2000 to 2049 and 50 to 99 as 1950 to 1999. Later years follow on from the first.
-  // `period`: the first and last hour of the data, when known; otherwise those of the .SFC.
+  // `period`: the first and last hour of the data, when known; otherwise those of the .SFC. Hours
+  // here are numbered 1 to 24 as the .SFC numbers them, hour 24 closing its day.
   explicit CompletenessCheck(std::optional<int> first_year = std::nullopt,
-                             std::optional<std::pair<SfcHour, SfcHour>> period = std::nullopt);
+                             std::optional<std::pair<DateHour, DateHour>> period = std::nullopt);
 
   void sfc_line(std::string_view line);
   void pfl_line(std::string_view line);
@@ -101,18 +92,18 @@ class CompletenessCheck {
     bool operator==(const HourDigest&) const = default;
   };
   std::optional<int> full_year(int two_digits, std::optional<int>& last_year) const;
-  void count_hour(const SfcHour& hour, const std::vector<std::string_view>& w);
+  void count_hour(const DateHour& hour, const std::vector<std::string_view>& w);
 
   std::optional<int> first_year_;
-  std::optional<std::pair<SfcHour, SfcHour>> period_;
+  std::optional<std::pair<DateHour, DateHour>> period_;
   Completeness result_;
   bool header_seen_ = false;
   std::optional<int> sfc_year_;  // the last .SFC year, four digits
   std::optional<int> pfl_year_;
   std::optional<std::int64_t> last_index_;
   std::optional<std::int64_t> first_index_;
-  SfcHour first_hour_;
-  SfcHour last_hour_;
+  DateHour first_hour_;
+  DateHour last_hour_;
   std::optional<std::int64_t> last_pfl_index_;
   HourDigest sfc_digest_;
   HourDigest pfl_digest_;
@@ -125,7 +116,7 @@ class CompletenessCheck {
 std::optional<Completeness> check_completeness(
     const std::string& sfc_path, const std::string& pfl_path,
     std::optional<int> first_year = std::nullopt,
-    std::optional<std::pair<SfcHour, SfcHour>> period = std::nullopt);
+    std::optional<std::pair<DateHour, DateHour>> period = std::nullopt);
 
 // The file completeness.csv: "year,quarter,hours,calm,missing,complete_percent", a row per
 // quarter, and "all,all,..." for the whole period.

@@ -30,8 +30,8 @@ std::string quarter_line(const QuarterCompleteness& q, bool whole) {
 std::string fault_lines(const Completeness& c) {
   std::string text;
   if (c.first_fault) {
-    const std::string at = hour_text(c.first_fault_at);
-    const std::string after = hour_text(c.first_fault_after);
+    const std::string at = format_date_hour(c.first_fault_at);
+    const std::string after = format_date_hour(c.first_fault_after);
     const char* kinds[] = {"a gap", "a duplicate hour", "a backward hour"};
     const char* kinds_zh[] = {"缺漏", "重複的小時", "倒退的小時"};
     const auto kind = static_cast<std::size_t>(*c.first_fault);

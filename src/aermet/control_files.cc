@@ -8,22 +8,14 @@ namespace {
 // The anemometer height of the surface station, metres: the usual height for surface winds.
 constexpr double kWindHeight = 10.0;
 
-std::string two_digits(std::int32_t value) {
-  return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
-}
-
-std::string date_text(const CalendarDate& date) {
-  return std::to_string(date.year) + '/' + two_digits(date.month) + '/' + two_digits(date.day);
-}
-
 std::string card(std::string_view keyword, const std::string& fields) {
   std::string line = "   " + std::string(keyword);
   line.resize(std::max<std::size_t>(line.size() + 1, 14), ' ');
   return line + fields + '\n';
 }
 
-std::string xdates(const CalendarDate& first, const CalendarDate& last) {
-  return card("XDATES", date_text(first) + "  TO  " + date_text(last));
+std::string xdates(const DateHour& first, const DateHour& last) {
+  return card("XDATES", format_date(first, '/') + "  TO  " + format_date(last, '/'));
 }
 
 std::string location(const AermetLocation& where, bool with_elevation) {

@@ -54,10 +54,10 @@ struct RunPlan {
   Release release = Release::k24142;
   AermetLocation upper_air;
   AermetLocation surface;
-  CalendarDate upper_air_first;  // the upper-air extraction window
-  CalendarDate upper_air_last;
-  CalendarDate surface_first;  // the surface hours' dates
-  CalendarDate surface_last;
+  DateHour upper_air_first;  // the upper-air extraction window
+  DateHour upper_air_last;
+  DateHour surface_first;  // the surface hours' dates
+  DateHour surface_last;
   bool asos = false;
   SiteTable site;
   std::optional<SoundingWindow> window;  // the morning sounding's window around sunrise

@@ -37,7 +37,7 @@ struct Spread {
 // The solar declination and the equation of time from the fractional year, in the Fourier forms
 // of the astronomical almanac's low-precision formulae: a minute or two of error, well within
 // the margin the window keeps.
-std::optional<double> sunrise_hour(const CalendarDate& date, double latitude, double longitude,
+std::optional<double> sunrise_hour(const DateHour& date, double latitude, double longitude,
                                    int utc_offset) {
   const DateHour when{date.year, date.month, date.day, 0};
   if (!is_valid(when)) return std::nullopt;
@@ -61,19 +61,14 @@ std::optional<double> sunrise_hour(const CalendarDate& date, double latitude, do
 }
 
 std::optional<SoundingWindow> choose_sounding_window(
-    const std::array<std::int64_t, 24>& soundings_by_hour, const CalendarDate& first,
-    const CalendarDate& last, double latitude, double longitude, int utc_offset) {
-  if (!is_valid({first.year, first.month, first.day, 0}) ||
-      !is_valid({last.year, last.month, last.day, 0})) {
-    return std::nullopt;
-  }
+    const std::array<std::int64_t, 24>& soundings_by_hour, const DateHour& first,
+    const DateHour& last, double latitude, double longitude, int utc_offset) {
+  if (!is_valid(first) || !is_valid(last)) return std::nullopt;
   // How far each sounding hour lies from sunrise, at its least and most over the period.
   std::array<Spread, kHoursPerDay> spread{};
-  for (std::int64_t day = day_number(first.year, first.month, first.day);
-       day <= day_number(last.year, last.month, last.day); ++day) {
-    const DateHour d = date_of_day(day);
-    const CalendarDate date{d.year, d.month, d.day};
-    const std::optional<double> sunrise = sunrise_hour(date, latitude, longitude, utc_offset);
+  for (std::int64_t day = day_number(first); day <= day_number(last); ++day) {
+    const std::optional<double> sunrise =
+        sunrise_hour(date_of_day(day), latitude, longitude, utc_offset);
     if (!sunrise) continue;
     for (int utc = 0; utc < kHoursPerDay; ++utc) {
       if (soundings_by_hour[static_cast<std::size_t>(utc)] == 0) continue;

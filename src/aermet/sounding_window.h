@@ -15,7 +15,7 @@ namespace korvadelin::aermet {
 // Sunrise in hours of local standard time (0 to 24) on `date`, at `latitude` and `longitude`
 // (degrees, negative south and west), for a zone `utc_offset` hours ahead of UTC; nullopt on a
 // day without sunrise (polar day or night).
-std::optional<double> sunrise_hour(const CalendarDate& date, double latitude, double longitude,
+std::optional<double> sunrise_hour(const DateHour& date, double latitude, double longitude,
                                    int utc_offset);
 
 // The window, in whole hours from sunrise (begin <= 0 <= end), and the sounding hour it was
@@ -35,7 +35,7 @@ inline constexpr int kWindowHighest = 12;
 // The window for the soundings whose UTC hours are counted in `soundings_by_hour`, over the days
 // `first` to `last`; nullopt when there is no sounding or no day with a sunrise.
 std::optional<SoundingWindow> choose_sounding_window(
-    const std::array<std::int64_t, 24>& soundings_by_hour, const CalendarDate& first,
-    const CalendarDate& last, double latitude, double longitude, int utc_offset);
+    const std::array<std::int64_t, 24>& soundings_by_hour, const DateHour& first,
+    const DateHour& last, double latitude, double longitude, int utc_offset);
 
 }  // namespace korvadelin::aermet

@@ -19,8 +19,7 @@ constexpr std::size_t kPrecipitationItem = line1_item::kPrecipitation;
 // Thousandths of a millimetre to hundredths, truncated toward zero as the converter truncates.
 constexpr std::int32_t kThousandthsPerHundredth = 10;
 
-void count_hour(SurfaceSummary& summary, const CalendarDate& date,
-                const AermetSurfaceLines& lines) {
+void count_hour(SurfaceSummary& summary, const DateHour& date, const AermetSurfaceLines& lines) {
   if (summary.hours == 0 || date < summary.first) summary.first = date;
   if (summary.hours == 0 || date > summary.last) summary.last = date;
   ++summary.hours;
@@ -48,8 +47,8 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
         checks.add(record);
         if (outcome == SoundingAssembler::Outcome::kDropped) ++summary.dropped_levels;
         if (outcome != SoundingAssembler::Outcome::kCloses) return;
-        const SoundingDate& date = assembler.date();
-        const CalendarDate day{date.year, date.month, date.day};
+        const DateHour& date = assembler.date();
+        const DateHour day{date.year, date.month, date.day};
         if (summary.soundings == 0) {
           summary.first = day;
           summary.station = record.station;
@@ -81,7 +80,7 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
     format_record(layouts.surface_line1, output_items(lines.line1), out.buffer());
     format_record(layouts.surface_line2, output_items(lines.line2), out.buffer());
     out.written();
-    count_hour(summary, extract_time(record).date, lines);
+    count_hour(summary, extract_time(record), lines);
   };
   for_each_surface_hour(input, record, input_items(record), write_hour, &checks.surface_observer());
   return summary;
@@ -107,7 +106,7 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
     const ExtractHour hour = extract_hour(record, aermet.line1, aermet.line2, unit, asos);
     append_extract_line(hour, lines.buffer());
     lines.written();
-    count_hour(summary, hour.time.date, aermet);
+    count_hour(summary, hour.time, aermet);
   };
   for_each_surface_hour(input, record, input_items(record), write_hour, &checks.surface_observer());
   lines.close();

@@ -27,8 +27,8 @@ struct UpperAirSummary {
   std::int64_t soundings = 0;
   std::int64_t levels = 0;
   std::int64_t dropped_levels = 0;  // accepted records whose level was left out
-  CalendarDate first;               // UTC dates of the first and last sounding written
-  CalendarDate last;
+  DateHour first;                   // UTC dates of the first and last sounding written
+  DateHour last;
   std::int32_t station = 0;                // of the first sounding written
   std::array<std::int64_t, 24> by_hour{};  // soundings written per UTC hour of the day
 };
@@ -36,8 +36,8 @@ struct UpperAirSummary {
 struct SurfaceSummary {
   std::int64_t hours = 0;
   std::int64_t carried_winds = 0;  // hours with a direction or speed carried from the hour before
-  CalendarDate first;              // first and last dates as AERMET files the hours
-  CalendarDate last;
+  DateHour first;  // the first and last hours as AERMET files them; their dates bound the period
+  DateHour last;
   // Hours written otherwise than the converter's file (see aermet_surface_lines).
   std::int64_t calms = 0;
   std::int64_t north_winds = 0;

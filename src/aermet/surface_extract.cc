@@ -54,7 +54,7 @@ float kept_or_missing(const Line& line, std::size_t item, float scale, float mis
   return static_cast<float>(line.items[item - 1]) / scale;
 }
 
-std::int32_t date_number(const CalendarDate& date) {
+std::int32_t date_number(const DateHour& date) {
   constexpr std::int32_t kYearShift = 10000;
   constexpr std::int32_t kMonthShift = 100;
   return date.year * kYearShift + date.month * kMonthShift + date.day;
@@ -67,19 +67,10 @@ std::string fixed_text(double value, int decimals) {
   return std::string(buffer, result.ptr);
 }
 
-std::string two_digits(std::int32_t value) {
-  return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
-}
-
-std::string date_text(const CalendarDate& date) {
-  return std::to_string(date.year) + ' ' + two_digits(date.month) + ' ' + two_digits(date.day);
-}
-
 }  // namespace
 
-ExtractTime extract_time(const SurfaceRecord& record) {
-  const DateHour when = as_hour_24({record.year, record.month, record.day, record.hour});
-  return {{when.year, when.month, when.day}, when.hour};
+DateHour extract_time(const SurfaceRecord& record) {
+  return as_hour_24({record.year, record.month, record.day, record.hour});
 }
 
 ExtractHour extract_hour(const SurfaceRecord& record, const SurfaceLine1& line1,
@@ -118,20 +109,13 @@ ExtractHour extract_hour(const SurfaceRecord& record, const SurfaceLine1& line1,
 
 void append_extract_line(const ExtractHour& hour, std::string& out) {
   static const Layout layout = parse_layout(kLineLayout);
-  const OutputItem items[] = {date_number(hour.time.date),
-                              hour.time.hour,
-                              hour.asos ? "Y" : "N",
-                              hour.precipitation,
-                              hour.sea_level_pressure,
-                              hour.station_pressure,
-                              hour.sky_cover,
-                              hour.present_weather,
-                              hour.asos_sky_cover,
-                              hour.temperature,
-                              hour.dew_point,
-                              hour.humidity,
-                              hour.direction,
-                              hour.speed};
+  const OutputItem items[] = {date_number(hour.time),  hour.time.hour,
+                              hour.asos ? "Y" : "N",   hour.precipitation,
+                              hour.sea_level_pressure, hour.station_pressure,
+                              hour.sky_cover,          hour.present_weather,
+                              hour.asos_sky_cover,     hour.temperature,
+                              hour.dew_point,          hour.humidity,
+                              hour.direction,          hour.speed};
   format_record(layout, items, out);
 }
 
@@ -143,14 +127,14 @@ std::string longitude_text(double longitude) {
   return fixed_text(std::fabs(longitude), 3) + (longitude < 0.0 ? 'W' : 'E');
 }
 
-std::string extract_header(const AermetLocation& location, const CalendarDate& first,
-                           const CalendarDate& last) {
+std::string extract_header(const AermetLocation& location, const DateHour& first,
+                           const DateHour& last) {
   std::string header = "AERMET 24142\n";
   header += "LOCATION " + location.id + "  " + latitude_text(location.latitude) + "  " +
             longitude_text(location.longitude) + "  " + std::to_string(location.time_adjustment) +
             ' ' + fixed_text(location.elevation, 3) + '\n';
   header += "FILE TYPE: EXTRACT\n";
-  header += "DATES " + date_text(first) + ' ' + date_text(last) + '\n';
+  header += "DATES " + format_date(first, ' ') + ' ' + format_date(last, ' ') + '\n';
   header += std::string(kColumnLine) + '\n';
   return header;
 }

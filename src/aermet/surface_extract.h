@@ -7,30 +7,19 @@
 #include <string>
 
 #include "aermet/options.h"
+#include "run/calendar.h"
 #include "surface/surface_hour.h"
 
 namespace korvadelin::aermet {
 
-// A calendar date as AERMET writes it in its EXTRACT files: YYYYMMDD.
-struct CalendarDate {
-  std::int32_t year = 0;
-  std::int32_t month = 0;
-  std::int32_t day = 0;
-  auto operator<=>(const CalendarDate&) const = default;
-};
-
 // The date and hour 1 to 24 under which AERMET files an hour: an hour 00 is hour 24 of the day
 // before. Any other hour, and an hour 00 of a date that does not exist, is kept as it is.
-struct ExtractTime {
-  CalendarDate date;
-  std::int32_t hour = 0;
-};
-ExtractTime extract_time(const SurfaceRecord& record);
+DateHour extract_time(const SurfaceRecord& record);
 
 // One hour of the EXTRACT file, in AERMET's units: millimetres, hectopascals, degrees Celsius,
 // per cent, degrees, metres per second; each missing value is AERMET's code for its column.
 struct ExtractHour {
-  ExtractTime time;
+  DateHour time;
   bool asos = false;
   float precipitation = 0.0f;
   float sea_level_pressure = 0.0f;
@@ -67,7 +56,7 @@ std::string latitude_text(double latitude);
 std::string longitude_text(double longitude);
 
 // The header lines of the EXTRACT file, for the hours from `first` to `last`.
-std::string extract_header(const AermetLocation& location, const CalendarDate& first,
-                           const CalendarDate& last);
+std::string extract_header(const AermetLocation& location, const DateHour& first,
+                           const DateHour& last);
 
 }  // namespace korvadelin::aermet

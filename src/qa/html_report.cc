@@ -627,7 +627,7 @@ std::string render_profile(const SoundingProfile& profile) {
   const auto x_of = [&](double t) { return temperatures.map(t, kLeft, right); };
   const auto y_of = [&](double h) { return heights.map(h, bottom, kTop); };
 
-  const SoundingDate& d = profile.date;
+  const DateHour& d = profile.date;
   std::string caption = format_date_hour({d.year, d.month, d.day, d.hour}) + ", " +
                         std::to_string(profile.levels.size()) + " levels";
   if (profile.line > 0) caption += ", from line " + std::to_string(profile.line);

@@ -38,7 +38,7 @@ DateHour date_hour(const UpperAirRecord& record) {
   return {record.year, record.month, record.day, record.hour};
 }
 
-std::string describe(const SoundingDate& date, std::int64_t line, std::size_t levels) {
+std::string describe(const DateHour& date, std::int64_t line, std::size_t levels) {
   std::string text = format_date_hour({date.year, date.month, date.day, date.hour});
   if (line > 0) text += " at line " + std::to_string(line);
   return text + ", " + std::to_string(levels) + (levels == 1 ? " level" : " levels");
@@ -169,7 +169,7 @@ void UpperAirCheck::commit_pending() {
 
 void UpperAirCheck::close_sounding() {
   const std::span<const Level> levels = assembler_.levels();
-  const SoundingDate& date = assembler_.date();
+  const DateHour& date = assembler_.date();
   const std::int64_t line = pending_.line;
   if (pending_.mixed_times) {
     ++stats_.mixed_time_blocks;
@@ -227,7 +227,7 @@ void UpperAirCheck::finish() {
   stats_.discarded_times = block_times();
   if (audit_ != nullptr) {
     const std::string levels = std::to_string(stats_.discarded_levels) + " levels";
-    const SoundingDate& date = assembler_.date();
+    const DateHour& date = assembler_.date();
     audit_->add({file_,
                  pending_.line,
                  {date.year, date.month, date.day, date.hour},

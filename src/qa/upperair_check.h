@@ -30,7 +30,7 @@ inline constexpr std::array<std::string_view, kLevelItemCount> kLevelItemNames{
 inline constexpr std::size_t kProfileSoundings = 4;
 
 struct SoundingProfile {
-  SoundingDate date;
+  DateHour date;
   std::int64_t line = 0;  // line of its first accepted record
   std::vector<Level> levels;
 };

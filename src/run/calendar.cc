@@ -93,14 +93,21 @@ std::int64_t first_day_of_quarter(std::int64_t quarter) {
   return day_number(year, month, 1);
 }
 
-std::string format_date(const DateHour& when) {
+std::string format_date(const DateHour& when, char separator) {
   std::string out;
   append_padded(out, when.year, 4);
-  out += '-';
+  out += separator;
   append_padded(out, when.month, 2);
-  out += '-';
+  out += separator;
   append_padded(out, when.day, 2);
   return out;
+}
+
+DateHour shifted_by_days(const DateHour& when, std::int64_t days) {
+  if (!is_valid(when)) return when;
+  DateHour moved = date_of_day(day_number(when) + days);
+  moved.hour = when.hour;
+  return moved;
 }
 
 std::string format_date_hour(const DateHour& when) {

@@ -8,13 +8,14 @@
 
 namespace korvadelin {
 
-// A date and hour as read from a record, not yet known to be valid.
+// A date and hour as read from a record, not yet known to be valid; a date alone has hour 0.
+// Ordered by year, month, day, then hour.
 struct DateHour {
   std::int32_t year = 0;
   std::int32_t month = 0;
   std::int32_t day = 0;
   std::int32_t hour = 0;
-  bool operator==(const DateHour&) const = default;
+  auto operator<=>(const DateHour&) const = default;
 };
 
 // The span of the valid dates and hours of a file: the earliest and the latest, as hour numbers
@@ -36,6 +37,12 @@ bool is_valid(const DateHour& when);
 
 // Days since 1970-01-01 of a valid date (proleptic Gregorian calendar).
 std::int64_t day_number(std::int32_t year, std::int32_t month, std::int32_t day);
+inline std::int64_t day_number(const DateHour& when) {
+  return day_number(when.year, when.month, when.day);
+}
+
+// The date of `when` moved by `days`, its hour kept; an invalid date stays as it is.
+DateHour shifted_by_days(const DateHour& when, std::int64_t days);
 
 // The day of the year, 1 for 1 January, of a valid date.
 std::int32_t day_of_year(const DateHour& when);
@@ -68,8 +75,9 @@ std::int64_t quarter_of_day(std::int64_t day_number);
 std::int64_t first_day_of_quarter(std::int64_t quarter);
 
 // "2015-01-05", "2015-01-05 01" and "2015-Q1". Fields are written as numbers, so that an invalid
-// date read from a file still shows what stood there.
-std::string format_date(const DateHour& when);
+// date read from a file still shows what stood there. `separator` stands between the date's
+// fields: AERMET's control cards write "2015/01/05", its EXTRACT headers "2015 01 05".
+std::string format_date(const DateHour& when, char separator = '-');
 std::string format_date_hour(const DateHour& when);
 std::string format_hour(std::int32_t hour);  // "01"
 std::string format_quarter(std::int64_t quarter);

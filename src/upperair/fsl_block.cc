@@ -45,7 +45,7 @@ std::string_view longitude_letter(float longitude) { return longitude < 0.0f ? "
 void write_identification(const FslBlock& block, std::string_view month_name,
                           const SystemLayouts& layouts, const LineSink& sink,
                           std::int32_t unfilled) {
-  const SoundingDate& date = block.date;
+  const DateHour& date = block.date;
   const OutputItem date_line[] = {kDateLine, date.hour, date.day, month_name, date.year};
   sink(layouts.fsl_header, date_line);
 

@@ -51,7 +51,7 @@ class LineSink {
 // Everything one block is made of.
 struct FslBlock {
   std::span<const Level> levels;  // at least one
-  SoundingDate date;
+  DateHour date;
   std::int32_t station = 0;  // of the record that closed the sounding
   StationPosition position;
 };

@@ -9,6 +9,7 @@
 
 #include "records/record_reader.h"
 #include "records/scaled_integer.h"
+#include "run/calendar.h"
 
 namespace korvadelin {
 
@@ -43,15 +44,6 @@ struct Level {
   std::int32_t direction = 0;    // degrees
   std::int32_t speed = 0;        // tenths of a metre per second
   bool operator==(const Level&) const = default;
-};
-
-// Date and hour of the last record accepted into a sounding.
-struct SoundingDate {
-  std::int32_t year = 0;
-  std::int32_t month = 0;
-  std::int32_t day = 0;
-  std::int32_t hour = 0;
-  bool operator==(const SoundingDate&) const = default;
 };
 
 inline constexpr std::int32_t kInvalidLevelValue =
@@ -104,15 +96,16 @@ class SoundingAssembler {
   // The levels of the open sounding, or after kCloses those of the sounding just closed, until
   // the next accept().
   std::span<const Level> levels() const { return levels_; }
-  // Never reset: it carries over from one sounding to the next.
-  const SoundingDate& date() const { return date_; }
+  // The date and hour of the last record accepted into a sounding. Never reset: it carries over
+  // from one sounding to the next.
+  const DateHour& date() const { return date_; }
   bool sounding_open() const { return !closed_ && !levels_.empty(); }
   // Why each item of the last accepted record's level (stored or dropped) holds what it holds.
   const LevelScreening& screening() const { return screening_; }
 
  private:
   std::vector<Level> levels_;  // grows as needed, keeps its room from one sounding to the next
-  SoundingDate date_;
+  DateHour date_;
   LevelScreening screening_;
   bool closed_ = false;  // levels_ still holds the sounding that the last record closed
 };

@@ -57,7 +57,7 @@ std::string pfl_line(int yy, int month, int day, int hour, double height, int to
 
 Completeness check(const std::string& sfc, const std::string& pfl,
                    std::optional<int> first_year = std::nullopt,
-                   std::optional<std::pair<SfcHour, SfcHour>> period = std::nullopt) {
+                   std::optional<std::pair<DateHour, DateHour>> period = std::nullopt) {
   CompletenessCheck c(first_year, period);
   for (std::size_t at = 0; at < sfc.size();) {
     const std::size_t end = sfc.find('\n', at);
@@ -163,7 +163,7 @@ TEST(Completeness, QuartersOfThePeriodAndTheirTable) {
   const std::string pfl = pfl_line(99, 12, 31, 23, 10, 1) + pfl_line(99, 12, 31, 24, 10, 1) +
                           pfl_line(0, 1, 1, 1, 10, 1) + pfl_line(0, 1, 1, 2, 10, 1);
   const Completeness r =
-      check(sfc, pfl, 1999, std::pair{SfcHour{1999, 12, 31, 23}, SfcHour{2000, 1, 1, 24}});
+      check(sfc, pfl, 1999, std::pair{DateHour{1999, 12, 31, 23}, DateHour{2000, 1, 1, 24}});
   EXPECT_TRUE(r.pfl_matches);
   ASSERT_EQ(r.quarters.size(), 2u);
   EXPECT_EQ(r.quarters[0].year, 1999);

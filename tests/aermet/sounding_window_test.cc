@@ -11,7 +11,7 @@ namespace {
 TEST(SoundingWindow, SunriseAtTheStation) {
   const struct {
     const char* where;
-    CalendarDate date;
+    DateHour date;
     double latitude, longitude;
     int utc_offset;
     double expected;  // hours, local standard time

@@ -25,25 +25,11 @@ AermetSurfaceLines lines_of(const SurfaceRecord& r, WindCarryOver& carry) {
   return aermet_surface_lines(r, line1, compute_line2(r, carry));
 }
 
-TEST(ExtractTime, HourZeroIsHour24OfTheDayBefore) {
-  const struct {
-    SurfaceRecord record;
-    CalendarDate date;
-    std::int32_t hour;
-  } cases[] = {
-      {record_at(2015, 3, 2, 0), {2015, 3, 1}, 24},
-      {record_at(2016, 3, 1, 0), {2016, 2, 29}, 24},   // leap year
-      {record_at(2015, 1, 1, 0), {2014, 12, 31}, 24},  // year boundary
-      {record_at(2015, 3, 2, 24), {2015, 3, 2}, 24},   // already 24
-      {record_at(2015, 3, 2, 7), {2015, 3, 2}, 7},
-      {record_at(2015, 2, 30, 0), {2015, 2, 30}, 0},  // no such date: left for AERMET to report
-      {record_at(2015, 0, 0, 0), {2015, 0, 0}, 0},
-  };
-  for (const auto& c : cases) {
-    const ExtractTime t = extract_time(c.record);
-    EXPECT_EQ(t.date, c.date) << c.record.month << "/" << c.record.day;
-    EXPECT_EQ(t.hour, c.hour);
-  }
+// The EXTRACT file dates an hour by the calendar's hour-00 rule (its cases are the calendar's).
+TEST(ExtractTime, DatesHourZeroAsHour24OfTheDayBefore) {
+  EXPECT_EQ(extract_time(record_at(2015, 1, 1, 0)), (DateHour{2014, 12, 31, 24}));
+  EXPECT_EQ(extract_time(record_at(2015, 3, 2, 24)), (DateHour{2015, 3, 2, 24}));
+  EXPECT_EQ(extract_time(record_at(2015, 2, 30, 0)), (DateHour{2015, 2, 30, 0}));
 }
 
 // The example's first hour, then the same hour with every mapped value invalid: each is missing

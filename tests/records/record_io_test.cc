@@ -63,6 +63,7 @@ TEST(ReadRecord, CutsFieldsAtLineEndsCommasAndTheEndOfTheFile) {
     const char* name;
     std::string bytes;
     Records expected;
+    bool stops = false;  // the read stops the run instead
   };
   const std::string full = "46692 2016 1 5 0 850 1510 9.8 2.1 270 8";
   const Case cases[] = {
@@ -79,9 +80,11 @@ TEST(ReadRecord, CutsFieldsAtLineEndsCommasAndTheEndOfTheFile) {
       {"bytes beyond the last field and tabs in skipped columns",
        " 46692\t2016010500\t\t\t  850.0  1510   9.8   2.1 270   8.0junk,\r\t\n",
        {full}},
+      // The station field then reads "\xEF\xBB\xBF 466", which is no number.
       {"a byte-order mark shifts the first line by three columns",
        "\xEF\xBB\xBF" + line + "\n" + line + "\n",
-       {"0 2016 1 5 0 850 1510 9.8 2.1 270 8", full}},
+       {},
+       true},
       // A lone CR that a field reaches ends the record there; the next record starts after it.
       {"a lone CR inside a field",
        " 46692 2016\r010500\n",
@@ -91,12 +94,11 @@ TEST(ReadRecord, CutsFieldsAtLineEndsCommasAndTheEndOfTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // The BOM case reads the station from "\xEF\xBB\xBF 466": it must fail instead.
-    if (std::string(c.name).find("byte-order") != std::string::npos) {
+    if (c.stops) {
       EXPECT_THROW(read_all(c.bytes, kUpperAir), RunFailure);
-      continue;
+    } else {
+      EXPECT_EQ(read_all(c.bytes, kUpperAir), c.expected);
     }
-    EXPECT_EQ(read_all(c.bytes, kUpperAir), c.expected);
   }
 }
 

@@ -49,5 +49,14 @@ TEST(Calendar, HourZeroIsHour24OfTheDayBefore) {
   }
 }
 
+TEST(Calendar, MovesDatesByDaysAndWritesThemWithAnySeparator) {
+  EXPECT_EQ(shifted_by_days({2016, 2, 28, 7}, 1), (DateHour{2016, 2, 29, 7}));
+  EXPECT_EQ(shifted_by_days({2015, 1, 1, 0}, -1), (DateHour{2014, 12, 31, 0}));
+  EXPECT_EQ(shifted_by_days({2015, 2, 30, 0}, 1), (DateHour{2015, 2, 30, 0}));  // left as it is
+  EXPECT_EQ(format_date({2015, 3, 2, 0}, '/'), "2015/03/02");
+  EXPECT_EQ(format_date({2015, 3, 2, 0}, ' '), "2015 03 02");
+  EXPECT_LT((DateHour{2015, 3, 2, 24}), (DateHour{2015, 3, 3, 1}));
+}
+
 }  // namespace
 }  // namespace korvadelin

@@ -275,41 +275,43 @@ TEST(SurfaceRun, WorkedExampleTwoHoursFourLines) {
       "         09999 09999 09999 09999 09999 99999   999   208   191   999    12    34  A\n");
 }
 
-TEST(SurfaceRun, ShortRecordReadsItsMissingValuesAsZero) {
-  Scratch scratch;
-  scratch.write("sf.txt", "  123452015010501 1008.2\n");
-  scratch.write("up.txt", "");
-  const testing::RunResult result = scratch.run(run_args());
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(
-      scratch.read("sf.out"),
-      " 15010501     0 99999 10082     0     0  9999  9999  9999  9999  9999\n"
-      "         09999 09999 09999 09999 09999     0     0     0     0   999     0   999  A\n");
-}
-
-TEST(SurfaceRun, EmptyInputLeavesAnExistingOutputUntouched) {
-  Scratch scratch;
-  scratch.write("sf.txt", "");
-  scratch.write("up.txt", "");
-  scratch.write("sf.out", "old line one\nold line two\n");
-  const testing::RunResult result = scratch.run(run_args());
-  ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(scratch.read("sf.out"), "old line one\nold line two\n");
-}
-
-TEST(SurfaceRun, BadFieldInAnUnusedValueEndsTheRunAfterTheHoursBefore) {
-  Scratch scratch;
-  scratch.write("sf.txt", surface_record("2015010501", {{9, "120.0"}, {8, "3.4"}}) +
-                              surface_record("2015010502", {{46, "1.2.3"}}));
-  scratch.write("up.txt", "");
-  const testing::RunResult result = scratch.run(run_args());
-  EXPECT_EQ(result.status, 2);
-  EXPECT_NE(result.err.find("Bad value during floating point read"), std::string::npos)
-      << result.err;
-  EXPECT_EQ(
-      scratch.read("sf.out"),
-      " 15010501     0 99999 99999     0     0  9999  9999  9999  9999  9999\n"
-      "         09999 09999 09999 09999 09999     0     0     0     0   999    12    34  A\n");
+// Whole runs on surface input alone: what the output file holds and how the run ends.
+TEST(SurfaceRun, EndsAndOutputs) {
+  struct Case {
+    const char* name;
+    std::string input;
+    const char* old_output;  // sf.out before the run, if any
+    int status;
+    const char* error;  // a piece of standard error, if any
+    const char* output;
+  };
+  const Case cases[] = {
+      {"a short record reads its missing values as zero", "  123452015010501 1008.2\n", nullptr, 0,
+       nullptr,
+       " 15010501     0 99999 10082     0     0  9999  9999  9999  9999  9999\n"
+       "         09999 09999 09999 09999 09999     0     0     0     0   999     0   999  A\n"},
+      {"an empty input leaves an existing output untouched", "", "old line one\nold line two\n", 0,
+       nullptr, "old line one\nold line two\n"},
+      {"a bad field in an unused value ends the run after the hours before",
+       surface_record("2015010501", {{9, "120.0"}, {8, "3.4"}}) +
+           surface_record("2015010502", {{46, "1.2.3"}}),
+       nullptr, 2, "Bad value during floating point read",
+       " 15010501     0 99999 99999     0     0  9999  9999  9999  9999  9999\n"
+       "         09999 09999 09999 09999 09999     0     0     0     0   999    12    34  A\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch scratch;
+    scratch.write("sf.txt", c.input);
+    scratch.write("up.txt", "");
+    if (c.old_output != nullptr) scratch.write("sf.out", c.old_output);
+    const testing::RunResult result = scratch.run(run_args());
+    EXPECT_EQ(result.status, c.status) << result.err;
+    if (c.error != nullptr) {
+      EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(scratch.read("sf.out"), c.output);
+  }
 }
 
 }  // namespace

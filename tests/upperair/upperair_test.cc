@@ -170,10 +170,10 @@ TEST(SoundingAssembler, DateComesFromTheLastAcceptedRecordEvenWhenDropped) {
   last.day = 31;
   EXPECT_EQ(assembler.accept(last), Outcome::kDropped);
   EXPECT_EQ(assembler.accept(record(400.0f, 7000, 1.0f, 23)), Outcome::kCloses);
-  EXPECT_EQ(assembler.date(), (SoundingDate{2016, 13, 31, 11}));
+  EXPECT_EQ(assembler.date(), (DateHour{2016, 13, 31, 11}));
   // Ignored records leave it as it is.
   EXPECT_EQ(assembler.accept(record(400.0f, 7000, 1.0f, 6)), Outcome::kIgnored);
-  EXPECT_EQ(assembler.date(), (SoundingDate{2016, 13, 31, 11}));
+  EXPECT_EQ(assembler.date(), (DateHour{2016, 13, 31, 11}));
 }
 
 TEST(SoundingAssembler, KeepsEveryLevelOfALongSounding) {
