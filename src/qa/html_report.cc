@@ -227,10 +227,11 @@ std::string render_header(const CheckResult& result, const Assessment& assessmen
   if (!assessment.reasons.empty()) {
     out += "<ul class=\"reasons\">";
     for (const Reason& reason : assessment.reasons) {
-      out += "<li><span class=\"code\">" + std::string(severity_name(reason.severity)) + ' ' +
-             escape_html(reason.code) + "</span> " + escape_html(reason.english) +
-             "<br><span class=\"zh\" lang=\"zh-Hant\">" + escape_html(reason.chinese) +
-             "</span></li>";
+      out += "<li><span class=\"code\">" + std::string(severity_name(reason.severity())) + ' ' +
+             escape_html(reason.code()) + "</span> " +
+             escape_html(reason_text(reason, Language::kEnglish)) +
+             "<br><span class=\"zh\" lang=\"zh-Hant\">" +
+             escape_html(reason_text(reason, Language::kChinese)) + "</span></li>";
     }
     out += "</ul>";
   }
