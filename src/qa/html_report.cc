@@ -110,12 +110,12 @@ void line_at(HtmlWriter& w, double x1, double y1, double x2, double y2, std::str
 }
 
 void open_svg(HtmlWriter& w, std::string_view cls, int width, int height, std::string_view label) {
-  const std::string w_text = std::to_string(width);
-  const std::string h_text = std::to_string(height);
+  const std::string width_text = std::to_string(width);
+  const std::string height_text = std::to_string(height);
   w.raw("<svg class=\"")
       .raw(cls)
-      .raw("\" viewBox=\"0 0 " + w_text + ' ' + h_text + "\" width=\"" + w_text + "\" height=\"" +
-           h_text + "\" role=\"img\"");
+      .raw("\" viewBox=\"0 0 " + width_text + ' ' + height_text + "\" width=\"" + width_text +
+           "\" height=\"" + height_text + "\" role=\"img\"");
   w.attribute("aria-label", label).raw(">");
 }
 

@@ -38,12 +38,12 @@ void shape_reasons(bool surface, const ShapeStats& shape, ReasonList& out) {
   for (const ShapeReason& r : kShapeReasons) {
     const std::int64_t n = r.kind ? shape.count(*r.kind) : shape.byte_order_mark ? 1 : 0;
     if (n == 0) continue;
-    const std::vector<ShapeLine> none;
-    const std::vector<ShapeLine>& lines = r.kind ? shape.lines_of(*r.kind) : none;
+    std::int64_t line = 0;  // the first line of the kind
+    if (r.kind && !shape.lines_of(*r.kind).empty()) line = shape.lines_of(*r.kind).front().line;
     out.add(surface ? r.surface : r.upper_air,
             {{"input", std::int64_t{surface ? 0 : 1}},
              {"n", n},
-             {"line", lines.empty() ? 0 : lines.front().line},
+             {"line", line},
              {"width", static_cast<std::int64_t>(shape.width)},
              {"format", std::int64_t{shape.tabs > shape.commas + shape.semicolons}},
              {"trailing", std::int64_t{shape.last_line_blank && n == 1}}});
