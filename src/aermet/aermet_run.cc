@@ -137,9 +137,10 @@ SiteTable site_table_of(const AermetOptions& options) {
 std::string reason_lines(const std::vector<qa::Reason>& reasons, qa::Severity severity) {
   std::string text;
   for (const qa::Reason& reason : reasons) {
-    if (reason.severity != severity) continue;
-    text += "  " + std::string(qa::severity_name(severity)) + ' ' + reason.code + ": " +
-            reason.english + "\n    " + reason.chinese + '\n';
+    if (reason.severity() != severity) continue;
+    text += "  " + std::string(qa::severity_name(severity)) + ' ' + std::string(reason.code()) +
+            ": " + qa::reason_text(reason, qa::Language::kEnglish) + "\n    " +
+            qa::reason_text(reason, qa::Language::kChinese) + '\n';
   }
   return text;
 }

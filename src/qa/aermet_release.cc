@@ -1,5 +1,7 @@
 #include "qa/aermet_release.h"
 
+#include <utility>
+
 namespace korvadelin::qa {
 namespace {
 
@@ -13,23 +15,25 @@ constexpr std::int32_t kTenthsHighest = 11000;
 constexpr std::int32_t kOldMissing = 32767;
 constexpr std::int32_t kNewMissing = 99999;
 
+// Each release and the name it goes by on the command line and in the reports.
+constexpr std::pair<AermetRelease, std::string_view> kReleaseNames[] = {
+    {AermetRelease::k11059, "11059"},
+    {AermetRelease::k16216, "16216"},
+    {AermetRelease::k24142, "24142"},
+};
+
 }  // namespace
 
 std::optional<AermetRelease> parse_release(std::string_view text) {
-  if (text == "11059") return AermetRelease::k11059;
-  if (text == "16216") return AermetRelease::k16216;
-  if (text == "24142") return AermetRelease::k24142;
+  for (const auto& [release, name] : kReleaseNames) {
+    if (text == name) return release;
+  }
   return std::nullopt;
 }
 
 std::string_view release_name(AermetRelease release) {
-  switch (release) {
-    case AermetRelease::k11059:
-      return "11059";
-    case AermetRelease::k16216:
-      return "16216";
-    case AermetRelease::k24142:
-      return "24142";
+  for (const auto& [known, name] : kReleaseNames) {
+    if (known == release) return name;
   }
   return "";
 }

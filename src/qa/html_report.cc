@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "qa/html_writer.h"
 #include "qa/svg.h"
 #include "qa/thresholds.h"
 #include "qa/verdict.h"
@@ -93,21 +95,28 @@ constexpr std::array<std::string_view, 12> kMonthLabels{
     "Jan 1月", "Feb 2月", "Mar 3月", "Apr 4月",  "May 5月",  "Jun 6月",
     "Jul 7月", "Aug 8月", "Sep 9月", "Oct 10月", "Nov 11月", "Dec 12月"};
 
-std::string text_at(double x, double y, std::string_view text, std::string_view extra = "") {
-  std::string out = "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\"";
-  if (!extra.empty()) out += ' ' + std::string(extra);
-  return out + '>' + std::string(text) + "</text>";
+void text_at(HtmlWriter& w, double x, double y, std::string_view text,
+             std::string_view extra = "") {
+  w.raw("<text x=\"" + number(x) + "\" y=\"" + number(y) + "\"");
+  if (!extra.empty()) w.raw(" ").raw(extra);
+  w.raw(">").text(text).raw("</text>");
 }
 
-std::string line_at(double x1, double y1, double x2, double y2, std::string_view cls) {
-  return "<line class=\"" + std::string(cls) + "\" x1=\"" + number(x1) + "\" y1=\"" + number(y1) +
-         "\" x2=\"" + number(x2) + "\" y2=\"" + number(y2) + "\"/>";
+void line_at(HtmlWriter& w, double x1, double y1, double x2, double y2, std::string_view cls) {
+  w.raw("<line class=\"")
+      .raw(cls)
+      .raw("\" x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) +
+           "\" y2=\"" + number(y2) + "\"/>");
 }
 
-std::string open_svg(std::string_view cls, int width, int height, std::string_view label) {
-  return "<svg class=\"" + std::string(cls) + "\" viewBox=\"0 0 " + std::to_string(width) + ' ' +
-         std::to_string(height) + "\" width=\"" + std::to_string(width) + "\" height=\"" +
-         std::to_string(height) + "\" role=\"img\" aria-label=\"" + escape_html(label) + "\">";
+void open_svg(HtmlWriter& w, std::string_view cls, int width, int height, std::string_view label) {
+  const std::string width_text = std::to_string(width);
+  const std::string height_text = std::to_string(height);
+  w.raw("<svg class=\"")
+      .raw(cls)
+      .raw("\" viewBox=\"0 0 " + width_text + ' ' + height_text + "\" width=\"" + width_text +
+           "\" height=\"" + height_text + "\" role=\"img\"");
+  w.attribute("aria-label", label).raw(">");
 }
 
 // ---- wind rose ----
@@ -122,17 +131,18 @@ Point polar(Point centre, double radius, double degrees) {
   return {centre.x + radius * std::sin(angle), centre.y - radius * std::cos(angle)};
 }
 
-std::string wedge(Point centre, double inner, double outer, double from, double to,
-                  std::string_view colour) {
+void wedge(HtmlWriter& w, Point centre, double inner, double outer, double from, double to,
+           std::string_view colour) {
   const Point a = polar(centre, inner, from);
   const Point b = polar(centre, outer, from);
   const Point c = polar(centre, outer, to);
   const Point d = polar(centre, inner, to);
-  return "<path class=\"sector\" fill=\"" + std::string(colour) + "\" stroke=\"#fff\" d=\"M" +
-         number(a.x) + ' ' + number(a.y) + " L" + number(b.x) + ' ' + number(b.y) + " A" +
-         number(outer) + ' ' + number(outer) + " 0 0 1 " + number(c.x) + ' ' + number(c.y) + " L" +
-         number(d.x) + ' ' + number(d.y) + " A" + number(inner) + ' ' + number(inner) + " 0 0 0 " +
-         number(a.x) + ' ' + number(a.y) + " Z\"/>";
+  w.raw("<path class=\"sector\" fill=\"")
+      .raw(colour)
+      .raw("\" stroke=\"#fff\" d=\"M" + number(a.x) + ' ' + number(a.y) + " L" + number(b.x) + ' ' +
+           number(b.y) + " A" + number(outer) + ' ' + number(outer) + " 0 0 1 " + number(c.x) +
+           ' ' + number(c.y) + " L" + number(d.x) + ' ' + number(d.y) + " A" + number(inner) + ' ' +
+           number(inner) + " 0 0 0 " + number(a.x) + ' ' + number(a.y) + " Z\"/>");
 }
 
 // ---- time axis ----
@@ -196,70 +206,76 @@ const ShareClass& share_class(std::int64_t valid, std::int64_t expected) {
   return kShareClasses.back();
 }
 
+// The class of the verdict's badge: "verdict verdict-fail".
 std::string verdict_class(Verdict verdict) {
-  switch (verdict) {
-    case Verdict::kPass:
-      return "verdict verdict-pass";
-    case Verdict::kWarn:
-      return "verdict verdict-warn";
-    case Verdict::kFail:
-      return "verdict verdict-fail";
-  }
-  return "verdict";
+  std::string name = verdict_name(verdict);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return "verdict verdict-" + name;
 }
 
-std::string render_header(const CheckResult& result, const Assessment& assessment) {
-  std::string out =
-      "<header><h1>korvadelin-qa: quality report <span class=\"zh\">品質報告</span></h1>";
-  out += "<p class=\"files\">Surface file 地面檔: <code>" + escape_html(result.surface_file) +
-         "</code><br>Upper-air file 探空檔: <code>" + escape_html(result.upper_air_file) +
-         "</code></p>";
+// English and its Traditional Chinese, one under the other.
+void both_languages(HtmlWriter& w, std::string_view english, std::string_view chinese) {
+  w.text(english).element("<br><span class=\"zh\" lang=\"zh-Hant\">", chinese, "</span>");
+}
+
+void write_header(HtmlWriter& w, const CheckResult& result, const Assessment& assessment) {
+  w.raw("<header><h1>korvadelin-qa: quality report <span class=\"zh\">品質報告</span></h1>");
+  w.element("<p class=\"files\">Surface file 地面檔: <code>", result.surface_file,
+            "</code><br>Upper-air file 探空檔: <code>")
+      .text(result.upper_air_file)
+      .raw("</code></p>");
   if (const Provenance* p = result.provenance; p != nullptr) {
-    out += "<p class=\"provenance\">" + escape_html(p->program) + ", " +
-           escape_html(p->checked_at) + "; AERMET " + std::string(release_name(result.release)) +
-           "<br>Surface file 地面檔: " + std::to_string(p->surface.bytes) +
-           " bytes, SHA-256 <code>" + p->surface.sha256 +
-           "</code><br>Upper-air file 探空檔: " + std::to_string(p->upper_air.bytes) +
-           " bytes, SHA-256 <code>" + p->upper_air.sha256 + "</code></p>";
+    w.element("<p class=\"provenance\">", p->program, ", ")
+        .text(p->checked_at)
+        .raw("; AERMET ")
+        .text(release_name(result.release))
+        .raw("<br>Surface file 地面檔: ")
+        .text(std::to_string(p->surface.bytes))
+        .element(" bytes, SHA-256 <code>", p->surface.sha256, "</code><br>Upper-air file 探空檔: ")
+        .text(std::to_string(p->upper_air.bytes))
+        .element(" bytes, SHA-256 <code>", p->upper_air.sha256, "</code></p>");
   }
-  out += "<p>Result 結果: <span id=\"verdict\" class=\"" + verdict_class(assessment.verdict) +
-         "\">" + verdict_name(assessment.verdict) + "</span></p>";
+  w.raw("<p>Result 結果: <span id=\"verdict\"")
+      .attribute("class", verdict_class(assessment.verdict))
+      .element(">", verdict_name(assessment.verdict), "</span></p>");
   if (!assessment.reasons.empty()) {
-    out += "<ul class=\"reasons\">";
+    w.raw("<ul class=\"reasons\">");
     for (const Reason& reason : assessment.reasons) {
-      out += "<li><span class=\"code\">" + std::string(severity_name(reason.severity)) + ' ' +
-             escape_html(reason.code) + "</span> " + escape_html(reason.english) +
-             "<br><span class=\"zh\" lang=\"zh-Hant\">" + escape_html(reason.chinese) +
-             "</span></li>";
+      w.element("<li><span class=\"code\">", severity_name(reason.severity()), " ")
+          .text(reason.code())
+          .raw("</span> ");
+      both_languages(w, reason_text(reason, Language::kEnglish),
+                     reason_text(reason, Language::kChinese));
+      w.raw("</li>");
     }
-    out += "</ul>";
+    w.raw("</ul>");
   }
-  return out + "</header>\n";
+  w.raw("</header>\n");
 }
 
-std::string render_notes(const CheckResult& result) {
-  std::string out =
-      "<section id=\"notes\"><h2>Downstream notes <span class=\"zh\">下游注意事項</span></h2><ul>";
+void write_notes(HtmlWriter& w, const CheckResult& result) {
+  w.raw(
+      "<section id=\"notes\"><h2>Downstream notes <span class=\"zh\">下游注意事項</span></h2><ul>");
   for (const Note& note : downstream_notes(result)) {
-    out += "<li>" + escape_html(note.english) + "<br><span class=\"zh\" lang=\"zh-Hant\">" +
-           escape_html(note.chinese) + "</span></li>";
+    w.raw("<li>");
+    both_languages(w, note.english, note.chinese);
+    w.raw("</li>");
   }
-  return out + "</ul></section>\n";
+  w.raw("</ul></section>\n");
 }
 
-std::string render_summary_table(const CheckResult& result) {
-  std::string out =
+void write_summary_table(HtmlWriter& w, const CheckResult& result) {
+  w.raw(
       "<section id=\"summary\"><h2>Summary <span class=\"zh\">摘要</span></h2>"
       "<table><thead><tr><th>Fact <span class=\"zh\">項目</span></th><th>Value <span "
-      "class=\"zh\">數值</span></th></tr></thead><tbody>";
+      "class=\"zh\">數值</span></th></tr></thead><tbody>");
   for (const Fact& fact : summary_facts(result)) {
-    out +=
-        "<tr><td>" + escape_html(fact.key) + "</td><td>" + escape_html(fact.value) + "</td></tr>";
+    w.element("<tr><td>", fact.key, "</td><td>").text(fact.value).raw("</td></tr>");
   }
-  return out + "</tbody></table></section>\n";
+  w.raw("</tbody></table></section>\n");
 }
 
-std::string render_wind_rose(const WindRose& rose) {
+void write_wind_rose(HtmlWriter& w, const WindRose& rose) {
   constexpr int kSize = 560;
   constexpr Point kCentre{280.0, 285.0};
   constexpr double kCalmRadius = 24.0;
@@ -268,17 +284,18 @@ std::string render_wind_rose(const WindRose& rose) {
   constexpr double kWedgeShare = 0.86;  // of the sector's angle, leaving a gap between wedges
 
   const std::int64_t total = rose.total();
-  std::string out =
-      "<figure class=\"chart\" id=\"wind-rose\"><figcaption>Wind rose <span "
-      "class=\"zh\">風花圖</span>: " +
-      std::to_string(total) +
-      " hours with a valid wind or a calm <span "
-      "class=\"zh\">有效風或靜風的小時數</span></figcaption>";
-  out += open_svg("wind-rose", kSize, kSize, "Wind rose");
+  w.raw(
+       "<figure class=\"chart\" id=\"wind-rose\"><figcaption>Wind rose <span "
+       "class=\"zh\">風花圖</span>: ")
+      .text(std::to_string(total))
+      .raw(
+          " hours with a valid wind or a calm <span "
+          "class=\"zh\">有效風或靜風的小時數</span></figcaption>");
+  open_svg(w, "wind-rose", kSize, kSize, "Wind rose");
   if (total == 0) {
-    out +=
-        text_at(kCentre.x, kCentre.y, "No valid wind hours 無有效風資料", "text-anchor=\"middle\"");
-    return out + "</svg></figure>\n";
+    text_at(w, kCentre.x, kCentre.y, "No valid wind hours 無有效風資料", "text-anchor=\"middle\"");
+    w.raw("</svg></figure>\n");
+    return;
   }
   std::int64_t busiest = 0;
   for (const auto& sector : rose.counts) {
@@ -293,10 +310,10 @@ std::string render_wind_rose(const WindRose& rose) {
   };
   for (double ring : rings.ticks()) {
     if (ring <= 0.0) continue;
-    out += "<circle class=\"grid\" fill=\"none\" cx=\"" + number(kCentre.x) + "\" cy=\"" +
-           number(kCentre.y) + "\" r=\"" + number(radius_of(ring)) + "\"/>";
+    w.raw("<circle class=\"grid\" fill=\"none\" cx=\"" + number(kCentre.x) + "\" cy=\"" +
+          number(kCentre.y) + "\" r=\"" + number(radius_of(ring)) + "\"/>");
     const Point label = polar(kCentre, radius_of(ring), 157.5);
-    out += text_at(label.x + 3, label.y, number(ring, rings.decimals()) + " %");
+    text_at(w, label.x + 3, label.y, number(ring, rings.decimals()) + " %");
   }
   for (std::size_t s = 0; s < kRoseSectors; ++s) {
     const double centre_angle = static_cast<double>(s) * kSectorSpan;
@@ -307,29 +324,31 @@ std::string render_wind_rose(const WindRose& rose) {
       if (rose.counts[s][c] == 0) continue;
       const double next =
           cumulative + 100.0 * static_cast<double>(rose.counts[s][c]) / static_cast<double>(total);
-      out += wedge(kCentre, radius_of(cumulative), radius_of(next), from, to, kSpeedColours[c]);
+      wedge(w, kCentre, radius_of(cumulative), radius_of(next), from, to, kSpeedColours[c]);
       cumulative = next;
     }
     const Point label = polar(kCentre, kOuterRadius + 22.0, centre_angle);
-    out += text_at(label.x, label.y + 4, kSectorNames[s], "text-anchor=\"middle\"");
+    text_at(w, label.x, label.y + 4, kSectorNames[s], "text-anchor=\"middle\"");
   }
   const double calm_percent = 100.0 * static_cast<double>(rose.calms) / static_cast<double>(total);
-  out += "<circle class=\"calm\" fill=\"#fff\" stroke=\"#333\" cx=\"" + number(kCentre.x) +
-         "\" cy=\"" + number(kCentre.y) + "\" r=\"" + number(kCalmRadius) + "\"/>";
-  out += text_at(kCentre.x, kCentre.y - 2, "Calm 靜風", "text-anchor=\"middle\" font-size=\"9\"");
-  out += text_at(kCentre.x, kCentre.y + 10, number(calm_percent) + " %",
-                 "text-anchor=\"middle\" font-size=\"10\"");
-  out += text_at(8, 18, "Ring: share of hours 環：小時百分比 (%)");
-  out += "</svg><p class=\"legend\">Wind speed 風速 (m/s):";
+  w.raw("<circle class=\"calm\" fill=\"#fff\" stroke=\"#333\" cx=\"" + number(kCentre.x) +
+        "\" cy=\"" + number(kCentre.y) + "\" r=\"" + number(kCalmRadius) + "\"/>");
+  text_at(w, kCentre.x, kCentre.y - 2, "Calm 靜風", "text-anchor=\"middle\" font-size=\"9\"");
+  text_at(w, kCentre.x, kCentre.y + 10, number(calm_percent) + " %",
+          "text-anchor=\"middle\" font-size=\"10\"");
+  text_at(w, 8, 18, "Ring: share of hours 環：小時百分比 (%)");
+  w.raw("</svg><p class=\"legend\">Wind speed 風速 (m/s):");
   for (std::size_t c = 0; c < kSpeedClasses; ++c) {
-    out += "<span class=\"swatch\" style=\"background:" + std::string(kSpeedColours[c]) +
-           "\"></span>" + std::string(kSpeedLabels[c]);
+    w.raw("<span class=\"swatch\" style=\"background:")
+        .raw(kSpeedColours[c])
+        .raw("\"></span>")
+        .raw(kSpeedLabels[c]);
   }
-  out +=
+  w.raw(
       "</p><p class=\"legend\">Direction the wind blows from, 16 sectors of 22.5°; calms "
       "(speed read as 0.0) counted in the centre. 風向為風的來向，16 個方位各 "
-      "22.5°；靜風計於中心。</p>";
-  return out + "</figure>\n";
+      "22.5°；靜風計於中心。</p>");
+  w.raw("</figure>\n");
 }
 
 // Where the hours and values of one series chart fall.
@@ -374,58 +393,53 @@ void for_each_run(std::span<const SeriesBucket> buckets, Test in_run, Draw draw)
 }
 
 // Buckets without any hour: the missing hours, shaded.
-std::string shade_missing(const SeriesFrame& frame, std::span<const SeriesBucket> buckets) {
-  std::string out;
+void shade_missing(HtmlWriter& w, const SeriesFrame& frame, std::span<const SeriesBucket> buckets) {
   for_each_run(
       buckets, [](const SeriesBucket& bucket) { return bucket.hours == 0; },
       [&](std::size_t first, std::size_t end) {
         const double x1 = frame.x_of_bucket(first, 0.0);
         const double x2 = frame.x_of_bucket(end, 0.0);
-        out += "<rect class=\"missing\" fill=\"#e6e6e6\" x=\"" + number(x1) + "\" y=\"" +
-               number(SeriesFrame::kTop) + "\" width=\"" + number(std::max(x2 - x1, 1.0)) +
-               "\" height=\"" + number(SeriesFrame::kBottom - SeriesFrame::kTop) +
-               "\"><title>missing hours 缺測小時</title></rect>";
+        w.raw("<rect class=\"missing\" fill=\"#e6e6e6\" x=\"" + number(x1) + "\" y=\"" +
+              number(SeriesFrame::kTop) + "\" width=\"" + number(std::max(x2 - x1, 1.0)) +
+              "\" height=\"" + number(SeriesFrame::kBottom - SeriesFrame::kTop) +
+              "\"><title>missing hours 缺測小時</title></rect>");
       });
-  return out;
 }
 
-std::string series_axes(const SeriesFrame& frame, const SeriesStyle& style) {
+void series_axes(HtmlWriter& w, const SeriesFrame& frame, const SeriesStyle& style) {
   constexpr double kRoom = 40.0;  // labels this close to an end are anchored inside the chart
-  std::string out;
   for (double tick : frame.values.ticks()) {
     const double y = frame.y_of(tick);
-    out += line_at(SeriesFrame::kLeft, y, SeriesFrame::kRight, y, "grid");
-    out += text_at(SeriesFrame::kLeft - 6, y + 4, number(tick, frame.values.decimals()),
-                   "text-anchor=\"end\"");
+    line_at(w, SeriesFrame::kLeft, y, SeriesFrame::kRight, y, "grid");
+    text_at(w, SeriesFrame::kLeft - 6, y + 4, number(tick, frame.values.decimals()),
+            "text-anchor=\"end\"");
   }
   for (const TimeTick& tick : time_ticks(frame.origin, frame.origin + frame.span)) {
     const double x = frame.x_of_hour(static_cast<double>(tick.hour));
-    out += line_at(x, SeriesFrame::kBottom, x, SeriesFrame::kBottom + 5, "axis");
+    line_at(w, x, SeriesFrame::kBottom, x, SeriesFrame::kBottom + 5, "axis");
     const std::string_view anchor = x > SeriesFrame::kRight - kRoom  ? "text-anchor=\"end\""
                                     : x < SeriesFrame::kLeft + kRoom ? "text-anchor=\"start\""
                                                                      : "text-anchor=\"middle\"";
-    out += text_at(x, SeriesFrame::kBottom + 18, tick.label, anchor);
+    text_at(w, x, SeriesFrame::kBottom + 18, tick.label, anchor);
   }
-  out += "<g class=\"axis\">" +
-         line_at(SeriesFrame::kLeft, SeriesFrame::kTop, SeriesFrame::kLeft, SeriesFrame::kBottom,
-                 "axis") +
-         line_at(SeriesFrame::kLeft, SeriesFrame::kBottom, SeriesFrame::kRight,
-                 SeriesFrame::kBottom, "axis") +
-         "</g>";
-  out += text_at((SeriesFrame::kLeft + SeriesFrame::kRight) / 2.0, SeriesFrame::kHeight - 12.0,
-                 "Time 時間 (date and hour 日期與時)", "text-anchor=\"middle\"");
+  w.raw("<g class=\"axis\">");
+  line_at(w, SeriesFrame::kLeft, SeriesFrame::kTop, SeriesFrame::kLeft, SeriesFrame::kBottom,
+          "axis");
+  line_at(w, SeriesFrame::kLeft, SeriesFrame::kBottom, SeriesFrame::kRight, SeriesFrame::kBottom,
+          "axis");
+  w.raw("</g>");
+  text_at(w, (SeriesFrame::kLeft + SeriesFrame::kRight) / 2.0, SeriesFrame::kHeight - 12.0,
+          "Time 時間 (date and hour 日期與時)", "text-anchor=\"middle\"");
   const double middle = (SeriesFrame::kTop + SeriesFrame::kBottom) / 2.0;
-  out += text_at(18, middle,
-                 escape_html(std::string(style.axis) + " (" + std::string(style.unit) + ")"),
-                 "text-anchor=\"middle\" transform=\"rotate(-90 18 " + number(middle) + ")\"");
-  return out;
+  text_at(w, 18, middle, std::string(style.axis) + " (" + std::string(style.unit) + ")",
+          "text-anchor=\"middle\" transform=\"rotate(-90 18 " + number(middle) + ")\"");
 }
 
 // The values: the mean of each bucket as a line that breaks wherever a bucket has no valid value
 // (a dot where a run is one bucket long), and, when buckets hold more than one hour, a band from
 // their lowest to their highest value.
-std::string trace_series(const SeriesFrame& frame, std::span<const SeriesBucket> buckets,
-                         std::size_t channel) {
+void trace_series(HtmlWriter& w, const SeriesFrame& frame, std::span<const SeriesBucket> buckets,
+                  std::size_t channel) {
   std::string band;
   std::string line;
   std::string dots;
@@ -449,16 +463,16 @@ std::string trace_series(const SeriesFrame& frame, std::span<const SeriesBucket>
                   "\" cy=\"" + number(frame.y_of(cell.sum / cell.count)) + "\" r=\"2\"/>";
         }
       });
-  std::string out;
+  // Path data and circles of numbers only.
   if (frame.width > 1 && !band.empty()) {
-    out += "<path class=\"band\" fill=\"#9ecae1\" fill-opacity=\"0.6\" stroke=\"none\" d=\"" +
-           band + "\"/>";
+    w.raw("<path class=\"band\" fill=\"#9ecae1\" fill-opacity=\"0.6\" stroke=\"none\" d=\"" + band +
+          "\"/>");
   }
   if (!line.empty()) {
-    out += "<path class=\"line\" fill=\"none\" stroke=\"#1f4e79\" stroke-width=\"1.5\" d=\"" +
-           line + "\"/>";
+    w.raw("<path class=\"line\" fill=\"none\" stroke=\"#1f4e79\" stroke-width=\"1.5\" d=\"" + line +
+          "\"/>");
   }
-  return out + dots;
+  w.raw(dots);
 }
 
 // The range of a channel's values, or nullopt when it has none.
@@ -475,57 +489,70 @@ std::optional<std::pair<double, double>> value_range(std::span<const SeriesBucke
 }
 
 // Calm hours on the wind-speed chart: an open ring at 0 on each bucket that holds any.
-std::string mark_calms(const SeriesFrame& frame, std::span<const SeriesBucket> buckets) {
-  std::string out;
+void mark_calms(HtmlWriter& w, const SeriesFrame& frame, std::span<const SeriesBucket> buckets) {
   for (std::size_t k = 0; k < buckets.size(); ++k) {
     const std::uint32_t calms = buckets[k].calms;
     if (calms == 0) continue;
-    out += "<circle class=\"calm\" fill=\"#fff\" stroke=\"#b35900\" stroke-width=\"1.5\" cx=\"" +
-           number(frame.x_of_bucket(k, 0.5)) + "\" cy=\"" + number(frame.y_of(0.0)) +
-           "\" r=\"3.5\"><title>" + std::to_string(calms) +
-           (calms == 1 ? " calm hour" : " calm hours") + " 靜風</title></circle>";
+    w.raw("<circle class=\"calm\" fill=\"#fff\" stroke=\"#b35900\" stroke-width=\"1.5\" cx=\"" +
+          number(frame.x_of_bucket(k, 0.5)) + "\" cy=\"" + number(frame.y_of(0.0)) +
+          "\" r=\"3.5\">")
+        .element("<title>", std::to_string(calms) + (calms == 1 ? " calm hour" : " calm hours"),
+                 " 靜風</title></circle>");
   }
-  return out;
 }
 
-std::string render_series(const HourlySeries& series, std::size_t channel) {
+void write_series(HtmlWriter& w, const HourlySeries& series, std::size_t channel) {
   const SeriesStyle& style = kSeriesStyles[channel];
   const std::string title = std::string(style.title) + " (" + std::string(style.unit) + ")";
-  std::string out = "<figure class=\"chart series\" id=\"" + std::string(style.id) +
-                    "\"><figcaption>" + escape_html(title) + "</figcaption>";
-  out += open_svg("series", SeriesFrame::kWidth, SeriesFrame::kHeight, title);
+  w.raw("<figure class=\"chart series\"")
+      .attribute("id", style.id)
+      .element("><figcaption>", title, "</figcaption>");
+  open_svg(w, "series", SeriesFrame::kWidth, SeriesFrame::kHeight, title);
   const std::span<const SeriesBucket> buckets = series.buckets();
   const std::optional<std::pair<double, double>> range = value_range(buckets, channel);
   const SeriesFrame frame{series.origin(), series.width(),
                           static_cast<std::int64_t>(buckets.size()) * series.width(),
                           nice_axis(range ? range->first : 0.0, range ? range->second : 1.0, 5)};
   if (!buckets.empty()) {
-    out += shade_missing(frame, buckets);
-    out += series_axes(frame, style);
-    out += trace_series(frame, buckets, channel);
-    if (channel == kSpeedChannel) out += mark_calms(frame, buckets);
+    shade_missing(w, frame, buckets);
+    series_axes(w, frame, style);
+    trace_series(w, frame, buckets, channel);
+    if (channel == kSpeedChannel) mark_calms(w, frame, buckets);
   }
   if (!range) {
-    out += text_at(SeriesFrame::kWidth / 2.0, SeriesFrame::kHeight / 2.0,
-                   "No valid values 無有效值", "text-anchor=\"middle\"");
+    text_at(w, SeriesFrame::kWidth / 2.0, SeriesFrame::kHeight / 2.0, "No valid values 無有效值",
+            "text-anchor=\"middle\"");
   }
-  const std::int64_t width = series.width();
-  out += "</svg><p class=\"legend\">";
-  if (width > 1) {
-    out += "Each point is the mean of " + std::to_string(width) +
-           " hours; the band spans their lowest and highest value. 每點為 " +
-           std::to_string(width) + " 小時的平均，色帶為其最低至最高值。 ";
+  const std::string width = std::to_string(series.width());
+  w.raw("</svg><p class=\"legend\">");
+  if (series.width() > 1) {
+    w.element("Each point is the mean of ", width,
+              " hours; the band spans their lowest and highest value. 每點為 ")
+        .element("", width, " 小時的平均，色帶為其最低至最高值。 ");
   }
   if (channel == kSpeedChannel) {
-    out +=
+    w.raw(
         "<span class=\"calm-key\">Open rings: calm hours (speed read as 0.0), plotted as 0 m/s; "
         "the converter writes the previous hour's speed for them. "
-        "空心圓：靜風小時（風速為 0.0），以 0 m/s 繪出；轉換程式為其寫入前一小時的風速。</span> ";
+        "空心圓：靜風小時（風速為 0.0），以 0 m/s 繪出；轉換程式為其寫入前一小時的風速。</span> ");
   }
-  out +=
+  w.raw(
       "Grey: hours missing from the file 灰色：檔案中缺少的小時. Breaks: no valid value "
-      "斷線：無有效值.</p>";
-  return out + "</figure>\n";
+      "斷線：無有效值.</p>");
+  w.raw("</figure>\n");
+}
+
+// The share classes of the calendar, as swatches with their labels.
+void calendar_legend(HtmlWriter& w) {
+  for (const ShareClass& share : kShareClasses) {
+    w.raw("<span class=\"swatch\" style=\"background:")
+        .raw(share.colour)
+        .raw("\"></span>")
+        .raw(share.label);
+  }
+  w.raw("<span class=\"swatch\" style=\"background:")
+      .raw(kOutsideColour)
+      .raw("\"></span>outside the period 期間外</p>");
 }
 
 void write_calendar(const SurfaceStats& surface, const ReportSink& sink) {
@@ -536,7 +563,8 @@ void write_calendar(const SurfaceStats& surface, const ReportSink& sink) {
   constexpr int kWidth = static_cast<int>(kLeft + 31 * kPitch + 16);
   constexpr int kHeight = static_cast<int>(kTop + 12 * kPitch + 30);
 
-  std::string out =
+  HtmlWriter w;
+  w.raw(
       "<section id=\"calendar\"><h2>Completeness calendar <span "
       "class=\"zh\">資料完整度日曆</span></h2>"
       "<p class=\"legend\">One cell per day, coloured by the share of its hours (within the "
@@ -545,30 +573,25 @@ void write_calendar(const SurfaceStats& surface, const ReportSink& sink) {
       "24 of the day before; the quarters count them the same way. "
       "每格一日，顏色表示該日溫度、風速、風向皆有效的小時比例。每日含 01 至 24 時：第 24 "
       "時屬於它結束的那一日，寫成 00 時的小時即前一日的第 24 時；各季的統計也如此計算。</p>"
-      "<p class=\"legend\">";
-  for (const ShareClass& share : kShareClasses) {
-    out += "<span class=\"swatch\" style=\"background:" + std::string(share.colour) + "\"></span>" +
-           std::string(share.label);
-  }
-  out += "<span class=\"swatch\" style=\"background:" + std::string(kOutsideColour) +
-         "\"></span>outside the period 期間外</p>";
+      "<p class=\"legend\">");
+  calendar_legend(w);
   std::set<std::int32_t> years;
   for (const DayCounts& counts : surface.days) years.insert(date_of_day(counts.day).year);
   for (std::int32_t year : years) {
-    sink(out);
-    out.clear();
-    out += "<figure class=\"chart calendar\"><figcaption>" + std::to_string(year) + "</figcaption>";
-    out += open_svg("calendar", kWidth, kHeight, "Completeness calendar " + std::to_string(year));
+    sink(w.take());
+    w.element("<figure class=\"chart calendar\"><figcaption>", std::to_string(year),
+              "</figcaption>");
+    open_svg(w, "calendar", kWidth, kHeight, "Completeness calendar " + std::to_string(year));
     for (int day = 1; day <= 31; ++day) {
       if (day != 1 && day % 5 != 0) continue;
-      out += text_at(kLeft + (day - 1) * kPitch + kCell / 2.0, kTop - 6, std::to_string(day),
-                     "text-anchor=\"middle\"");
+      text_at(w, kLeft + (day - 1) * kPitch + kCell / 2.0, kTop - 6, std::to_string(day),
+              "text-anchor=\"middle\"");
     }
-    out += text_at(kLeft + 15.5 * kPitch, 14, "Day of the month 日", "text-anchor=\"middle\"");
+    text_at(w, kLeft + 15.5 * kPitch, 14, "Day of the month 日", "text-anchor=\"middle\"");
     for (std::int32_t month = 1; month <= 12; ++month) {
       const double y = kTop + (month - 1) * kPitch;
-      out += text_at(kLeft - 6, y + 12, kMonthLabels[static_cast<std::size_t>(month - 1)],
-                     "text-anchor=\"end\"");
+      text_at(w, kLeft - 6, y + 12, kMonthLabels[static_cast<std::size_t>(month - 1)],
+              "text-anchor=\"end\"");
       for (std::int32_t day = 1; day <= 31; ++day) {
         if (!is_valid({year, month, day, 0})) continue;
         const std::int64_t number_of_day = day_number(year, month, day);
@@ -583,20 +606,21 @@ void write_calendar(const SurfaceStats& surface, const ReportSink& sink) {
           tip += ": " + std::to_string(std::min(valid, expected)) + " of " +
                  std::to_string(expected) + " hours valid";
         }
-        out += "<rect x=\"" + number(kLeft + (day - 1) * kPitch) + "\" y=\"" + number(y) +
-               "\" width=\"" + number(kCell) + "\" height=\"" + number(kCell) + "\" fill=\"" +
-               std::string(colour) + "\" stroke=\"#ccc\"><title>" + tip + "</title></rect>";
+        w.raw("<rect x=\"" + number(kLeft + (day - 1) * kPitch) + "\" y=\"" + number(y) +
+              "\" width=\"" + number(kCell) + "\" height=\"" + number(kCell) + "\" fill=\"")
+            .raw(colour)
+            .element("\" stroke=\"#ccc\"><title>", tip, "</title></rect>");
       }
     }
-    out +=
-        text_at(kLeft + 15.5 * kPitch, kHeight - 8, "Rows: month 列：月", "text-anchor=\"middle\"");
-    out += "</svg></figure>\n";
+    text_at(w, kLeft + 15.5 * kPitch, kHeight - 8, "Rows: month 列：月", "text-anchor=\"middle\"");
+    w.raw("</svg></figure>\n");
   }
-  if (years.empty()) out += "<p>No hour with a valid date 沒有日期有效的小時。</p>";
-  sink(out + "</section>\n");
+  if (years.empty()) w.raw("<p>No hour with a valid date 沒有日期有效的小時。</p>");
+  w.raw("</section>\n");
+  sink(w.take());
 }
 
-std::string render_profile(const SoundingProfile& profile) {
+void write_profile(HtmlWriter& w, const SoundingProfile& profile) {
   constexpr int kWidth = 380;
   constexpr int kHeight = 440;
   constexpr double kLeft = 70.0;
@@ -627,23 +651,21 @@ std::string render_profile(const SoundingProfile& profile) {
   const auto x_of = [&](double t) { return temperatures.map(t, kLeft, right); };
   const auto y_of = [&](double h) { return heights.map(h, bottom, kTop); };
 
-  const DateHour& d = profile.date;
-  std::string caption = format_date_hour({d.year, d.month, d.day, d.hour}) + ", " +
-                        std::to_string(profile.levels.size()) + " levels";
+  std::string caption =
+      format_date_hour(profile.date) + ", " + std::to_string(profile.levels.size()) + " levels";
   if (profile.line > 0) caption += ", from line " + std::to_string(profile.line);
-  std::string out =
-      "<figure class=\"chart profile\"><figcaption>" + escape_html(caption) + "</figcaption>";
-  out += open_svg("profile", kWidth, kHeight, "Sounding " + caption);
+  w.element("<figure class=\"chart profile\"><figcaption>", caption, "</figcaption>");
+  open_svg(w, "profile", kWidth, kHeight, "Sounding " + caption);
   for (double tick : heights.ticks()) {
-    out += line_at(kLeft, y_of(tick), right, y_of(tick), "grid");
-    out +=
-        text_at(kLeft - 6, y_of(tick) + 4, number(tick, heights.decimals()), "text-anchor=\"end\"");
+    line_at(w, kLeft, y_of(tick), right, y_of(tick), "grid");
+    text_at(w, kLeft - 6, y_of(tick) + 4, number(tick, heights.decimals()), "text-anchor=\"end\"");
   }
   for (double tick : temperatures.ticks()) {
-    out += line_at(x_of(tick), kTop, x_of(tick), bottom, "grid");
-    out += text_at(x_of(tick), bottom + 16, number(tick, temperatures.decimals()),
-                   "text-anchor=\"middle\"");
+    line_at(w, x_of(tick), kTop, x_of(tick), bottom, "grid");
+    text_at(w, x_of(tick), bottom + 16, number(tick, temperatures.decimals()),
+            "text-anchor=\"middle\"");
   }
+  // Path data and circles of numbers only.
   const auto trace = [&](bool dew, std::string_view colour) {
     std::string path;
     std::string marks;
@@ -656,59 +678,60 @@ std::string render_profile(const SoundingProfile& profile) {
       marks += "<circle fill=\"" + std::string(colour) + "\" cx=\"" + number(x) + "\" cy=\"" +
                number(y) + "\" r=\"2.5\"/>";
     }
-    if (path.empty()) return std::string();
-    return "<path class=\"" + std::string(dew ? "dew-point" : "temperature") +
-           "\" fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1.5\" d=\"" +
-           path + "\"/>" + marks;
+    if (path.empty()) return;
+    w.raw("<path class=\"" + std::string(dew ? "dew-point" : "temperature") +
+          "\" fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1.5\" d=\"" +
+          path + "\"/>" + marks);
   };
-  out += trace(false, "#c0392b");
-  out += trace(true, "#1f77b4");
-  out += "<g class=\"axis\">" + line_at(kLeft, kTop, kLeft, bottom, "axis") +
-         line_at(kLeft, bottom, right, bottom, "axis") + "</g>";
-  out += text_at((kLeft + right) / 2.0, bottom + 34, "Temperature 溫度 (°C)",
-                 "text-anchor=\"middle\"");
-  out += text_at(
-      16, (kTop + bottom) / 2.0, "Height 高度 (m)",
+  trace(false, "#c0392b");
+  trace(true, "#1f77b4");
+  w.raw("<g class=\"axis\">");
+  line_at(w, kLeft, kTop, kLeft, bottom, "axis");
+  line_at(w, kLeft, bottom, right, bottom, "axis");
+  w.raw("</g>");
+  text_at(w, (kLeft + right) / 2.0, bottom + 34, "Temperature 溫度 (°C)", "text-anchor=\"middle\"");
+  text_at(
+      w, 16, (kTop + bottom) / 2.0, "Height 高度 (m)",
       "text-anchor=\"middle\" transform=\"rotate(-90 16 " + number((kTop + bottom) / 2.0) + ")\"");
-  out += text_at(kLeft, kHeight - 8,
-                 "<tspan fill=\"#c0392b\">● Temperature 溫度</tspan>  <tspan fill=\"#1f77b4\">● "
-                 "Dew point 露點</tspan>");
-  return out + "</svg></figure>\n";
+  w.raw("<text x=\"" + number(kLeft) + "\" y=\"" + number(kHeight - 8) +
+        "\"><tspan fill=\"#c0392b\">● Temperature 溫度</tspan>  <tspan fill=\"#1f77b4\">● "
+        "Dew point 露點</tspan></text>");
+  w.raw("</svg></figure>\n");
 }
 
 }  // namespace
 
 void write_report(const CheckResult& result, const ReportSink& sink) {
   const Assessment assessment = assess(result);
-  std::string out =
+  HtmlWriter w;
+  w.raw(
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<title>korvadelin-qa report 品質報告</title>\n<style>";
-  out += kStyle;
-  out += "</style>\n</head>\n<body>\n";
-  out += render_header(result, assessment);
-  out += render_notes(result);
-  out += "<section id=\"wind\"><h2>Wind <span class=\"zh\">風</span></h2>";
-  out += render_wind_rose(result.surface.rose);
-  out +=
-      "</section>\n<section id=\"series\"><h2>Time series <span class=\"zh\">時間序列</span></h2>";
+      "<title>korvadelin-qa report 品質報告</title>\n<style>");
+  w.raw(kStyle);
+  w.raw("</style>\n</head>\n<body>\n");
+  write_header(w, result, assessment);
+  write_notes(w, result);
+  w.raw("<section id=\"wind\"><h2>Wind <span class=\"zh\">風</span></h2>");
+  write_wind_rose(w, result.surface.rose);
+  w.raw(
+      "</section>\n<section id=\"series\"><h2>Time series <span class=\"zh\">時間序列</span></h2>");
   for (std::size_t channel = 0; channel < kSeriesChannels; ++channel) {
-    out += render_series(result.surface.series, channel);
+    write_series(w, result.surface.series, channel);
   }
-  out += "</section>\n";
-  sink(out);
-  out.clear();
+  w.raw("</section>\n");
+  sink(w.take());
   write_calendar(result.surface, sink);
-  out +=
+  w.raw(
       "<section id=\"soundings\"><h2>First soundings <span class=\"zh\">前幾筆探空</span></h2>"
       "<p class=\"legend\">Temperature and dew point of each written level against its height. "
-      "各層溫度與露點對高度。</p><div class=\"profiles\">";
-  for (const SoundingProfile& profile : result.upper_air.profiles) out += render_profile(profile);
-  if (result.upper_air.profiles.empty()) out += "<p>No sounding written 沒有寫出探空。</p>";
-  out += "</div></section>\n";
-  out += render_summary_table(result);
-  out += "</body>\n</html>\n";
-  sink(out);
+      "各層溫度與露點對高度。</p><div class=\"profiles\">");
+  for (const SoundingProfile& profile : result.upper_air.profiles) write_profile(w, profile);
+  if (result.upper_air.profiles.empty()) w.raw("<p>No sounding written 沒有寫出探空。</p>");
+  w.raw("</div></section>\n");
+  write_summary_table(w, result);
+  w.raw("</body>\n</html>\n");
+  sink(w.take());
 }
 
 std::string render_report(const CheckResult& result) {

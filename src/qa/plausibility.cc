@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "qa/thresholds.h"
-#include "qa/wording.h"
 
 namespace korvadelin::qa {
 namespace {
@@ -15,21 +14,17 @@ constexpr std::size_t kDryBulb = line2_item::kTemperature;
 constexpr std::size_t kWetBulb = line2_item::kWetBulb;
 constexpr std::size_t kDewPoint = line2_item::kDewPoint;
 
-std::string tenths_text(std::int32_t value, std::string_view unit) {
-  return tenths(value) + ' ' + std::string(unit);
-}
-
 bool outside_extremes(std::int32_t tenths) {
   return tenths < kPlausibleLimits.lowest_temperature ||
          tenths > kPlausibleLimits.highest_temperature;
 }
 
 void note(PlausibilityStats& stats, Implausible kind, std::int64_t record, const DateHour& when,
-          std::string detail) {
+          std::int32_t value, std::int32_t other = 0) {
   const auto k = static_cast<std::size_t>(kind);
   ++stats.counts[k];
   if (stats.listed[k].size() < kListedEvents)
-    stats.listed[k].push_back({record, when, std::move(detail)});
+    stats.listed[k].push_back({record, when, value, other});
 }
 
 }  // namespace
@@ -50,7 +45,7 @@ void PlausibilityCheck::add(PlausibilityStats& stats, std::int64_t record, const
   const auto temperature = [&](Implausible kind, std::size_t item) {
     const std::int32_t value = line2.items[item - 1];
     if (kept(line2, item) && outside_extremes(value)) {
-      note(stats, kind, record, when, tenths_text(value, "°C"));
+      note(stats, kind, record, when, value);
     }
   };
   temperature(Implausible::kTemperature, kDryBulb);
@@ -58,8 +53,7 @@ void PlausibilityCheck::add(PlausibilityStats& stats, std::int64_t record, const
   temperature(Implausible::kDewPoint, kDewPoint);
   if (kept(line2, kDryBulb) && kept(line2, kDewPoint) &&
       dew > dry + kPlausibleLimits.dew_point_tolerance) {
-    note(stats, Implausible::kDewAboveTemperature, record, when,
-         "dew point " + tenths_text(dew, "°C") + " above " + tenths_text(dry, "°C"));
+    note(stats, Implausible::kDewAboveTemperature, record, when, dew, dry);
   }
 
   const std::int32_t sea = line1.items[kSeaLevelPressure - 1];
@@ -67,15 +61,13 @@ void PlausibilityCheck::add(PlausibilityStats& stats, std::int64_t record, const
   if (!kept(line1, kSeaLevelPressure) || !kept(line1, kStationPressure)) return;
   const bool above_sea = !elevation_ || *elevation_ >= 0.0f;
   if (above_sea && station > sea + kPlausibleLimits.station_above_sea) {
-    note(stats, Implausible::kStationAboveSeaLevel, record, when,
-         "station " + tenths_text(station, "hPa") + ", sea level " + tenths_text(sea, "hPa"));
+    note(stats, Implausible::kStationAboveSeaLevel, record, when, station, sea);
   }
   if (elevation_) {
     const double expected = station_pressure_at(sea, *elevation_);
     if (std::fabs(station - expected) > kPlausibleLimits.elevation_tolerance) {
-      note(stats, Implausible::kPressureForElevation, record, when,
-           "station " + tenths_text(station, "hPa") + ", expected about " +
-               tenths_text(static_cast<std::int32_t>(std::lround(expected)), "hPa"));
+      note(stats, Implausible::kPressureForElevation, record, when, station,
+           static_cast<std::int32_t>(std::lround(expected)));
     }
   }
 }

@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "run/calendar.h"
@@ -27,10 +25,14 @@ enum class Implausible : std::size_t {
 };
 inline constexpr std::size_t kImplausibleCount = 6;
 
+// An hour the check lists: the value judged and, for a comparison, the value it is judged against,
+// both in tenths as written (a temperature, the dry bulb for a dew point; the station pressure,
+// the sea-level or the expected pressure).
 struct ImplausibleHour {
   std::int64_t record = 0;  // record number, from 1
   DateHour when;
-  std::string detail;  // "1013.2 °C"
+  std::int32_t value = 0;
+  std::int32_t other = 0;
 };
 
 struct PlausibilityStats {

@@ -101,7 +101,9 @@ void check_records(UnitFile& input, const Layout& layout, std::int64_t record_bo
     report_failure(failure);
     std::string hint;
     for (const Reason& reason : shape_reasons(surface, observer.finish_shape())) {
-      if (reason.severity == Severity::kFail) hint += "korvadelin-qa: " + reason.english + '\n';
+      if (reason.severity() == Severity::kFail) {
+        hint += "korvadelin-qa: " + reason_text(reason, Language::kEnglish) + '\n';
+      }
     }
     write_unchecked(kStderr, hint);
     throw ReportedFailure{};

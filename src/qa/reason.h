@@ -1,33 +1,54 @@
-// A reason of the quality verdict: its severity, a short code that stays the same from release to
-// release (so that scripts and the audit log can refer to it), and its text in English and in
-// Traditional Chinese. FAIL reasons are what stops AERMET or silently changes values it uses.
+// A reason of the quality verdict: its entry in the catalogue (code, severity, words) and the facts
+// the check found, which the entry's words are filled with only where a reason is shown.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
+
+#include "qa/catalogue.h"
+#include "run/calendar.h"
 
 namespace korvadelin::qa {
 
-enum class Severity { kWarn, kFail };
+// A value in tenths, shown as a decimal: 10135 is "1013.5".
+struct Tenths {
+  std::int64_t value = 0;
+};
+
+// A number, a value in tenths, a date and hour, or a text that stands as it is (a line of the
+// input, an argument as typed, a message of the converter or of AERMET).
+using FactValue = std::variant<std::int64_t, Tenths, DateHour, std::string>;
+
+struct ReasonFact {
+  std::string_view name;
+  FactValue value;
+};
 
 struct Reason {
-  Severity severity;
-  std::string code;     // "SF-SHAPE-CSV"
-  std::string english;  // "the surface file looks like a CSV export; ..."
-  std::string chinese;  // the same in Traditional Chinese
+  const CatalogueEntry* entry = nullptr;
+  std::vector<ReasonFact> facts;
+
+  Severity severity() const { return entry->severity; }
+  std::string_view code() const { return entry->code; }
 };
+
+// The words of `reason` in `language`.
+std::string reason_text(const Reason& reason, Language language);
+
+// `words` with each placeholder filled from `facts` (see catalogue.h); a placeholder whose fact is
+// missing stays as written, braces and all.
+std::string fill_words(std::string_view words, std::span<const ReasonFact> facts);
 
 // Reasons in the order they are found; the verdict lists FAIL reasons before WARN reasons.
 class ReasonList {
  public:
-  void fail(std::string_view code, std::string english, std::string chinese) {
-    reasons_.push_back(
-        {Severity::kFail, std::string(code), std::move(english), std::move(chinese)});
-  }
-  void warn(std::string_view code, std::string english, std::string chinese) {
-    reasons_.push_back(
-        {Severity::kWarn, std::string(code), std::move(english), std::move(chinese)});
+  void add(ReasonCode code, std::initializer_list<ReasonFact> facts = {}) {
+    reasons_.push_back({&catalogue_entry(code), std::vector<ReasonFact>(facts)});
   }
   void add(Reason reason) { reasons_.push_back(std::move(reason)); }
   const std::vector<Reason>& all() const { return reasons_; }

@@ -13,15 +13,15 @@ namespace {
 
 struct Argument {
   StationArgument which;
-  const char* english;
-  const char* chinese;
+  const char* name;
   double bound;  // largest magnitude on the globe; 0 for none
 };
 
+// In the order of the catalogue's {arg} alternatives.
 constexpr std::array<Argument, 3> kArguments = {{
-    {StationArgument::kLatitude, "latitude", "緯度", 90.0},
-    {StationArgument::kLongitude, "longitude", "經度", 180.0},
-    {StationArgument::kElevation, "elevation", "高度", 0.0},
+    {StationArgument::kLatitude, "latitude", 90.0},
+    {StationArgument::kLongitude, "longitude", 180.0},
+    {StationArgument::kElevation, "elevation", 0.0},
 }};
 
 // The plain decimal number that the whole text says, as a person reads it: leading and trailing
@@ -38,8 +38,6 @@ std::optional<double> plain_number(std::string_view text) {
   return value;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
 // The form to type so that the converter reads `value`: a decimal point, within 10 characters.
 std::string form_to_type(double value) {
   std::string text = format_station_value(static_cast<float>(value));
@@ -47,43 +45,30 @@ std::string form_to_type(double value) {
   return text;
 }
 
-void judge(const Argument& argument, const StationValue& value, ReasonList& reasons) {
-  const std::string name = argument.english;
+void judge(std::int64_t arg, const Argument& argument, const StationValue& value,
+           ReasonList& reasons) {
   if (!value.used) {
-    reasons.fail("ST-NOT-NUMBER",
-                 "the " + name + " argument " + quoted(value.typed) +
-                     " is not a number: the converter stops with \"" + value.failure + "\"",
-                 "測站" + std::string(argument.chinese) + "參數 " + quoted(value.typed) +
-                     " 不是數字：轉換程式會停止並顯示 \"" + value.failure + "\"");
+    reasons.add(ReasonCode::kStationNotNumber,
+                {{"arg", arg}, {"typed", value.typed}, {"message", value.failure}});
     return;
   }
   const float used = *value.used;
   if (value.meant && static_cast<float>(*value.meant) != used) {
     const std::string type = form_to_type(*value.meant);
-    const bool fits = type.size() <= kNumberFieldWidth;
-    const std::string cause = value.typed.size() > kNumberFieldWidth
-                                  ? "only its first 10 characters are read"
-                                  : "a number without a decimal point has implied decimals";
-    const std::string cause_zh = value.typed.size() > kNumberFieldWidth
-                                     ? "只讀前 10 個字元"
-                                     : "沒有小數點的數字會加上隱含小數位";
-    reasons.fail("ST-CHANGED",
-                 "the " + name + " argument " + quoted(value.typed) + " is read as " +
-                     format_station_value(used) + ", not " +
-                     format_station_value(static_cast<float>(*value.meant)) + " (" + cause + "); " +
-                     (fits ? "type " + quoted(type) : "round it to 10 characters"),
-                 "測站" + std::string(argument.chinese) + "參數 " + quoted(value.typed) +
-                     " 會被讀成 " + format_station_value(used) + "，而不是 " +
-                     format_station_value(static_cast<float>(*value.meant)) + "（" + cause_zh +
-                     "）；" + (fits ? "請輸入 " + quoted(type) : "請四捨五入到 10 個字元以內"));
+    reasons.add(ReasonCode::kStationChanged,
+                {{"arg", arg},
+                 {"typed", value.typed},
+                 {"used", format_station_value(used)},
+                 {"meant", format_station_value(static_cast<float>(*value.meant))},
+                 {"cut", std::int64_t{value.typed.size() > kNumberFieldWidth}},
+                 {"fits", std::int64_t{type.size() <= kNumberFieldWidth}},
+                 {"type", type}});
   }
   if (argument.bound > 0.0 && !(std::fabs(double{used}) <= argument.bound)) {
-    const std::string bound = format_station_value(static_cast<float>(argument.bound));
-    reasons.fail("ST-RANGE",
-                 "the " + name + " " + format_station_value(used) + " is outside -" + bound +
-                     " to " + bound + " degrees",
-                 "測站" + std::string(argument.chinese) + " " + format_station_value(used) +
-                     " 超出 -" + bound + " 至 " + bound + " 度");
+    reasons.add(ReasonCode::kStationRange,
+                {{"arg", arg},
+                 {"used", format_station_value(used)},
+                 {"bound", format_station_value(static_cast<float>(argument.bound))}});
   }
 }
 
@@ -101,7 +86,7 @@ StationCheck check_station(std::string_view lat, std::string_view lon, std::stri
   ReasonList reasons;
   for (std::size_t k = 0; k < kArguments.size(); ++k) {
     StationValue value;
-    value.name = kArguments[k].english;
+    value.name = kArguments[k].name;
     value.typed = typed[k];
     value.meant = plain_number(typed[k]);
     try {
@@ -109,7 +94,7 @@ StationCheck check_station(std::string_view lat, std::string_view lon, std::stri
     } catch (const RunFailure& failure) {
       value.failure = failure.text();
     }
-    judge(kArguments[k], value, reasons);
+    judge(static_cast<std::int64_t>(k), kArguments[k], value, reasons);
     check.values.push_back(std::move(value));
   }
   check.reasons = reasons.take();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qa/audit_log.h"
 #include "qa/thresholds.h"
 #include "qa/verdict.h"
 #include "qa/wording.h"
@@ -30,14 +31,38 @@ std::string item_label(const SurfaceItem& item) {
   return label + ')';
 }
 
+// The listed events as the summary shows them: "2015-03-04 07 at line 55: 752.3".
+std::string at_line(const DateHour& when, std::int64_t line) {
+  std::string text = format_date_hour(when);
+  if (line > 0) text += " at line " + std::to_string(line);
+  return text;
+}
+std::string describe(const LostValue& lost) {
+  return at_line(lost.when, lost.line) + ": " + show_read(lost.read);
+}
+std::string describe(const ListedHour& hour) { return at_line(hour.when, hour.line); }
+std::string describe(const BackwardHour& hour) {
+  return at_line(hour.when, hour.line) + ", after " + format_date_hour(hour.after);
+}
+std::string describe(const Gap& gap) {
+  return format_date_hour(gap.first) + " to " + format_date_hour(gap.last) + ", " +
+         count_of(gap.hours, "hour", "hours");
+}
+std::string describe(const ListedSounding& sounding) {
+  return at_line(sounding.when, sounding.line) + ", " +
+         count_of(sounding.levels, "level", "levels");
+}
+
 class FactList {
  public:
   void add(std::string key, std::string value) {
     facts_.push_back({std::move(key), std::move(value)});
   }
   void add(std::string key, std::int64_t value) { add(std::move(key), std::to_string(value)); }
-  void list(const std::string& key, const std::vector<std::string>& events, std::int64_t count) {
-    for (const std::string& event : events) add(key, event);
+  // The listed events and how many more there are.
+  template <class Event>
+  void list(const std::string& key, const std::vector<Event>& events, std::int64_t count) {
+    for (const Event& event : events) add(key, describe(event));
     if (count > static_cast<std::int64_t>(events.size())) {
       add(key, "and " + std::to_string(count - static_cast<std::int64_t>(events.size())) + " more");
     }
@@ -48,11 +73,17 @@ class FactList {
   std::vector<Fact> facts_;
 };
 
+// The facts that open the part of each input: its file, its period and the records read.
+void input_facts(FactList& facts, const std::string& input, const std::string& file,
+                 const Period& period, std::int64_t records) {
+  facts.add(input + " file", file);
+  facts.add(input + " period", period_text(period));
+  facts.add(input + " records read", records);
+}
+
 void surface_facts(const CheckResult& result, FactList& facts) {
   const SurfaceStats& s = result.surface;
-  facts.add("surface file", result.surface_file);
-  facts.add("surface period", period_text(s.period));
-  facts.add("surface records read", s.records);
+  input_facts(facts, "surface", result.surface_file, s.period, s.records);
   facts.add("surface hours written", s.records);
   facts.add("surface input left after the record bound", yes_no(s.input_continues));
   facts.add("surface hours with an invalid date", s.invalid_dates);
@@ -106,9 +137,7 @@ void surface_facts(const CheckResult& result, FactList& facts) {
 
 void upper_air_facts(const CheckResult& result, FactList& facts) {
   const UpperAirStats& u = result.upper_air;
-  facts.add("upper-air file", result.upper_air_file);
-  facts.add("upper-air period", period_text(u.period));
-  facts.add("upper-air records read", u.records);
+  input_facts(facts, "upper-air", result.upper_air_file, u.period, u.records);
   facts.add("upper-air input left after the record bound", yes_no(u.input_continues));
   facts.add("upper-air records with an invalid date", u.invalid_dates);
   facts.add("upper-air soundings written", u.soundings);
@@ -266,42 +295,44 @@ std::vector<Fact> summary_facts(const CheckResult& result) {
 std::vector<Note> downstream_notes(const CheckResult& result) {
   const UpperAirStats& u = result.upper_air;
   std::vector<Note> notes;
-  notes.push_back(
-      {"The surface file's hours must be local standard time and the upper-air file's "
-       "hours UTC.",
-       "地面檔的時間須為當地標準時間，探空檔的時間須為世界標準時間 (UTC)。"});
-  notes.push_back(
-      {"Soundings reach at most 5000 m and 500 hPa, so a preprocessor that needs data "
-       "up to 5000 m above ground extends them.",
-       "探空資料最高只到 5000 公尺與 500 hPa；需要離地 5000 公尺資料的前處理器會自行"
-       "向上延伸。"});
+  notes.push_back({NoteKind::kTimeZones,
+                   "The surface file's hours must be local standard time and the upper-air file's "
+                   "hours UTC.",
+                   "地面檔的時間須為當地標準時間，探空檔的時間須為世界標準時間 (UTC)。"});
+  notes.push_back({NoteKind::kSoundingTop,
+                   "Soundings reach at most 5000 m and 500 hPa, so a preprocessor that needs data "
+                   "up to 5000 m above ground extends them.",
+                   "探空資料最高只到 5000 公尺與 500 hPa；需要離地 5000 公尺資料的前處理器會自行"
+                   "向上延伸。"});
   if (!u.first_surface_pressure) {
-    notes.push_back(
-        {"No sounding is written, so AERMET stage 1 (11059/16216) finds no surface "
-         "pressure to recognise the upper-air file by.",
-         "沒有寫出任何探空，AERMET 第一階段 (11059/16216) 找不到可辨識探空檔的地面"
-         "氣壓。"});
+    notes.push_back({NoteKind::kFirstSounding,
+                     "No sounding is written, so AERMET stage 1 (11059/16216) finds no surface "
+                     "pressure to recognise the upper-air file by.",
+                     "沒有寫出任何探空，AERMET 第一階段 (11059/16216) 找不到可辨識探空檔的地面"
+                     "氣壓。"});
   } else {
     const bool recognised =
         !first_sounding_refusal(AermetRelease::k16216, u.first_surface_pressure).has_value();
     const std::string pressure = tenths(*u.first_surface_pressure) + " hPa";
-    notes.push_back({"The first sounding's surface pressure is " + pressure +
+    notes.push_back({NoteKind::kFirstSounding,
+                     "The first sounding's surface pressure is " + pressure +
                          ", so AERMET stage 1 (11059/16216) " +
                          (recognised ? "recognises" : "does not recognise") +
                          " the upper-air file.",
                      "第一筆探空的地面氣壓為 " + pressure + "，AERMET 第一階段 (11059/16216) " +
                          (recognised ? "可以" : "無法") + "辨識此探空檔。"});
   }
-  notes.push_back(
-      {"AERMET reads the precipitation item as hundredths of a millimetre and the "
-       "converter writes value 14 x 1000, so value 14 must be in centimetres; "
-       "korvadelin-aermet --precip-unit mm converts millimetres.",
-       "AERMET 把降水項目讀成百分之一毫米，而轉換程式寫出第 14 個值乘以 1000，因此"
-       "第 14 個值須以公分為單位；korvadelin-aermet --precip-unit mm 可轉換毫米。"});
+  notes.push_back({NoteKind::kPrecipitationUnit,
+                   "AERMET reads the precipitation item as hundredths of a millimetre and the "
+                   "converter writes value 14 x 1000, so value 14 must be in centimetres; "
+                   "korvadelin-aermet --precip-unit mm converts millimetres.",
+                   "AERMET 把降水項目讀成百分之一毫米，而轉換程式寫出第 14 個值乘以 1000，因此"
+                   "第 14 個值須以公分為單位；korvadelin-aermet --precip-unit mm 可轉換毫米。"});
   if (const SurfaceStats& s = result.surface; s.precipitation_lost > 0) {
-    const std::string first = s.listed_precipitation_lost.front();
+    const std::string first = describe(s.listed_precipitation_lost.front());
     notes.push_back(
-        {count_of(s.precipitation_lost, "hour has", "hours have") +
+        {NoteKind::kPrecipitationLost,
+         count_of(s.precipitation_lost, "hour has", "hours have") +
              " precipitation of 25.4 or more (value 14), written as 0, which AERMET takes as no "
              "rain: in centimetres that is not a real hourly amount, in millimetres the rain is "
              "lost; first " +
@@ -313,25 +344,26 @@ std::vector<Note> downstream_notes(const CheckResult& result) {
   }
   if (!reads_converter_files(result.release)) {
     const std::string release(release_name(result.release));
-    notes.push_back({"Judged for AERMET " + release +
+    notes.push_back({NoteKind::kReleaseFiles,
+                     "Judged for AERMET " + release +
                          ", which reads neither of the converter's files as they are: "
                          "korvadelin-aermet writes the files it reads from the same inputs.",
                      "依 AERMET " + release +
                          " 判定；此版本無法直接讀取轉換程式的兩個輸出檔，請用 korvadelin-aermet "
                          "從相同的輸入檔產生它可讀取的檔案。"});
   }
-  notes.push_back(
-      {"Every hour carries the letter \"A\", so AERMET stage 3 adds 0.26 m/s to wind "
-       "speeds unless ASOS adjustment is switched off.",
-       "每小時都帶有字母「A」，因此除非關閉 ASOS 調整，AERMET 第三階段會在風速加上 "
-       "0.26 m/s。"});
-  notes.push_back(
-      {"A surface height of 0 or below is written as missing and AERMET then drops "
-       "the surface level: " +
-           count_of(u.missing_surface_height, "sounding has", "soundings have") +
-           " a missing surface height.",
-       "地面高度為 0 或以下時寫成缺值，AERMET 隨即捨棄該地面層：共有 " +
-           std::to_string(u.missing_surface_height) + " 筆探空的地面高度為缺值。"});
+  notes.push_back({NoteKind::kAsosLetter,
+                   "Every hour carries the letter \"A\", so AERMET stage 3 adds 0.26 m/s to wind "
+                   "speeds unless ASOS adjustment is switched off.",
+                   "每小時都帶有字母「A」，因此除非關閉 ASOS 調整，AERMET 第三階段會在風速加上 "
+                   "0.26 m/s。"});
+  notes.push_back({NoteKind::kSurfaceHeight,
+                   "A surface height of 0 or below is written as missing and AERMET then drops "
+                   "the surface level: " +
+                       count_of(u.missing_surface_height, "sounding has", "soundings have") +
+                       " a missing surface height.",
+                   "地面高度為 0 或以下時寫成缺值，AERMET 隨即捨棄該地面層：共有 " +
+                       std::to_string(u.missing_surface_height) + " 筆探空的地面高度為缺值。"});
   return notes;
 }
 
@@ -344,9 +376,10 @@ std::string summary_text(const CheckResult& result) {
   }
   const Assessment assessment = assess(result);
   for (const Reason& reason : assessment.reasons) {
-    const std::string head = std::string(severity_name(reason.severity)) + ' ' + reason.code + ' ';
-    out += "reason: " + head + reason.english + '\n';
-    out += "理由: " + head + reason.chinese + '\n';
+    const std::string head =
+        std::string(severity_name(reason.severity())) + ' ' + std::string(reason.code()) + ' ';
+    out += "reason: " + head + reason_text(reason, Language::kEnglish) + '\n';
+    out += "理由: " + head + reason_text(reason, Language::kChinese) + '\n';
   }
   out += std::string("result: ") + verdict_name(assessment.verdict) + '\n';
   return out;

@@ -61,7 +61,18 @@ struct CheckResult {
 
 std::vector<Fact> summary_facts(const CheckResult& result);
 // A note for the downstream preprocessor, in English and in Traditional Chinese.
+enum class NoteKind {
+  kTimeZones,
+  kSoundingTop,
+  kFirstSounding,  // whether AERMET stage 1 recognises the upper-air file
+  kPrecipitationUnit,
+  kPrecipitationLost,
+  kReleaseFiles,  // the release judged for reads the files korvadelin-aermet writes
+  kAsosLetter,
+  kSurfaceHeight,
+};
 struct Note {
+  NoteKind kind;
   std::string english;
   std::string chinese;
 };

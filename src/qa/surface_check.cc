@@ -15,20 +15,17 @@ constexpr std::int32_t kAermetCalmDirection = 0;
 
 bool fits_two_digits(std::int32_t value) { return value >= 0 && value <= kTwoDigitLimit; }
 
-std::string at_line(const DateHour& when, std::int64_t line) {
-  std::string text = format_date_hour(when);
-  if (line > 0) text += " at line " + std::to_string(line);
-  return text;
+// Lists `event` when fewer than kListedEvents are listed.
+template <class Event>
+void list(std::vector<Event>& listed, Event event) {
+  if (listed.size() < kListedEvents) listed.push_back(std::move(event));
 }
 
 // Counts one hour whose value is lost and lists the first kListedEvents of them.
-void count_lost(std::int64_t& count, std::vector<std::string>& listed, const SurfaceRecord& record,
+void count_lost(std::int64_t& count, std::vector<LostValue>& listed, const SurfaceRecord& record,
                 const TracedRecord& traced, float read) {
   ++count;
-  if (listed.size() < kListedEvents) {
-    listed.push_back(at_line({record.year, record.month, record.day, record.hour}, traced.line) +
-                     ": " + show_read(read));
-  }
+  list(listed, LostValue{{record.year, record.month, record.day, record.hour}, traced.line, read});
 }
 
 }  // namespace
@@ -103,24 +100,16 @@ std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& re
     const std::int64_t step = hour - previous_hour_;
     if (step == 0) {
       ++stats_.duplicate_hours;
-      if (stats_.listed_duplicates.size() < kListedEvents) {
-        stats_.listed_duplicates.push_back(at_line(when, traced.line));
-      }
+      list(stats_.listed_duplicates, ListedHour{when, traced.line});
     } else if (step < 0) {
       ++stats_.backward_hours;
-      if (stats_.listed_backward.size() < kListedEvents) {
-        stats_.listed_backward.push_back(at_line(when, traced.line) + ", after " +
-                                         format_date_hour(date_hour_of(previous_hour_)));
-      }
+      list(stats_.listed_backward, BackwardHour{when, traced.line, date_hour_of(previous_hour_)});
     } else if (step > 1) {
       ++stats_.gaps;
       stats_.missing_hours += step - 1;
       stats_.longest_gap = std::max(stats_.longest_gap, step - 1);
-      if (stats_.listed_gaps.size() < kListedEvents) {
-        stats_.listed_gaps.push_back(format_date_hour(date_hour_of(previous_hour_ + 1)) + " to " +
-                                     format_date_hour(date_hour_of(hour - 1)) + ", " +
-                                     std::to_string(step - 1) + (step == 2 ? " hour" : " hours"));
-      }
+      list(stats_.listed_gaps,
+           Gap{date_hour_of(previous_hour_ + 1), date_hour_of(hour - 1), step - 1});
     }
   }
   const bool forward = !has_previous_ || hour > previous_hour_;

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "qa/audit_log.h"
-#include "run/calendar.h"
 #include "qa/plausibility.h"
 #include "qa/record_text.h"
 #include "qa/series.h"
 #include "qa/thresholds.h"
+#include "run/calendar.h"
 #include "surface/surface_hour.h"
 
 namespace korvadelin::qa {
@@ -58,6 +58,27 @@ struct DayCounts {
   std::uint8_t all = 0;  // temperature, speed and direction valid together
 };
 
+// Events the check lists, up to kListedEvents of each kind; `line` is 0 where it is not known.
+struct ListedHour {
+  DateHour when;
+  std::int64_t line = 0;
+};
+struct LostValue {  // an hour whose value the converter's file loses, and the value as read
+  DateHour when;
+  std::int64_t line = 0;
+  float read = 0.0f;
+};
+struct BackwardHour {  // an hour earlier than the one before it
+  DateHour when;
+  std::int64_t line = 0;
+  DateHour after;
+};
+struct Gap {  // the first and the last of the hours missing between two hours read
+  DateHour first;
+  DateHour last;
+  std::int64_t hours = 0;
+};
+
 // The counts of `day`, or null for a day without any hour.
 const DayCounts* find_day(const std::vector<DayCounts>& days, std::int64_t day);
 
@@ -69,10 +90,10 @@ struct SurfaceStats {
   std::int64_t hours_numbered_0 = 0;  // valid hours numbered 00 (AERMET reads 24 of the day before)
   std::int64_t hours_numbered_24 = 0;
   std::int64_t precipitation_lost = 0;  // above the written range, written as 0 ("no rain")
-  std::vector<std::string> listed_precipitation_lost;  // "2015-03-04 07 at line 55: 31.2"
+  std::vector<LostValue> listed_precipitation_lost;
   // Below the written range but not below kLowestStationPressure, written as missing.
   std::int64_t station_pressure_lost = 0;
-  std::vector<std::string> listed_station_pressure_lost;  // "2015-03-04 07 at line 55: 752.3"
+  std::vector<LostValue> listed_station_pressure_lost;
   PlausibilityStats plausibility;
   Period period;  // of the valid dates and hours (hour 24 written stays 24)
 
@@ -94,9 +115,9 @@ struct SurfaceStats {
   std::int64_t longest_gap = 0;
   std::int64_t duplicate_hours = 0;
   std::int64_t backward_hours = 0;
-  std::vector<std::string> listed_gaps;        // "2015-01-05 03 to 2015-01-05 05, 3 hours"
-  std::vector<std::string> listed_duplicates;  // "2015-01-05 03 at line 7"
-  std::vector<std::string> listed_backward;
+  std::vector<Gap> listed_gaps;
+  std::vector<ListedHour> listed_duplicates;
+  std::vector<BackwardHour> listed_backward;
 
   bool input_continues = false;  // bytes left after the record bound
   std::vector<DayCounts> days;   // in day order

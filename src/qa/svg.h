@@ -1,15 +1,11 @@
-// Small helpers for the inline SVG and HTML of the report: escaped text, numbers written without
-// the locale, and axes with round tick values.
+// Small helpers for the inline SVG of the report: numbers written without the locale, and axes
+// with round tick values.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace korvadelin::qa {
-
-// Text with &, <, >, " and ' escaped, safe in element content and attribute values.
-std::string escape_html(std::string_view text);
 
 // A number with `decimals` fraction digits ("12.5"), independent of the locale. -0 is written 0.
 std::string number(double value, int decimals = 1);

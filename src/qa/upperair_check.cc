@@ -38,10 +38,8 @@ DateHour date_hour(const UpperAirRecord& record) {
   return {record.year, record.month, record.day, record.hour};
 }
 
-std::string describe(const DateHour& date, std::int64_t line, std::size_t levels) {
-  std::string text = format_date_hour({date.year, date.month, date.day, date.hour});
-  if (line > 0) text += " at line " + std::to_string(line);
-  return text + ", " + std::to_string(levels) + (levels == 1 ? " level" : " levels");
+ListedSounding listed(const DateHour& date, std::int64_t line, std::size_t levels) {
+  return {date, line, static_cast<std::int64_t>(levels)};
 }
 
 }  // namespace
@@ -127,20 +125,15 @@ void UpperAirCheck::note_level(const UpperAirRecord& record, const TracedRecord&
 
 void UpperAirCheck::note_time(const UpperAirRecord& record) {
   const DateHour when{record.year, record.month, record.day, record.hour};
+  BlockTimes& times = pending_.times;
   if (!pending_.started_times) {
     pending_.started_times = true;
-    pending_.first_time = when;
-    pending_.last_time = when;
-  } else if (!(when == pending_.last_time)) {
-    pending_.mixed_times = true;
-    pending_.last_time = when;
+    times.first = when;
+    times.last = when;
+  } else if (!(when == times.last)) {
+    times.mixed = true;
+    times.last = when;
   }
-}
-
-std::string UpperAirCheck::block_times() const {
-  std::string text = format_date_hour(pending_.first_time);
-  if (pending_.mixed_times) text += " to " + format_date_hour(pending_.last_time);
-  return text;
 }
 
 void UpperAirCheck::note_dropped(const UpperAirRecord& record, const TracedRecord& traced) {
@@ -171,13 +164,11 @@ void UpperAirCheck::close_sounding() {
   const std::span<const Level> levels = assembler_.levels();
   const DateHour& date = assembler_.date();
   const std::int64_t line = pending_.line;
-  if (pending_.mixed_times) {
+  if (pending_.times.mixed) {
     ++stats_.mixed_time_blocks;
     if (stats_.listed_mixed_times.size() < kListedEvents) {
-      stats_.listed_mixed_times.push_back("sounding " + std::to_string(stats_.soundings + 1) +
-                                          " from line " + std::to_string(line) + ": " +
-                                          block_times() + ", " + std::to_string(levels.size()) +
-                                          " levels");
+      stats_.listed_mixed_times.push_back(
+          {stats_.soundings + 1, line, pending_.times, static_cast<std::int64_t>(levels.size())});
     }
   }
   commit_pending();
@@ -193,19 +184,18 @@ void UpperAirCheck::close_sounding() {
   if (levels.size() < kShortSoundingLevels) {
     ++stats_.short_soundings;
     if (stats_.listed_short.size() < kListedEvents) {
-      stats_.listed_short.push_back(describe(date, line, levels.size()));
+      stats_.listed_short.push_back(listed(date, line, levels.size()));
     }
   }
   if (!pressure_falls_with_height(levels)) {
     ++stats_.non_monotonic_soundings;
     if (stats_.listed_non_monotonic.size() < kListedEvents) {
-      stats_.listed_non_monotonic.push_back(describe(date, line, levels.size()));
+      stats_.listed_non_monotonic.push_back(listed(date, line, levels.size()));
     }
   }
 
-  const DateHour when{date.year, date.month, date.day, date.hour};
-  if (is_valid(when)) {
-    const std::int64_t hour = hour_number(when);
+  if (is_valid(date)) {
+    const std::int64_t hour = hour_number(date);
     ++stats_.days[day_of_hour(hour)];
     ++stats_.hours[static_cast<std::size_t>(date_hour_of(hour).hour)];
   } else {
@@ -224,18 +214,11 @@ void UpperAirCheck::finish() {
   stats_.discarded = true;
   stats_.discarded_levels = static_cast<std::int64_t>(assembler_.levels().size());
   stats_.discarded_line = pending_.line;
-  stats_.discarded_times = block_times();
+  stats_.discarded_times = pending_.times;
   if (audit_ != nullptr) {
     const std::string levels = std::to_string(stats_.discarded_levels) + " levels";
     const DateHour& date = assembler_.date();
-    audit_->add({file_,
-                 pending_.line,
-                 {date.year, date.month, date.day, date.hour},
-                 "sounding",
-                 "",
-                 levels,
-                 "",
-                 kReasonOpenAtEnd});
+    audit_->add({file_, pending_.line, date, "sounding", "", levels, "", kReasonOpenAtEnd});
   }
   pending_ = Pending{};
 }

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "qa/audit_log.h"
-#include "run/calendar.h"
 #include "qa/record_text.h"
 #include "qa/thresholds.h"
+#include "run/calendar.h"
 #include "upperair/sounding.h"
 
 namespace korvadelin::qa {
@@ -33,6 +33,30 @@ struct SoundingProfile {
   DateHour date;
   std::int64_t line = 0;  // line of its first accepted record
   std::vector<Level> levels;
+};
+
+// The dates and hours of the levels of one block: of its first level and, when the levels carry
+// more than one, of its last level with another date and hour.
+struct BlockTimes {
+  DateHour first;
+  DateHour last;
+  bool mixed = false;
+};
+
+// A sounding the check lists: its date and hour, the line of its first accepted record (0: not
+// known) and its levels.
+struct ListedSounding {
+  DateHour when;
+  std::int64_t line = 0;
+  std::int64_t levels = 0;
+};
+
+// A block of levels of more than one observation time, and the number it is written as.
+struct MixedBlock {
+  std::int64_t sounding = 0;
+  std::int64_t line = 0;
+  BlockTimes times;
+  std::int64_t levels = 0;
 };
 
 struct UpperAirStats {
@@ -55,15 +79,15 @@ struct UpperAirStats {
   // Blocks whose levels carry more than one date and hour: soundings that ran together because no
   // level outside the bounds closed them (a file already cut at 500 hPa and 5000 m).
   std::int64_t mixed_time_blocks = 0;
-  std::vector<std::string> listed_mixed_times;  // "sounding 1 from line 2: ... to ..., 199 levels"
-  std::string discarded_times;  // the dates and hours of the open sounding discarded at the end
+  std::vector<MixedBlock> listed_mixed_times;
+  BlockTimes discarded_times;  // of the open sounding discarded at the end
   std::int64_t short_soundings = 0;
   std::int64_t non_monotonic_soundings = 0;
   std::int64_t missing_surface_height = 0;             // first level written with the height code
   std::optional<std::int32_t> first_surface_pressure;  // tenths of a hectopascal, as written
   std::optional<std::int32_t> top_height;              // highest valid height written, metres
-  std::vector<std::string> listed_short;
-  std::vector<std::string> listed_non_monotonic;
+  std::vector<ListedSounding> listed_short;
+  std::vector<ListedSounding> listed_non_monotonic;
 
   std::int64_t undated_soundings = 0;         // sounding date not a calendar date
   std::map<std::int64_t, std::int64_t> days;  // soundings per day number
@@ -96,16 +120,12 @@ class UpperAirCheck {
     std::int64_t dropped = 0;
     std::int64_t line = 0;
     bool started = false;
-    DateHour first_time;  // of the block's first level
-    DateHour last_time;   // of its latest level with another date and hour, if any
+    BlockTimes times;
     bool started_times = false;
-    bool mixed_times = false;
   };
 
   // The date and hour of a level that joins the open block.
   void note_time(const UpperAirRecord& record);
-  // "2015-03-02 00 to 2015-03-08 12": the dates and hours of the open block.
-  std::string block_times() const;
 
   void note_level(const UpperAirRecord& record, const TracedRecord& traced, const Level& level);
   void note_dropped(const UpperAirRecord& record, const TracedRecord& traced);

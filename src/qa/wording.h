@@ -1,5 +1,5 @@
-// Small pieces of the wording that the summary, the verdict and the checks share: counts with
-// their noun, and values in tenths written as decimals.
+// Small pieces of the wording that the summary and the reasons' facts share: counts with their noun,
+// and values in tenths written as decimals.
 #pragma once
 
 #include <cstdint>

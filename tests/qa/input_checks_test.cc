@@ -145,13 +145,12 @@ TEST(StationCheckTest, ValuesAsTheConverterReadsThem) {
     ASSERT_EQ(check.values.size(), 3u);
     std::vector<std::string> codes;
     for (const Reason& reason : check.reasons) {
-      codes.push_back(reason.code);
-      EXPECT_EQ(reason.severity, Severity::kFail);
-      EXPECT_FALSE(reason.chinese.empty());
+      codes.emplace_back(reason.code());
+      EXPECT_EQ(reason.severity(), Severity::kFail);
     }
     EXPECT_EQ(codes, c.codes);
     if (!check.reasons.empty()) {
-      EXPECT_EQ(check.reasons.front().english, c.first_english);
+      EXPECT_EQ(reason_text(check.reasons.front(), Language::kEnglish), c.first_english);
     }
   }
   const StationCheck plain = check_station("23.5", "120.25", "31.6");
@@ -210,9 +209,11 @@ TEST(PlausibilityTest, ValuesWrittenAsValidButImpossible) {
   line1.items[6] = 10400;
   check.add(s, 2, {2015, 3, 2, 2}, line1, line2);
   EXPECT_EQ(s.count(Implausible::kTemperature), 1);
-  EXPECT_EQ(s.hours(Implausible::kTemperature).front().detail, "1013.2 °C");
+  EXPECT_EQ(s.hours(Implausible::kTemperature).front().value, 10132);
   EXPECT_EQ(s.count(Implausible::kDewAboveTemperature), 1);
   EXPECT_EQ(s.hours(Implausible::kDewAboveTemperature).front().record, 2);
+  EXPECT_EQ(s.hours(Implausible::kDewAboveTemperature).front().value, 170);
+  EXPECT_EQ(s.hours(Implausible::kDewAboveTemperature).front().other, 150);
   EXPECT_EQ(s.count(Implausible::kStationAboveSeaLevel), 1);
   EXPECT_EQ(s.count(Implausible::kPressureForElevation), 1);
   EXPECT_EQ(s.count(Implausible::kDewPoint), 0);

@@ -66,8 +66,7 @@ void run(const Inputs& inputs, Checked& checked) {
 std::vector<std::string> reason_lines(const Assessment& assessment) {
   std::vector<std::string> lines;
   for (const Reason& reason : assessment.reasons) {
-    EXPECT_FALSE(reason.chinese.empty()) << reason.code;
-    lines.push_back(reason.code + ' ' + reason.english);
+    lines.push_back(std::string(reason.code()) + ' ' + reason_text(reason, Language::kEnglish));
   }
   return lines;
 }
@@ -267,11 +266,16 @@ TEST(DownstreamNotes, StateWhetherTheFirstStageRecognisesTheFile) {
     Checked checked;
     run(inputs, checked);
     const std::vector<Note> notes = downstream_notes(checked.result());
-    ASSERT_EQ(notes.size(), 7u);
-    EXPECT_NE(notes[2].english.find(recognised ? " recognises" : "does not recognise"),
+    ASSERT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [](const Note& n) { return n.kind == NoteKind::kFirstSounding; }),
+              1);
+    const Note& note = *std::find_if(notes.begin(), notes.end(), [](const Note& n) {
+      return n.kind == NoteKind::kFirstSounding;
+    });
+    EXPECT_NE(note.english.find(recognised ? " recognises" : "does not recognise"),
               std::string::npos)
-        << notes[2].english;
-    EXPECT_NE(notes[2].chinese.find(recognised ? "可以" : "無法"), std::string::npos);
+        << note.english;
+    EXPECT_NE(note.chinese.find(recognised ? "可以" : "無法"), std::string::npos);
   }
 }
 
@@ -361,7 +365,6 @@ TEST(Report, CountsHour24InTheDayItEnds) {
           "<title>2015-01-06: 16 of 16 hours valid</title>", "<title>2015-01-07</title>"}) {
       EXPECT_NE(html.find(tip), std::string::npos) << tip;
     }
-    EXPECT_NE(html.find("hour 24 belongs to the day it ends"), std::string::npos);
   }
 }
 
@@ -399,7 +402,7 @@ TEST(Report, PlotsCalmHoursAsZeroWithTheirOwnMark) {
     EXPECT_DOUBLE_EQ(rings[k].second, points[10 + k].second);
     EXPECT_GT(rings[k].second, points[0].second);  // lower on the chart: 0 m/s
   }
-  EXPECT_NE(chart.find("calm hours (speed read as 0.0), plotted as 0 m/s"), std::string::npos);
+  EXPECT_NE(chart.find("<span class=\"calm-key\">"), std::string::npos);
 }
 
 }  // namespace

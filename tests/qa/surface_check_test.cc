@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "qa/summary.h"
@@ -150,9 +151,12 @@ TEST(SurfaceCheck, CountsStationPressuresLostBelowTheWrittenRange) {
   const SurfaceStats stats = check(hours);
   EXPECT_EQ(stats.replaced[kPressureItem], 7);
   EXPECT_EQ(stats.station_pressure_lost, 3);
-  const std::vector<std::string> listed = {"2015-01-05 01: 752.3", "2015-01-05 03: 799.9",
-                                           "2015-01-05 04: 400"};
-  EXPECT_EQ(stats.listed_station_pressure_lost, listed);
+  ASSERT_EQ(stats.listed_station_pressure_lost.size(), 3u);
+  for (const auto& [k, hour, read] : {std::tuple{0, 1, 752.3f}, {1, 3, 799.9f}, {2, 4, 400.0f}}) {
+    const LostValue& lost = stats.listed_station_pressure_lost[static_cast<std::size_t>(k)];
+    EXPECT_EQ(lost.when, (DateHour{2015, 1, 5, hour}));
+    EXPECT_EQ(lost.read, read);
+  }
 }
 
 TEST(SurfaceCheck, FindsGapsDuplicateAndBackwardHours) {
@@ -213,7 +217,10 @@ TEST(SurfaceCheck, ListsTheFirstEventsOfEachKind) {
   const SurfaceStats stats = check(hours);
   EXPECT_EQ(stats.gaps, 19);
   ASSERT_EQ(stats.listed_gaps.size(), kListedEvents);
-  EXPECT_EQ(stats.listed_gaps.front(), "2015-01-01 02 to 2015-01-02 00, 23 hours");
+  const Gap& gap = stats.listed_gaps.front();
+  EXPECT_EQ(gap.first, (DateHour{2015, 1, 1, 2}));
+  EXPECT_EQ(gap.last, (DateHour{2015, 1, 2, 0}));
+  EXPECT_EQ(gap.hours, 23);
 }
 
 TEST(SurfaceCheck, CountsInvalidAndUnwritableDates) {

@@ -133,7 +133,9 @@ TEST(UpperAirCheck, FindsShortAndNonMonotonicSoundings) {
   EXPECT_EQ(stats.short_soundings, 1);
   EXPECT_EQ(stats.non_monotonic_soundings, 1);
   ASSERT_EQ(stats.listed_non_monotonic.size(), 1u);
-  EXPECT_EQ(stats.listed_non_monotonic[0], "2015-01-05 06 at line 7, 5 levels");
+  EXPECT_EQ(stats.listed_non_monotonic[0].when, (DateHour{2015, 1, 5, 6}));
+  EXPECT_EQ(stats.listed_non_monotonic[0].line, 7);
+  EXPECT_EQ(stats.listed_non_monotonic[0].levels, 5);
   EXPECT_EQ(stats.missing_surface_height, 1);  // height 0 is written as missing
   EXPECT_EQ(stats.replaced[static_cast<std::size_t>(LevelItem::kPressure)], 1);  // 1100.0
   EXPECT_EQ(stats.days.size(), 1u);
