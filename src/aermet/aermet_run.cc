@@ -3,9 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <csignal>
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -552,8 +550,6 @@ int prepare(const AermetOptions& given) {
 }  // namespace
 
 int run_aermet(int argc, const char* const* argv) {
-  // A console that has gone away (a closed pipe) must not end the run.
-  std::signal(SIGPIPE, SIG_IGN);
   const ParsedCommandLine parsed = parse_command_line(argc, argv);
   write_unchecked(kStdout, parsed.out);
   write_unchecked(kStderr, parsed.err);
@@ -564,9 +560,6 @@ int run_aermet(int argc, const char* const* argv) {
     write_unchecked(kStderr, failure.location_line() + "\n" + failure.error_line() + "\n");
   } catch (const AermetError& error) {
     write_unchecked(kStderr, std::string(kProgram) + error.text + "\n");
-  } catch (const std::bad_alloc&) {
-    // Memory is exhausted: a fixed text, nothing built.
-    report_memory_exhaustion(kStderr);
   }
   return kExitError;
 }

@@ -169,12 +169,12 @@ void remove_names(const std::string& dir, std::span<const std::string> names) {
 
 RunFiles::~RunFiles() {
   if (keep_) return;
-  for (const std::string& name : names_) ::unlink((dir_ + '/' + name).c_str());
+  for (const std::string& path : paths_) ::unlink(path.c_str());
 }
 
 std::string RunFiles::path(const std::string& name) {
-  names_.push_back(name);
-  return dir_ + '/' + name;
+  paths_.push_back(dir_ + '/' + name);
+  return paths_.back();
 }
 
 }  // namespace korvadelin::aermet

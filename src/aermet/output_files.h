@@ -80,7 +80,8 @@ class RunFiles {
 
  private:
   std::string dir_;
-  std::vector<std::string> names_;
+  // Whole paths, so that removing them allocates nothing: a run may stop for want of memory.
+  std::vector<std::string> paths_;
   bool keep_ = false;
 };
 

@@ -6,9 +6,7 @@
 
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -307,8 +305,6 @@ std::optional<QaOptions> parse_qa_options(const std::vector<std::string_view>& a
 }
 
 int run_qa(int argc, const char* const* argv) {
-  // A summary reader that has gone away (a closed pipe) must not end the run.
-  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   std::string error;
   const std::optional<QaOptions> options = parse_qa_options(arguments, error);
@@ -331,8 +327,6 @@ int run_qa(int argc, const char* const* argv) {
   } catch (const ReportedFailure&) {
   } catch (const QaError& failure) {
     write_unchecked(kStderr, "korvadelin-qa: " + failure.text + "\n");
-  } catch (const std::bad_alloc&) {
-    report_memory_exhaustion(kStderr);
   }
   return kExitError;
 }
