@@ -1,7 +1,5 @@
 #include "aermet/aermet_run.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -26,6 +24,7 @@
 #include "run/console.h"
 #include "run/failure.h"
 #include "run/files.h"
+#include "run/output_file.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -92,11 +91,10 @@ void clear_earlier_run(const AermetOptions& options, const Route& route) {
 // An input that is also one of the files to be written would be cut before it is read.
 void refuse_input_as_output(const UnitFile& input, const AermetOptions& options,
                             const Route& route) {
+  const FileIdentity identity[] = {input.identity()};
   for (const std::string& name : planned_names(route)) {
-    struct stat st;
     const std::string path = options.output_dir + '/' + name;
-    if (::stat(path.c_str(), &st) != 0) continue;
-    if (FileIdentity{st.st_dev, st.st_ino} == input.identity()) {
+    if (is_one_of(path, identity)) {
       throw AermetError{"'" + input.path() + "' is the output file " + path + "\n  輸入檔 " +
                         input.path() + " 就是輸出檔 " + path};
     }
