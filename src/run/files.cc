@@ -11,8 +11,7 @@
 #include "run/failure.h"
 
 // The diagnostics name the line of the failing statement in this file (RunFailure's location
-// line): what stands above a failing statement decides what a failed run prints, so lines are
-// not added or taken away above one without need.
+// line): what stands above a failing statement decides what a failed run prints.
 
 namespace korvadelin {
 namespace {
@@ -59,7 +58,8 @@ std::string path_from_argument(std::string_view argument) {
 // created; a FIFO given as input is opened for reading only; any other file is opened for
 // reading and writing, falling back to reading only where permission or a read-only file system
 // stands against writing, and then to writing only where reading is not permitted. The file is
-// moved off the standard descriptors, and an old regular file is cut behind the first record.
+// moved off the standard descriptors; an old regular file is noted, to be cut behind the first
+// record.
 UnitFile::UnitFile(int unit, std::string path, bool input,
                    std::span<const FileIdentity> opened_before)
     : unit_(unit), path_(std::move(path)) {
