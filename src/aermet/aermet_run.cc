@@ -1,11 +1,7 @@
 #include "aermet/aermet_run.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
-#include <csignal>
 #include <filesystem>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +24,7 @@
 #include "run/console.h"
 #include "run/failure.h"
 #include "run/files.h"
+#include "run/output_file.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -88,11 +85,10 @@ void clear_earlier_run(const AermetOptions& options, const Route& route) {
 // An input that is also one of the files to be written would be cut before it is read.
 void refuse_input_as_output(const UnitFile& input, const AermetOptions& options,
                             const Route& route) {
+  const FileIdentity identity[] = {input.identity()};
   for (const std::string& name : planned_names(route)) {
-    struct stat st;
     const std::string path = options.output_dir + '/' + name;
-    if (::stat(path.c_str(), &st) != 0) continue;
-    if (FileIdentity{st.st_dev, st.st_ino} == input.identity()) {
+    if (is_one_of(path, identity)) {
       throw AermetError{"'" + input.path() + "' is the output file " + path + "\n  輸入檔 " +
                         input.path() + " 就是輸出檔 " + path};
     }
@@ -546,8 +542,6 @@ int prepare(const AermetOptions& given) {
 }  // namespace
 
 int run_aermet(int argc, const char* const* argv) {
-  // A console that has gone away (a closed pipe) must not end the run.
-  std::signal(SIGPIPE, SIG_IGN);
   const ParsedCommandLine parsed = parse_command_line(argc, argv);
   write_unchecked(kStdout, parsed.out);
   write_unchecked(kStderr, parsed.err);
@@ -558,9 +552,6 @@ int run_aermet(int argc, const char* const* argv) {
     write_unchecked(kStderr, failure.location_line() + "\n" + failure.error_line() + "\n");
   } catch (const AermetError& error) {
     write_unchecked(kStderr, std::string(kProgram) + error.text + "\n");
-  } catch (const std::bad_alloc&) {
-    // Memory is exhausted: a fixed text, nothing built.
-    report_memory_exhaustion(kStderr);
   }
   return kExitError;
 }

@@ -7,28 +7,18 @@
 #include <cerrno>
 #include <utility>
 
-#include "run/console.h"
 #include "run/failure.h"
-#include "run/files.h"
 
 namespace korvadelin::aermet {
 namespace {
 
-constexpr mode_t kCreateMode = 0666;  // before the process's file-creation mask
 constexpr mode_t kFolderMode = 0777;
 
 }  // namespace
 
 FileWriter::FileWriter(std::string path) : path_(std::move(path)) {
-  do {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) fail(errno);
-  buffer_.reserve(kWriteBufferSize + 1024);
-}
-
-FileWriter::~FileWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  if (const int error = file_.create(path_); error != 0) fail(error);
+  file_.buffer().reserve(kWriteBufferSize + 1024);
 }
 
 void FileWriter::fail(int error) const {
@@ -37,19 +27,11 @@ void FileWriter::fail(int error) const {
 }
 
 void FileWriter::written() {
-  if (buffer_.size() >= kWriteBufferSize) flush();
-}
-
-void FileWriter::flush() {
-  if (const int error = write_all(fd_, buffer_); error != 0) fail(error);
-  buffer_.clear();
+  if (const int error = file_.written(); error != 0) fail(error);
 }
 
 void FileWriter::append_file(const std::string& path) {
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = open_retrying(path, O_RDONLY);
   if (fd < 0) {
     throw AermetError{"cannot read '" + path + "': " + system_error_text(errno) + "\n  無法讀取 " +
                       path};
@@ -65,16 +47,14 @@ void FileWriter::append_file(const std::string& path) {
                         "\n  無法讀取 " + path};
     }
     if (got == 0) break;
-    buffer_.append(piece, static_cast<std::size_t>(got));
+    file_.buffer().append(piece, static_cast<std::size_t>(got));
     written();
   }
   ::close(fd);
 }
 
 void FileWriter::close() {
-  flush();
-  const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0 && errno != EINTR) fail(errno);
+  if (const int error = file_.close(); error != 0) fail(error);
 }
 
 void write_whole_file(const std::string& path, std::string_view bytes) {
@@ -169,12 +149,12 @@ void remove_names(const std::string& dir, std::span<const std::string> names) {
 
 RunFiles::~RunFiles() {
   if (keep_) return;
-  for (const std::string& name : names_) ::unlink((dir_ + '/' + name).c_str());
+  for (const std::string& path : paths_) ::unlink(path.c_str());
 }
 
 std::string RunFiles::path(const std::string& name) {
-  names_.push_back(name);
-  return dir_ + '/' + name;
+  paths_.push_back(dir_ + '/' + name);
+  return paths_.back();
 }
 
 }  // namespace korvadelin::aermet

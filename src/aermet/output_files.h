@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "run/output_file.h"
+
 namespace korvadelin::aermet {
 
 // A failure of the program's own files, or of an input it cannot use: exit status 2.
@@ -17,17 +19,18 @@ struct AermetError {
   std::string text;
 };
 
-// A file written from start to end, through a buffer.
+// A file written from start to end, through a buffer: the output file with this program's texts
+// for its failures.
 class FileWriter {
  public:
   // Creates or empties `path`. Throws AermetError.
   explicit FileWriter(std::string path);
-  ~FileWriter();
+  ~FileWriter() = default;
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
   // The buffer to append to; call written() after appending.
-  std::string& buffer() { return buffer_; }
+  std::string& buffer() { return file_.buffer(); }
   void written();
   // Appends the whole of the file at `path`, read in pieces. Throws AermetError.
   void append_file(const std::string& path);
@@ -36,12 +39,10 @@ class FileWriter {
   void close();
 
  private:
-  void flush();
   [[noreturn]] void fail(int error) const;
 
   std::string path_;
-  int fd_ = -1;
-  std::string buffer_;
+  OutputFile file_;
 };
 
 // Writes `bytes` as the whole of `path`. Throws AermetError.
@@ -80,7 +81,8 @@ class RunFiles {
 
  private:
   std::string dir_;
-  std::vector<std::string> names_;
+  // Whole paths, so that removing them allocates nothing: a run may stop for want of memory.
+  std::vector<std::string> paths_;
   bool keep_ = false;
 };
 

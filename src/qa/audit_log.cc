@@ -1,16 +1,9 @@
 #include "qa/audit_log.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-
-#include "run/console.h"
 
 namespace korvadelin::qa {
 namespace {
-
-constexpr std::size_t kAuditBufferSize = 64 * 1024;
 
 bool needs_quotes(std::string_view field) {
   if (field.empty()) return false;
@@ -74,25 +67,17 @@ std::string show_read(std::int32_t value) {
   return out;
 }
 
-AuditLog::AuditLog(int fd) : fd_(fd) {
-  buffer_.reserve(kAuditBufferSize + 4096);
-  buffer_ += kAuditHeader;
+AuditLog::AuditLog(OutputFile& file) : file_(file) {
+  file_.buffer().reserve(kWriteBufferSize + 4096);
+  file_.write(kAuditHeader);
 }
 
+// A failed write is kept by the file and returned when it is closed.
 void AuditLog::add(const AuditRow& row) {
-  append_csv_row(buffer_, row);
-  if (buffer_.size() >= kAuditBufferSize) flush();
+  append_csv_row(file_.buffer(), row);
+  file_.written();
 }
 
-void AuditLog::add_rows(std::string_view rows) {
-  buffer_ += rows;
-  if (buffer_.size() >= kAuditBufferSize) flush();
-}
-
-int AuditLog::flush() {
-  if (error_ == 0) error_ = write_all(fd_, buffer_);
-  buffer_.clear();
-  return error_;
-}
+void AuditLog::add_rows(std::string_view rows) { file_.write(rows); }
 
 }  // namespace korvadelin::qa

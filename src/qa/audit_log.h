@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "run/calendar.h"
+#include "run/output_file.h"
 
 namespace korvadelin::qa {
 
@@ -47,11 +48,11 @@ void append_csv_field(std::string& out, std::string_view field);
 std::string show_read(float value);
 std::string show_read(std::int32_t value);
 
-// Rows collect in memory and go to the file descriptor in large writes.
+// Rows collect in the output file's buffer and go to the file in large writes.
 class AuditLog {
  public:
-  // Writes the header row. `fd` stays owned by the caller.
-  explicit AuditLog(int fd);
+  // Writes the header row. `file` stays owned by the caller, who closes it after the last row.
+  explicit AuditLog(OutputFile& file);
   ~AuditLog() = default;
   AuditLog(const AuditLog&) = delete;
   AuditLog& operator=(const AuditLog&) = delete;
@@ -59,13 +60,9 @@ class AuditLog {
   void add(const AuditRow& row);
   // Rows already formatted by append_csv_row.
   void add_rows(std::string_view rows);
-  // Writes what is buffered. Returns the error number of the first failed write, or 0.
-  int flush();
 
  private:
-  int fd_;
-  int error_ = 0;
-  std::string buffer_;
+  OutputFile& file_;
 };
 
 }  // namespace korvadelin::qa

@@ -1,14 +1,8 @@
 #include "qa/qa_run.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -25,6 +19,7 @@
 #include "run/console.h"
 #include "run/failure.h"
 #include "run/files.h"
+#include "run/output_file.h"
 #include "surface/surface_phase.h"
 #include "upperair/upperair_phase.h"
 
@@ -37,35 +32,6 @@ namespace {
 
 constexpr int kStdout = 1;
 constexpr int kStderr = 2;
-constexpr mode_t kCreateMode = 0666;
-
-// A file the program writes, other than the inputs.
-class OutputFile {
- public:
-  OutputFile() = default;
-  ~OutputFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-
-  // Returns the error number, or 0.
-  int open(const std::string& path) {
-    do {
-      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
-    } while (fd_ < 0 && errno == EINTR);
-    return fd_ < 0 ? errno : 0;
-  }
-  int fd() const { return fd_; }
-  int close() {
-    const int fd = std::exchange(fd_, -1);
-    return ::close(fd) != 0 && errno != EINTR ? errno : 0;
-  }
-
- private:
-  int fd_ = -1;
-};
-
 // A failure of the program's own outputs.
 struct QaError {
   std::string text;
@@ -146,30 +112,18 @@ int status_of(Verdict verdict) { return verdict == Verdict::kFail ? kExitFail : 
 
 // Refuses an output path that names one of the inputs or the audit log, before anything is cut.
 void refuse_output_path(const std::string& path, std::span<const FileIdentity> taken) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return;
-  for (const FileIdentity& other : taken) {
-    if (other.device == st.st_dev && other.inode == st.st_ino) {
-      throw QaError{"'" + path + "' is one of the input files or the audit log"};
-    }
+  if (is_one_of(path, taken)) {
+    throw QaError{"'" + path + "' is one of the input files or the audit log"};
   }
-}
-
-FileIdentity identity_of(int fd) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return {};
-  return {st.st_dev, st.st_ino};
 }
 
 void write_report_file(const std::string& path, const CheckResult& result) {
   OutputFile report;
-  int error = report.open(path);
+  int error = report.create(path);
   if (error == 0) {
-    write_report(result, [&](std::string_view part) {
-      if (error == 0) error = write_all(report.fd(), part);
-    });
+    write_report(result, [&](std::string_view part) { report.write(part); });
+    error = report.close();
   }
-  if (error == 0) error = report.close();
   if (error != 0) fail_writing(path, error);
 }
 
@@ -185,11 +139,11 @@ int run_checks(const QaOptions& options) {
   std::optional<AuditLog> audit;
   if (!options.audit_path.empty()) {
     refuse_output_path(options.audit_path, taken);
-    if (const int error = audit_file.open(options.audit_path); error != 0) {
+    if (const int error = audit_file.create(options.audit_path); error != 0) {
       fail_writing(options.audit_path, error);
     }
-    audit.emplace(audit_file.fd());
-    taken.push_back(identity_of(audit_file.fd()));
+    audit.emplace(audit_file);
+    taken.push_back(audit_file.identity());
   }
   if (!options.report_path.empty()) refuse_output_path(options.report_path, taken);
   AuditLog* audit_log = audit ? &*audit : nullptr;
@@ -218,9 +172,7 @@ int run_checks(const QaOptions& options) {
 
   if (audit) {
     add_provenance_rows(*audit, provenance, surface_path, upper_air_path, station);
-    int error = audit->flush();
-    if (error == 0) error = audit_file.close();
-    if (error != 0) fail_writing(options.audit_path, error);
+    if (const int error = audit_file.close(); error != 0) fail_writing(options.audit_path, error);
   }
   CheckResult result{surface_path, upper_air_path, surface.stats(), upper_air.stats()};
   result.release = options.release;
@@ -309,8 +261,6 @@ std::optional<QaOptions> parse_qa_options(const std::vector<std::string_view>& a
 }
 
 int run_qa(int argc, const char* const* argv) {
-  // A summary reader that has gone away (a closed pipe) must not end the run.
-  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   std::string error;
   const std::optional<QaOptions> options = parse_qa_options(arguments, error);
@@ -333,8 +283,6 @@ int run_qa(int argc, const char* const* argv) {
   } catch (const ReportedFailure&) {
   } catch (const QaError& failure) {
     write_unchecked(kStderr, "korvadelin-qa: " + failure.text + "\n");
-  } catch (const std::bad_alloc&) {
-    report_memory_exhaustion(kStderr);
   }
   return kExitError;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qa/aermet_release.h"
+#include "run/program.h"
 
 namespace korvadelin::qa {
 
@@ -40,6 +41,10 @@ struct QaOptions {
 std::optional<QaOptions> parse_qa_options(const std::vector<std::string_view>& arguments,
                                           std::string& error);
 
+// The korvadelin-qa run under the program entry, which ignores SIGPIPE and reports memory
+// exhaustion that leaves it with kExitError.
 int run_qa(int argc, const char* const* argv);
+
+inline constexpr Program kQaProgram{run_qa, kExitError};
 
 }  // namespace korvadelin::qa

@@ -10,10 +10,11 @@
 #include "run/console.h"
 #include "run/failure.h"
 
+// The diagnostics name the line of the failing statement in this file (RunFailure's location
+// line): what stands above a failing statement decides what a failed run prints.
+
 namespace korvadelin {
 namespace {
-
-constexpr mode_t kCreateMode = 0666;  // before the process's file-creation mask
 
 [[noreturn]] void fail_open(int unit, const std::string& path, std::string text, int line) {
   RunFailure failure(SourcePlace{base_name(__FILE__), line}, std::move(text));
@@ -37,19 +38,11 @@ std::string open_error_text(int error, const std::string& path) {
 bool is_standard_stream(const struct stat& st) {
   for (int fd = 0; fd <= 2; ++fd) {
     struct stat stream;
-    if (fstat(fd, &stream) == 0 && stream.st_dev == st.st_dev && stream.st_ino == st.st_ino) {
+    if (fstat(fd, &stream) == 0 && identity_of(stream) == identity_of(st)) {
       return true;
     }
   }
   return false;
-}
-
-int open_path(const std::string& path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, kCreateMode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
 }
 
 }  // namespace
@@ -60,6 +53,13 @@ std::string path_from_argument(std::string_view argument) {
   return std::string(argument.substr(0, end));
 }
 
+// The opening rule, step by step: a path naming a file that an earlier unit holds is refused
+// (a standard stream excepted, which any unit may name); an input that does not exist is not
+// created; a FIFO given as input is opened for reading only; any other file is opened for
+// reading and writing, falling back to reading only where permission or a read-only file system
+// stands against writing, and then to writing only where reading is not permitted. The file is
+// moved off the standard descriptors; an old regular file is noted, to be cut behind the first
+// record.
 UnitFile::UnitFile(int unit, std::string path, bool input,
                    std::span<const FileIdentity> opened_before)
     : unit_(unit), path_(std::move(path)) {
@@ -67,7 +67,7 @@ UnitFile::UnitFile(int unit, std::string path, bool input,
   bool exists = ::stat(path_.c_str(), &existing) == 0;
   if (exists && !is_standard_stream(existing)) {
     for (const FileIdentity& other : opened_before) {
-      if (other.device == existing.st_dev && other.inode == existing.st_ino) {
+      if (other == identity_of(existing)) {
         fail_open(unit_, path_, "File already opened in another unit", __LINE__);
       }
     }
@@ -76,16 +76,16 @@ UnitFile::UnitFile(int unit, std::string path, bool input,
   // A missing input is an error rather than a new empty file: it is never created.
   const int create = input ? 0 : O_CREAT;
   if (input && exists && S_ISFIFO(existing.st_mode)) {
-    fd_ = open_path(path_, O_RDONLY);
+    fd_ = open_retrying(path_, O_RDONLY);
     access_ = Access::kReadOnly;
   } else {
-    fd_ = open_path(path_, O_RDWR | create);
+    fd_ = open_retrying(path_, O_RDWR | create);
     access_ = Access::kReadWrite;
     if (fd_ < 0 && (errno == EACCES || errno == EROFS)) {
-      fd_ = open_path(path_, O_RDONLY | create);
+      fd_ = open_retrying(path_, O_RDONLY | create);
       access_ = Access::kReadOnly;
       if (fd_ < 0 && errno == EACCES) {
-        fd_ = open_path(path_, O_WRONLY | create);
+        fd_ = open_retrying(path_, O_WRONLY | create);
         access_ = Access::kWriteOnly;
       }
     }
@@ -108,7 +108,7 @@ UnitFile::UnitFile(int unit, std::string path, bool input,
     fd_ = -1;
     fail_open(unit_, path_, system_error_text(error), __LINE__);
   }
-  identity_ = {opened.st_dev, opened.st_ino};
+  identity_ = identity_of(opened);
   buffered_ = S_ISREG(opened.st_mode);
   at_end_ = !buffered_ || opened.st_size == 0;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "run/output_file.h"
+
 namespace korvadelin {
 
 inline constexpr int kSurfaceInputUnit = 1;
@@ -20,18 +22,10 @@ inline constexpr int kUpperAirInputUnit = 2;
 inline constexpr int kSurfaceOutputUnit = 3;
 inline constexpr int kUpperAirOutputUnit = 4;
 
-// Output to a regular file collects in a buffer of this size before it is written.
-inline constexpr std::size_t kWriteBufferSize = 64 * 1024;
 // Room behind a full buffer for the record that fills it; a longer record makes the buffer grow.
 inline constexpr std::size_t kRecordRoom = 1024;
 
 enum class Access { kReadWrite, kReadOnly, kWriteOnly };
-
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
 
 // Memory that stands in for a unit's file, so that the phases can be measured without the
 // operating system: an input unit reads `input`, an output unit hands `output` each buffer-full

@@ -1,6 +1,5 @@
 #include "run/run.h"
 
-#include <csignal>
 #include <new>
 #include <optional>
 #include <vector>
@@ -53,11 +52,20 @@ void run_sequence(const char* const* argv, Console& console, OpenFiles& files) {
   console.line({kSurfaceDoneText});
 }
 
+// The run sequence with its failure reported: the exit status it leaves.
+int run_reported(const char* const* argv, Console& console, OpenFiles& files) {
+  try {
+    run_sequence(argv, console, files);
+  } catch (const RunFailure& failure) {
+    report(failure);
+    return kExitFailure;
+  }
+  return kExitNormal;
+}
+
 }  // namespace
 
 int run(int argc, const char* const* argv) {
-  // A console that has gone away (a closed pipe) must not end the run.
-  std::signal(SIGPIPE, SIG_IGN);
   Console console(kStdout);
   if (argc - 1 != kArgumentCount) {
     console.line({kUsageText});
@@ -69,11 +77,9 @@ int run(int argc, const char* const* argv) {
   int status = kExitNormal;
   OpenFiles files;
   try {
-    run_sequence(argv, console, files);
-  } catch (const RunFailure& failure) {
-    report(failure);
-    status = kExitFailure;
+    status = run_reported(argv, console, files);
   } catch (const std::bad_alloc&) {
+    // Reported here rather than by the program entry, so that the files are still completed.
     report_memory_exhaustion(kStderr);
     status = kExitMemory;
   }

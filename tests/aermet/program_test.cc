@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "aermet/aermet_run.h"
+#include "run/allocation_limit.h"
 #include "run/scratch.h"
 #include "station_generator.h"
 #include "support.h"
@@ -435,6 +437,28 @@ TEST(AermetProgram, FailuresAreExitStatus2WithTheSystemsText) {
 
   const RunResult wrong = run_aermet_program({"--lat", "x"}, scratch.dir());
   EXPECT_EQ(wrong.status, 2);
+}
+
+// Every allocation of a run made to fail in turn, the reporting of a failure included: the run
+// ends as it does with memory to spare, or with the fixed exhaustion report and status 2. A run
+// stopped that way leaves none of its files behind, so the next one starts from an empty folder.
+TEST(AermetProgram, AnyAllocationOfARunMayFail) {
+  Scratch scratch;
+  scratch.write("sf.txt", read_file(kExamples + "surface.txt"));
+  scratch.write("up.txt", read_file(kExamples + "upperair.txt"));
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"sf.txt", {"--force"}},
+      {"sf.txt", {"--release", "16216", "--force"}},
+      {"none.txt", {}},
+      {"sf.txt", {"--bogus"}},
+  };
+  for (const auto& [surface, extra] : cases) {
+    std::vector<std::string> args = example_args("out", extra);
+    args[0] = surface;
+    args[1] = "up.txt";
+    SCOPED_TRACE(surface + " " + args.back());
+    korvadelin::testing::expect_exhaustion_reported(kAermetProgram, args, scratch.dir());
+  }
 }
 
 }  // namespace

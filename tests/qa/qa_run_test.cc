@@ -1,6 +1,8 @@
 // Runs of the built korvadelin-qa: its counts against what the converter writes for the same
 // inputs, exit statuses, the converter's diagnostics, the audit log parsed back and the report's
 // self-containment.
+#include "qa/qa_run.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,6 +17,7 @@
 #include "qa/audit_log.h"
 #include "qa/surface_check.h"
 #include "records/field_input.h"
+#include "run/allocation_limit.h"
 #include "run/scratch.h"
 
 namespace korvadelin::qa {
@@ -554,6 +557,31 @@ TEST(QaRun, ReadsPipesAsItReadsFiles) {
   }
   EXPECT_EQ(substituted.status, expected.status);
   EXPECT_EQ(without_time(out), without_time(expected.out));
+}
+
+// Every allocation of a run made to fail in turn, the reporting of a failure included: the run
+// ends as it does with memory to spare, or with the fixed exhaustion report and status 2. The
+// first day of the example keeps the runs, one for each allocation of a whole run, few.
+TEST(QaProgram, AnyAllocationOfARunMayFail) {
+  const auto first_lines = [](const std::string& text, int n) {
+    std::size_t end = 0;
+    for (int k = 0; k < n; ++k) end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+  };
+  const std::vector<std::vector<std::string>> cases = {
+      {"sf.txt", "up.txt", "--report", "r.html", "--audit", "a.csv", "--station", "23.5", "120.25",
+       "31.6"},
+      {"sf.txt", "up.txt", "--report", "up.txt"},
+      {"none.txt", "up.txt"},
+      {"sf.txt", "up.txt", "--bogus"},
+  };
+  Scratch scratch;
+  scratch.write("sf.txt", first_lines(read_file(kExamples + "surface.txt"), 24));
+  scratch.write("up.txt", first_lines(read_file(kExamples + "upperair.txt"), 42));
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    korvadelin::testing::expect_exhaustion_reported(kQaProgram, args, scratch.dir());
+  }
 }
 
 }  // namespace

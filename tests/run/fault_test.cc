@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "run/allocation_limit.h"
 #include "run/console.h"
 #include "run/failure.h"
+#include "run/run.h"
 #include "run/scratch.h"
 
 namespace korvadelin {
@@ -327,6 +329,32 @@ namespace {
 TEST(MemoryExhaustion, ReportIsTheSystemTextForEnomem) {
   EXPECT_EQ(kMemoryExhaustionText, "Operating system error: " + system_error_text(ENOMEM) +
                                        "\nMemory allocation failed\n");
+}
+
+}  // namespace
+}  // namespace korvadelin
+
+namespace korvadelin {
+namespace {
+
+// Every allocation of a run made to fail in turn, the reporting of a failure included: the run
+// ends as it does with memory to spare, or with the fixed report and status 1. The files are
+// completed all the same, so a good run's first failing allocation still leaves closed files.
+TEST(MemoryExhaustion, AnyAllocationOfARunMayFail) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"sf.txt", "up.txt", "osf.txt", "oup.txt", "23.5", "120.25", "31.6"},
+      {"none.txt", "up.txt", "osf.txt", "oup.txt", "23.5", "120.25", "31.6"},
+      {"sf.txt", "up.txt", "osf.txt", "oup.txt", "x", "120.25", "31.6"},
+  };
+  testing::Scratch scratch;
+  scratch.write("sf.txt",
+                testing::read_file(std::string(KORVADELIN_SOURCE_DIR) + "/examples/surface.txt"));
+  scratch.write("up.txt",
+                testing::read_file(std::string(KORVADELIN_SOURCE_DIR) + "/examples/upperair.txt"));
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + " " + args[4]);
+    testing::expect_exhaustion_reported(kConverterProgram, args, scratch.dir());
+  }
 }
 
 }  // namespace
