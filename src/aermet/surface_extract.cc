@@ -69,9 +69,7 @@ std::string fixed_text(double value, int decimals) {
 
 }  // namespace
 
-DateHour extract_time(const SurfaceRecord& record) {
-  return as_hour_24({record.year, record.month, record.day, record.hour});
-}
+DateHour extract_time(const SurfaceRecord& record) { return as_hour_24(record.when); }
 
 ExtractHour extract_hour(const SurfaceRecord& record, const SurfaceLine1& line1,
                          const SurfaceLine2& line2, PrecipitationUnit unit, bool asos) {

@@ -25,7 +25,7 @@ void list(std::vector<Event>& listed, Event event) {
 void count_lost(std::int64_t& count, std::vector<LostValue>& listed, const SurfaceRecord& record,
                 const TracedRecord& traced, float read) {
   ++count;
-  list(listed, LostValue{{record.year, record.month, record.day, record.hour}, traced.line, read});
+  list(listed, LostValue{record.when, traced.line, read});
 }
 
 }  // namespace
@@ -70,22 +70,16 @@ void SurfaceCheck::audit(const SurfaceRecord& record, const TracedRecord& traced
   if (audit_ == nullptr) return;
   const std::string read = show_read(record.values[item.value() - 1]);
   const std::string shown = show_read(written);
-  audit_->add({file_,
-               traced.line,
-               {record.year, record.month, record.day, record.hour},
-               item.meaning,
-               traced.field(kFirstValueItem + item.value() - 1),
-               read,
-               shown,
-               reason});
+  audit_->add({file_, traced.line, record.when, item.meaning,
+               traced.field(kFirstValueItem + item.value() - 1), read, shown, reason});
 }
 
 std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& record,
                                                          const TracedRecord& traced) {
-  const DateHour when{record.year, record.month, record.day, record.hour};
-  const bool unwritable = !fits_two_digits(record.year - kYearBase) ||
-                          !fits_two_digits(record.month) || !fits_two_digits(record.day) ||
-                          !fits_two_digits(record.hour);
+  const DateHour& when = record.when;
+  const bool unwritable = !fits_two_digits(record.when.year - kYearBase) ||
+                          !fits_two_digits(record.when.month) ||
+                          !fits_two_digits(record.when.day) || !fits_two_digits(record.when.hour);
   const bool invalid = !is_valid(when);
   stats_.unwritable_dates += unwritable ? 1 : 0;
   stats_.invalid_dates += invalid ? 1 : 0;
@@ -156,8 +150,7 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
     count_lost(stats_.station_pressure_lost, stats_.listed_station_pressure_lost, record, traced,
                pressure);
   }
-  plausibility_.add(stats_.plausibility, stats_.records,
-                    {record.year, record.month, record.day, record.hour}, line1, line2);
+  plausibility_.add(stats_.plausibility, stats_.records, record.when, line1, line2);
 
   const bool carried = line2.direction_carried || line2.speed_carried;
   carried_run_ = carried ? carried_run_ + 1 : 0;

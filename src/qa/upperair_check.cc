@@ -34,10 +34,6 @@ std::int32_t level_value(const Level& level, LevelItem item) {
   return values[index_of(item)];
 }
 
-DateHour date_hour(const UpperAirRecord& record) {
-  return {record.year, record.month, record.day, record.hour};
-}
-
 ListedSounding listed(const DateHour& date, std::int64_t line, std::size_t levels) {
   return {date, line, static_cast<std::int64_t>(levels)};
 }
@@ -65,13 +61,13 @@ void UpperAirCheck::audit_row(std::string& out, const UpperAirRecord& record,
                               std::string_view reason) const {
   if (audit_ == nullptr) return;
   const std::string read = read_value(record, item);
-  append_csv_row(out, {file_, traced.line, date_hour(record), kLevelItemNames[index_of(item)],
+  append_csv_row(out, {file_, traced.line, record.when, kLevelItemNames[index_of(item)],
                        traced.field(kFirstLevelField + index_of(item)), read, written, reason});
 }
 
 void UpperAirCheck::add(const UpperAirRecord& record, const TracedRecord& traced) {
   ++stats_.records;
-  const DateHour when = date_hour(record);
+  const DateHour& when = record.when;
   if (is_valid(when)) {
     stats_.period.extend(when);
   } else {
@@ -124,7 +120,7 @@ void UpperAirCheck::note_level(const UpperAirRecord& record, const TracedRecord&
 }
 
 void UpperAirCheck::note_time(const UpperAirRecord& record) {
-  const DateHour when{record.year, record.month, record.day, record.hour};
+  const DateHour& when = record.when;
   BlockTimes& times = pending_.times;
   if (!pending_.started_times) {
     pending_.started_times = true;
@@ -144,7 +140,7 @@ void UpperAirCheck::note_dropped(const UpperAirRecord& record, const TracedRecor
 void UpperAirCheck::note_outside(const UpperAirRecord& record, const TracedRecord& traced) {
   if (audit_ == nullptr || !audit_outside_) return;
   // The bound that the record fails: the pressure (also when it is not a number), else the height.
-  const LevelItem item = passes_sounding_test({.pressure = record.pressure}, true)
+  const LevelItem item = passes_sounding_test({.when = {}, .pressure = record.pressure}, true)
                              ? LevelItem::kHeight
                              : LevelItem::kPressure;
   row_.clear();

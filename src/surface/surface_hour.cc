@@ -105,8 +105,9 @@ std::array<OutputItem, kCount + sizeof...(Tail)> integers_then(
 
 std::array<InputItem, kSurfaceInputItemCount> input_items(SurfaceRecord& record) {
   const auto with_values = [&record]<std::size_t... n>(std::index_sequence<n...>) {
-    return std::array<InputItem, kSurfaceInputItemCount>{record.year, record.month, record.day,
-                                                         record.hour, record.values[n]...};
+    return std::array<InputItem, kSurfaceInputItemCount>{record.when.year, record.when.month,
+                                                         record.when.day, record.when.hour,
+                                                         record.values[n]...};
   };
   return with_values(std::make_index_sequence<kSurfaceValueCount>{});
 }
@@ -114,7 +115,7 @@ std::array<InputItem, kSurfaceInputItemCount> input_items(SurfaceRecord& record)
 std::array<InputItem, kSurfaceInputItemCount> line_input_items(SurfaceRecord& record) {
   const auto with_values = [&record]<std::size_t... n>(std::index_sequence<n...>) {
     return std::array<InputItem, kSurfaceInputItemCount>{
-        record.year, record.month, record.day, record.hour,
+        record.when.year, record.when.month, record.when.day, record.when.hour,
         (used_by_rules(n + 1) ? InputItem(record.values[n]) : InputItem::checked_only())...};
   };
   return with_values(std::make_index_sequence<kSurfaceValueCount>{});
@@ -123,10 +124,10 @@ std::array<InputItem, kSurfaceInputItemCount> line_input_items(SurfaceRecord& re
 SurfaceLine1 compute_line1(const SurfaceRecord& record) {
   SurfaceLine1 line;
   line.items.fill(kUnfilled);
-  line.items[0] = record.year - kYearBase;
-  line.items[1] = record.month;
-  line.items[2] = record.day;
-  line.items[3] = record.hour;
+  line.items[0] = record.when.year - kYearBase;
+  line.items[1] = record.when.month;
+  line.items[2] = record.when.day;
+  line.items[3] = record.when.hour;
   derive_items(kLine1Rules, record, kLine1FirstRuleItem, line);
   return line;
 }

@@ -12,6 +12,7 @@
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 #include "records/scaled_integer.h"
+#include "run/calendar.h"
 
 namespace korvadelin {
 
@@ -19,10 +20,7 @@ inline constexpr std::size_t kSurfaceValueCount = 46;
 
 // One surface input record as read: the date and hour, and values 1 to 46.
 struct SurfaceRecord {
-  std::int32_t year = 0;
-  std::int32_t month = 0;
-  std::int32_t day = 0;
-  std::int32_t hour = 0;
+  DateHour when;
   std::array<float, kSurfaceValueCount> values{};  // value n is values[n - 1]
 };
 

@@ -70,7 +70,7 @@ SoundingAssembler::Outcome SoundingAssembler::accept(const UpperAirRecord& recor
     return Outcome::kCloses;
   }
   // The date is taken before screening, so a dropped last level still dates the block.
-  date_ = {record.year, record.month, record.day, record.hour};
+  date_ = record.when;
   const Level level = screen_level(record, screening_);
   if (level.dew_point == kInvalidLevelValue) return Outcome::kDropped;
   levels_.push_back(level);

@@ -16,10 +16,7 @@ namespace korvadelin {
 // The eleven values of one upper-air input record, as read.
 struct UpperAirRecord {
   std::int32_t station = 0;
-  std::int32_t year = 0;
-  std::int32_t month = 0;
-  std::int32_t day = 0;
-  std::int32_t hour = 0;
+  DateHour when;
   float pressure = 0.0f;       // hectopascals
   std::int32_t height = 0;     // metres
   float temperature = 0.0f;    // degrees Celsius
@@ -30,8 +27,8 @@ struct UpperAirRecord {
 
 // The destinations that a read of one upper-air input record fills, in column order.
 inline std::array<InputItem, 11> input_items(UpperAirRecord& record) {
-  return {record.station,   record.year,      record.month,  record.day,
-          record.hour,      record.pressure,  record.height, record.temperature,
+  return {record.station,   record.when.year, record.when.month, record.when.day,
+          record.when.hour, record.pressure,  record.height,     record.temperature,
           record.dew_point, record.direction, record.speed};
 }
 

@@ -13,10 +13,7 @@ namespace {
 SurfaceRecord record_at(std::int32_t year, std::int32_t month, std::int32_t day,
                         std::int32_t hour) {
   SurfaceRecord r;
-  r.year = year;
-  r.month = month;
-  r.day = day;
-  r.hour = hour;
+  r.when = {year, month, day, hour};
   return r;
 }
 

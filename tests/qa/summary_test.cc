@@ -18,7 +18,7 @@ namespace korvadelin::qa {
 namespace {
 
 SurfaceRecord hour(std::int32_t day, std::int32_t h) {
-  SurfaceRecord record{2015, 1, day, h, {}};
+  SurfaceRecord record{{2015, 1, day, h}, {}};
   const std::pair<std::size_t, float> values[] = {{1, 1011.9f}, {2, 1013.4f}, {3, 25.3f},
                                                   {6, 78.0f},   {8, 3.4f},    {9, 120.0f}};
   for (const auto& [value, input] : values) record.values[value - 1] = input;
@@ -26,7 +26,7 @@ SurfaceRecord hour(std::int32_t day, std::int32_t h) {
 }
 
 UpperAirRecord level(float pressure, std::int32_t height) {
-  return {12345, 2015, 1, 5, 0, pressure, height, 10.0f, 5.0f, 200, 3.0f};
+  return {12345, {2015, 1, 5, 0}, pressure, height, 10.0f, 5.0f, 200, 3.0f};
 }
 
 // Forty clean hours and one clean sounding of five levels, each case changing one thing.
@@ -164,7 +164,7 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
       {"soundings run together",
        [](Inputs& in) {
          in.levels.insert(in.levels.end() - 1, in.levels.begin(), in.levels.end() - 1);
-         for (std::size_t k = 5; k < 10; ++k) in.levels[k].hour = 12;
+         for (std::size_t k = 5; k < 10; ++k) in.levels[k].when.hour = 12;
        },
        Verdict::kFail,
        {"UA-MIXED-TIMES upper-air 1 block holds levels of more than one observation time, "
@@ -197,8 +197,8 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
        AermetRelease::k11059},
       {"invalid dates",
        [](Inputs& in) {
-         in.hours[4].month = 13;
-         in.hours[5].hour = 25;
+         in.hours[4].when.month = 13;
+         in.hours[5].when.hour = 25;
        },
        Verdict::kWarn,
        {"SF-GAPS surface 1 gap (2 missing hours)",
@@ -206,7 +206,7 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
       {"hours numbered 00-23",
        [](Inputs& in) {
          for (SurfaceRecord& r : in.hours) {
-           if (r.hour == 24) r = hour(r.day + 1, 0);
+           if (r.when.hour == 24) r = hour(r.when.day + 1, 0);
          }
        },
        Verdict::kWarn,
@@ -219,7 +219,7 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
         "60 °C, written as valid; first 2015-01-05 08 (record 8, 1013.2 °C)"}},
       {"periods apart",
        [](Inputs& in) {
-         for (UpperAirRecord& r : in.levels) r.month = 6;
+         for (UpperAirRecord& r : in.levels) r.when.month = 6;
        },
        Verdict::kFail,
        {"XF-NO-OVERLAP the surface and upper-air periods do not overlap (surface 2015-01-05 01 "
@@ -242,10 +242,10 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
 
 TEST(Assess, CountsAnHourWithAnInvalidAndAnUnwritableDateOnce) {
   Inputs inputs = clean();
-  inputs.hours[3].year = 1999;  // a real date, but not in two digits
-  inputs.hours[4].month = 13;   // not a date
-  inputs.hours[5].year = 1999;  // both
-  inputs.hours[5].month = 13;
+  inputs.hours[3].when.year = 1999;  // a real date, but not in two digits
+  inputs.hours[4].when.month = 13;   // not a date
+  inputs.hours[5].when.year = 1999;  // both
+  inputs.hours[5].when.month = 13;
   Checked checked;
   run(inputs, checked);
   const SurfaceStats& s = checked.surface.stats();

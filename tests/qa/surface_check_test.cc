@@ -21,7 +21,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // An hour whose every used value is valid.
 SurfaceRecord hour(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t h) {
-  SurfaceRecord record{year, month, day, h, {}};
+  SurfaceRecord record{{year, month, day, h}, {}};
   const std::pair<std::size_t, float> values[] = {
       {1, 1011.9f}, {2, 1013.4f}, {3, 25.3f}, {4, 21.0f}, {5, 19.4f}, {6, 78.0f},
       {8, 3.4f},    {9, 120.0f},  {14, 1.5f}, {18, 0.5f}, {28, 1.5f}, {29, 8.0f}};
@@ -259,7 +259,7 @@ TEST(QuarterShares, CountValidHoursAgainstTheHoursOfThePeriod) {
 TEST(QuarterShares, CountHour24InTheQuarterItEnds) {
   // The last hour of a quarter, written as hour 24 of 31 March or as hour 00 of 1 April.
   for (const SurfaceRecord& last : {hour(2015, 3, 31, 24), hour(2015, 4, 1, 0)}) {
-    SCOPED_TRACE(format_date_hour({last.year, last.month, last.day, last.hour}));
+    SCOPED_TRACE(format_date_hour(last.when));
     std::vector<SurfaceRecord> hours;
     for (int h = 1; h <= 23; ++h) hours.push_back(hour(2015, 3, 31, h));
     hours.push_back(last);

@@ -13,7 +13,7 @@ namespace {
 UpperAirRecord record(float pressure, std::int32_t height, float temperature, float dew_point,
                       std::int32_t direction, float speed, std::int32_t day = 5,
                       std::int32_t hour = 0) {
-  return {12345, 2015, 1, day, hour, pressure, height, temperature, dew_point, direction, speed};
+  return {12345, {2015, 1, day, hour}, pressure, height, temperature, dew_point, direction, speed};
 }
 
 // The seven records of a worked example: one dropped level, one direction out of range, one calm

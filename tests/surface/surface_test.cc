@@ -23,7 +23,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 SurfaceRecord record_with(std::size_t value, float input) {
-  SurfaceRecord record{2015, 1, 5, 1, {}};
+  SurfaceRecord record{{2015, 1, 5, 1}, {}};
   record.values[value - 1] = input;
   return record;
 }
@@ -107,7 +107,7 @@ TEST(SurfaceHour, ItemsAreScaledScreenedAndCoded) {
 }
 
 TEST(SurfaceHour, DateAndUnfilledItems) {
-  const SurfaceRecord record{2005, 1, 5, 0, {}};
+  const SurfaceRecord record{{2005, 1, 5, 0}, {}};
   WindCarryOver carry;
   const SurfaceLine1 line1 = compute_line1(record);
   const SurfaceLine2 line2 = compute_line2(record, carry);
@@ -141,7 +141,7 @@ TEST(SurfaceHour, InvalidWindTakesTheCarriedValueEachItemOnItsOwn) {
   int n = 0;
   for (const Hour& h : hours) {
     SCOPED_TRACE("hour " + std::to_string(++n));
-    SurfaceRecord record{2015, 1, 5, n, {}};
+    SurfaceRecord record{{2015, 1, 5, n}, {}};
     record.values[9 - 1] = h.value9;
     record.values[8 - 1] = h.value8;
     const SurfaceLine2 line = compute_line2(record, carry);
@@ -170,7 +170,7 @@ std::string format_line2(const SurfaceRecord& record) {
 // The read for the converter's lines keeps the date and hour and exactly the values that can
 // change a line: each value is tried with inputs that are valid, invalid or coded for some rule.
 TEST(SurfaceHour, LineReadKeepsExactlyTheValuesTheLinesUse) {
-  SurfaceRecord record{2015, 1, 5, 1, {}};
+  SurfaceRecord record{{2015, 1, 5, 1}, {}};
   record.values.fill(5.0f);
   const auto items = line_input_items(record);
   for (std::size_t item = 0; item < 4; ++item) EXPECT_TRUE(items[item].kept()) << item;
@@ -198,12 +198,12 @@ TEST(SurfaceLines, YearIsWrittenInTwoDigitsOrAsterisks) {
   };
   for (const auto& [year, expected] : cases) {
     SCOPED_TRACE(year);
-    EXPECT_EQ(format_line1(SurfaceRecord{year, 1, 5, 0, {}}).substr(0, 9), expected);
+    EXPECT_EQ(format_line1(SurfaceRecord{{year, 1, 5, 0}, {}}).substr(0, 9), expected);
   }
 }
 
 TEST(SurfaceLines, LinesHaveTheirFullWidthAndNoTrailingBlanks) {
-  SurfaceRecord record{2015, 1, 5, 0, {}};
+  SurfaceRecord record{{2015, 1, 5, 0}, {}};
   record.values[18 - 1] = 10000.0f;  // too wide for I5
   record.values[3 - 1] = -998.9f;    // fills I5 with its sign
   record.values[4 - 1] = -8.8f;

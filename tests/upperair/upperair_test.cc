@@ -25,10 +25,7 @@ using Outcome = SoundingAssembler::Outcome;
 UpperAirRecord record(float pressure, std::int32_t height, float dew_point = 12.4f,
                       std::int32_t hour = 0, std::int32_t station = 12345) {
   return {.station = station,
-          .year = 2015,
-          .month = 1,
-          .day = 5,
-          .hour = hour,
+          .when = {2015, 1, 5, hour},
           .pressure = pressure,
           .height = height,
           .temperature = 18.2f,
@@ -108,7 +105,8 @@ TEST(ScreenLevel, ScalesAndReplacesEachColumnByItsCode) {
     SCOPED_TRACE(::testing::Message()
                  << c.pressure << " " << c.height << " " << c.temperature << " " << c.dew_point
                  << " " << c.direction << " " << c.speed);
-    const UpperAirRecord input{.pressure = c.pressure,
+    const UpperAirRecord input{.when = {},
+                               .pressure = c.pressure,
                                .height = c.height,
                                .temperature = c.temperature,
                                .dew_point = c.dew_point,
@@ -165,9 +163,7 @@ TEST(SoundingAssembler, DateComesFromTheLastAcceptedRecordEvenWhenDropped) {
   SoundingAssembler assembler;
   assembler.accept(record(1000.0f, 10, 12.4f, 0));
   UpperAirRecord last = record(900.0f, 900, -99.9f, 11);
-  last.year = 2016;
-  last.month = 13;
-  last.day = 31;
+  last.when = {2016, 13, 31, 11};
   EXPECT_EQ(assembler.accept(last), Outcome::kDropped);
   EXPECT_EQ(assembler.accept(record(400.0f, 7000, 1.0f, 23)), Outcome::kCloses);
   EXPECT_EQ(assembler.date(), (DateHour{2016, 13, 31, 11}));
