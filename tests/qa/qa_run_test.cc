@@ -19,6 +19,7 @@
 #include "records/field_input.h"
 #include "run/allocation_limit.h"
 #include "run/scratch.h"
+#include "valid_hour.h"
 
 namespace korvadelin::qa {
 namespace {
@@ -30,40 +31,23 @@ using testing::find_program;
 using testing::run_program;
 using testing::run_qa;
 using testing::summary_value;
+using testing::valid_hour_line;
 
 const std::string kExamples = std::string(KORVADELIN_SOURCE_DIR) + "/examples/";
-
-// A surface line: station, date and hour, then values 1 to 46 under F7.1 (value 6 under F7.0).
-std::string surface_line(const std::string& date_hour, std::map<int, double> values = {}) {
-  const std::map<int, double> usual = {{1, 1011.9}, {2, 1013.4}, {3, 25.3}, {4, 21.0},
-                                       {5, 19.4},   {6, 78},     {8, 3.4},  {9, 120.0},
-                                       {14, 1.5},   {18, 0.5},   {28, 1.5}, {29, 8.0}};
-  for (const auto& [value, input] : usual) values.try_emplace(value, input);
-  std::string line = "  46692" + date_hour;
-  for (int value = 1; value <= 46; ++value) {
-    char field[32];
-    const double input = values.count(value) ? values[value] : 0.0;
-    const auto end = std::to_chars(field, field + sizeof field, input, std::chars_format::fixed,
-                                   value == 6 ? 0 : 1)
-                         .ptr;
-    line += std::string(static_cast<std::size_t>(7 - (end - field)), ' ') + std::string(field, end);
-  }
-  return line;
-}
 
 // Surface hours with every kind of awkward line: CR LF, a short line, a comma, a gap, a blank
 // line, invalid values and no final LF.
 std::string awkward_surface() {
   std::string out;
-  out += surface_line("2015010501") + "\n";
-  out += surface_line("2015010502", {{3, -999.0}, {8, 0.0}}) + "\r\n";
-  out += surface_line("2015010503", {{8, 0.0}, {9, -999.0}}).substr(0, 80) + "\n";
-  std::string comma = surface_line("2015010506", {{1, 1099.9}});
+  out += valid_hour_line("2015010501") + "\n";
+  out += valid_hour_line("2015010502", {{3, -999.0}, {8, 0.0}}) + "\r\n";
+  out += valid_hour_line("2015010503", {{8, 0.0}, {9, -999.0}}).substr(0, 80) + "\n";
+  std::string comma = valid_hour_line("2015010506", {{1, 1099.9}});
   comma[20] = ',';
   out += comma + "\n";
   out += "\n";
-  out += surface_line("2015010507", {{14, 25.4}, {28, 30.0}, {29, 11.0}, {6, 0}}) + "\n";
-  out += surface_line("2015010507", {{18, -0.1}, {4, -999.0}, {5, -999.0}, {2, 799.9}});
+  out += valid_hour_line("2015010507", {{14, 25.4}, {28, 30.0}, {29, 11.0}, {6, 0}}) + "\n";
+  out += valid_hour_line("2015010507", {{18, -0.1}, {4, -999.0}, {5, -999.0}, {2, 799.9}});
   return out;
 }
 
@@ -266,7 +250,7 @@ TEST(QaRun, ExitsWithTheVerdict) {
 }
 
 TEST(QaRun, FailsOnAnUnreadableFileWithTheConvertersDiagnostics) {
-  const std::string good_surface = surface_line("2015010501") + "\n";
+  const std::string good_surface = valid_hour_line("2015010501") + "\n";
   const std::string good_upper_air = awkward_upper_air();
   struct Case {
     const char* what;
@@ -307,7 +291,7 @@ TEST(QaRun, FailsOnAnUnreadableFileWithTheConvertersDiagnostics) {
 
 TEST(QaRun, RefusesWhatItCannotDo) {
   Scratch scratch;
-  const std::string surface = surface_line("2015010501") + "\n";
+  const std::string surface = valid_hour_line("2015010501") + "\n";
   scratch.write("sf.txt", surface);
   scratch.write("up.txt", awkward_upper_air());
   struct Case {
@@ -521,7 +505,8 @@ TEST(QaRun, LeavesRecordsOutsideTheSoundingsOutOfTheAuditLogUnlessAsked) {
 }
 
 TEST(QaRun, ReadsPipesAsItReadsFiles) {
-  const std::string surface = surface_line("2015010501") + "\n" + surface_line("2015010502") + "\n";
+  const std::string surface =
+      valid_hour_line("2015010501") + "\n" + valid_hour_line("2015010502") + "\n";
   Scratch files;
   files.write("sf.txt", surface);
   files.write("up.txt", awkward_upper_air());

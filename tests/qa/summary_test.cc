@@ -13,16 +13,13 @@
 
 #include "qa/html_report.h"
 #include "qa/verdict.h"
+#include "valid_hour.h"
 
 namespace korvadelin::qa {
 namespace {
 
 SurfaceRecord hour(std::int32_t day, std::int32_t h) {
-  SurfaceRecord record{{2015, 1, day, h}, {}};
-  const std::pair<std::size_t, float> values[] = {{1, 1011.9f}, {2, 1013.4f}, {3, 25.3f},
-                                                  {6, 78.0f},   {8, 3.4f},    {9, 120.0f}};
-  for (const auto& [value, input] : values) record.values[value - 1] = input;
-  return record;
+  return testing::valid_hour({2015, 1, day, h});
 }
 
 UpperAirRecord level(float pressure, std::int32_t height) {

@@ -13,20 +13,15 @@
 
 #include "qa/summary.h"
 #include "records/scaled_integer.h"
+#include "valid_hour.h"
 
 namespace korvadelin::qa {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// An hour whose every used value is valid.
 SurfaceRecord hour(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t h) {
-  SurfaceRecord record{{year, month, day, h}, {}};
-  const std::pair<std::size_t, float> values[] = {
-      {1, 1011.9f}, {2, 1013.4f}, {3, 25.3f}, {4, 21.0f}, {5, 19.4f}, {6, 78.0f},
-      {8, 3.4f},    {9, 120.0f},  {14, 1.5f}, {18, 0.5f}, {28, 1.5f}, {29, 8.0f}};
-  for (const auto& [value, input] : values) record.values[value - 1] = input;
-  return record;
+  return testing::valid_hour({year, month, day, h});
 }
 
 SurfaceRecord with(SurfaceRecord record, std::size_t value, float input) {
