@@ -29,8 +29,6 @@
 namespace korvadelin::aermet {
 namespace {
 
-constexpr int kStdout = 1;
-constexpr int kStderr = 2;
 constexpr std::string_view kProgram = "korvadelin-aermet: ";
 constexpr int kLastHour = 24;
 

@@ -14,6 +14,26 @@ namespace {
 
 constexpr mode_t kFolderMode = 0777;
 
+// Hands `visit` the bytes of `path` in pieces as they are read. Returns 0, or the error number of
+// the open or read that failed.
+int for_each_piece(const std::string& path, const std::function<void(std::string_view)>& visit) {
+  struct Descriptor {
+    int fd;
+    ~Descriptor() {
+      if (fd >= 0) ::close(fd);
+    }
+  } file{open_retrying(path, O_RDONLY)};  // closed also when `visit` throws
+  if (file.fd < 0) return errno;
+  char piece[kWriteBufferSize];
+  for (;;) {
+    const ssize_t got = ::read(file.fd, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    visit(std::string_view(piece, static_cast<std::size_t>(got)));
+  }
+}
+
 }  // namespace
 
 FileWriter::FileWriter(std::string path) : path_(std::move(path)) {
@@ -31,26 +51,14 @@ void FileWriter::written() {
 }
 
 void FileWriter::append_file(const std::string& path) {
-  const int fd = open_retrying(path, O_RDONLY);
-  if (fd < 0) {
-    throw AermetError{"cannot read '" + path + "': " + system_error_text(errno) + "\n  無法讀取 " +
+  const int error = for_each_piece(path, [this](std::string_view piece) {
+    file_.buffer().append(piece);
+    written();
+  });
+  if (error != 0) {
+    throw AermetError{"cannot read '" + path + "': " + system_error_text(error) + "\n  無法讀取 " +
                       path};
   }
-  char piece[kWriteBufferSize];
-  for (;;) {
-    const ssize_t got = ::read(fd, piece, sizeof piece);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw AermetError{"cannot read '" + path + "': " + system_error_text(error) +
-                        "\n  無法讀取 " + path};
-    }
-    if (got == 0) break;
-    file_.buffer().append(piece, static_cast<std::size_t>(got));
-    written();
-  }
-  ::close(fd);
 }
 
 void FileWriter::close() {
@@ -65,37 +73,15 @@ void write_whole_file(const std::string& path, std::string_view bytes) {
 
 std::optional<std::string> read_whole_file(const std::string& path) {
   std::string text;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  char chunk[64 * 1024];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    text.append(chunk, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return text;
+  const int error = for_each_piece(path, [&text](std::string_view piece) { text.append(piece); });
+  if (error == 0) return text;
+  errno = error;
+  return std::nullopt;
 }
 
 bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
   std::string pending;  // the start of a line that goes on in the next piece
-  char piece[64 * 1024];
-  bool read_all = true;
-  for (;;) {
-    const ssize_t got = ::read(fd, piece, sizeof piece);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      read_all = got == 0;
-      break;
-    }
-    std::string_view rest(piece, static_cast<std::size_t>(got));
+  const int error = for_each_piece(path, [&](std::string_view rest) {
     for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
       if (pending.empty()) {
         visit(rest.substr(0, end));
@@ -107,10 +93,10 @@ bool for_each_line(const std::string& path, const std::function<void(std::string
       rest.remove_prefix(end + 1);
     }
     pending.append(rest);
-  }
-  ::close(fd);
-  if (read_all && !pending.empty()) visit(pending);
-  return read_all;
+  });
+  if (error != 0) return false;
+  if (!pending.empty()) visit(pending);
+  return true;
 }
 
 void make_output_dir(const std::string& dir) {

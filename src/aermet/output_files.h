@@ -48,7 +48,7 @@ class FileWriter {
 // Writes `bytes` as the whole of `path`. Throws AermetError.
 void write_whole_file(const std::string& path, std::string_view bytes);
 
-// Reads the whole of `path`; nullopt when it cannot be read.
+// Reads the whole of `path`; nullopt when it cannot be read, with errno saying why.
 std::optional<std::string> read_whole_file(const std::string& path);
 
 // Hands each line of `path` to `visit`, without its line end, reading the file in pieces; a last

@@ -30,8 +30,6 @@
 namespace korvadelin::qa {
 namespace {
 
-constexpr int kStdout = 1;
-constexpr int kStderr = 2;
 // A failure of the program's own outputs.
 struct QaError {
   std::string text;

@@ -20,6 +20,10 @@ inline constexpr std::string_view kUpperAirDoneText = "完成探空資料";
 inline constexpr std::string_view kSurfaceStartText = "開始處理地面資料的讀寫";
 inline constexpr std::string_view kSurfaceDoneText = "完成地面資料的處理";
 
+// The descriptors of standard output and standard error.
+inline constexpr int kStdout = 1;
+inline constexpr int kStderr = 2;
+
 class Console {
  public:
   explicit Console(int fd);

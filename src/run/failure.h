@@ -28,9 +28,9 @@ constexpr const char* base_name(const char* path) {
 
 // Which of the three location-line forms a failure takes.
 enum class UnitState {
-  kNone,      // no unit concerned: an argument field
-  kNotOpen,   // the unit's open did not succeed
-  kOpen,      // the unit is open; its name is shown
+  kNone,     // no unit concerned: an argument field
+  kNotOpen,  // the unit's open did not succeed
+  kOpen,     // the unit is open; its name is shown
 };
 
 class RunFailure : public std::exception {

@@ -6,11 +6,6 @@
 #include "run/console.h"
 
 namespace korvadelin {
-namespace {
-
-constexpr int kStderr = 2;
-
-}  // namespace
 
 int run_program(const Program& program, int argc, const char* const* argv) {
   std::signal(SIGPIPE, SIG_IGN);

@@ -14,9 +14,6 @@
 namespace korvadelin {
 namespace {
 
-constexpr int kStdout = 1;
-constexpr int kStderr = 2;
-
 void report(const RunFailure& failure) {
   // Diagnostics go straight to standard error, before any buffered bytes are written.
   write_unchecked(kStderr, failure.location_line() + "\n" + failure.error_line() + "\n");

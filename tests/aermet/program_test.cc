@@ -437,6 +437,16 @@ TEST(AermetProgram, FailuresAreExitStatus2WithTheSystemsText) {
 
   const RunResult wrong = run_aermet_program({"--lat", "x"}, scratch.dir());
   EXPECT_EQ(wrong.status, 2);
+
+  // A site file that opens but cannot be read: the read's own error is the one named.
+  const RunResult folder = run_aermet_program(
+      {kExamples + "surface.txt", kExamples + "upperair.txt", "folder", "--lat", "0", "--lon", "0",
+       "--elev", "0", "--utc-offset", "0", "--site-char", scratch.dir()},
+      scratch.dir());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(folder.err.find("cannot read '" + scratch.dir() + "': Is a directory"),
+            std::string::npos)
+      << folder.err;
 }
 
 // Every allocation of a run made to fail in turn, the reporting of a failure included: the run
