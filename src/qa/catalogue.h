@@ -1,9 +1,8 @@
 // The catalogue of reasons: every code the verdict can give, once, with its severity and its words
 // in English and in Traditional Chinese. The words are templates over the facts a check found:
-//   {name}                 the fact as it stands: a number, a value in tenths, a date and hour, a
-//   text {name#one|many}        a count with its noun: "1 line has", "3 lines have"
-//   {name:zero|one|...}    the alternative that the fact's number picks (the last one for any
-//   larger)
+// - "{name}": the fact as it stands (a number, a value in tenths, a date and hour, a text);
+// - "{name#one|many}": a count with its noun ("1 line has", "3 lines have");
+// - "{name:zero|one|...}": the alternative the fact's number picks, the last one for any larger.
 // Alternatives may hold placeholders of their own. Codes stay the same from release to release, so
 // that scripts and the audit log can refer to them.
 #pragma once
