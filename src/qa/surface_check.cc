@@ -30,7 +30,9 @@ void count_lost(std::int64_t& count, std::vector<LostValue>& listed, const Surfa
 
 }  // namespace
 
-const std::array<SurfaceItem, kSurfaceItemCount> kSurfaceItems{{
+namespace {
+
+constexpr std::array<SurfaceItem, kSurfaceItemCount> kItemTable{{
     {"line1.item5", "precipitation", 1, line1_item::kPrecipitation},
     {"line1.item6", "sea-level pressure", 1, line1_item::kSeaLevelPressure},
     {"line1.item7", "station pressure", 1, line1_item::kStationPressure},
@@ -44,6 +46,26 @@ const std::array<SurfaceItem, kSurfaceItemCount> kSurfaceItems{{
     {"line2.item11", "wind direction", 2, line2_item::kDirection},
     {"line2.item12", "wind speed", 2, line2_item::kSpeed},
 }};
+
+// An item's name says its place: "line2.item12" is item 12 of line 2.
+constexpr bool names_its_place(const SurfaceItem& s) {
+  const std::string_view name = s.name;
+  if (name.size() < 11 || name.substr(0, 4) != "line" || name[4] != '0' + s.line ||
+      name.substr(5, 5) != ".item") {
+    return false;
+  }
+  std::size_t number = 0;
+  for (const char c : name.substr(10)) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return number == s.item;
+}
+static_assert(std::ranges::all_of(kItemTable, names_its_place));
+
+}  // namespace
+
+const std::array<SurfaceItem, kSurfaceItemCount> kSurfaceItems = kItemTable;
 
 WrittenItems written_items(const SurfaceLine1& line1, const SurfaceLine2& line2) {
   WrittenItems written;
