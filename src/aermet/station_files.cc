@@ -19,7 +19,9 @@ constexpr std::size_t kPrecipitationItem = line1_item::kPrecipitation;
 // Thousandths of a millimetre to hundredths, truncated toward zero as the converter truncates.
 constexpr std::int32_t kThousandthsPerHundredth = 10;
 
-void count_hour(SurfaceSummary& summary, const DateHour& date, const AermetSurfaceLines& lines) {
+// Counts an hour filed at `when`; the period is bounded by dates, whatever an hour's number.
+void count_hour(SurfaceSummary& summary, const DateHour& when, const AermetSurfaceLines& lines) {
+  const DateHour date{when.year, when.month, when.day};
   if (summary.hours == 0 || date < summary.first) summary.first = date;
   if (summary.hours == 0 || date > summary.last) summary.last = date;
   ++summary.hours;

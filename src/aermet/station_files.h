@@ -36,7 +36,7 @@ struct UpperAirSummary {
 struct SurfaceSummary {
   std::int64_t hours = 0;
   std::int64_t carried_winds = 0;  // hours with a direction or speed carried from the hour before
-  DateHour first;  // the first and last hours as AERMET files them; their dates bound the period
+  DateHour first;                  // first and last dates (hour 0) as AERMET files the hours
   DateHour last;
   // Hours written otherwise than the converter's file (see aermet_surface_lines).
   std::int64_t calms = 0;

@@ -449,6 +449,24 @@ TEST(AermetProgram, FailuresAreExitStatus2WithTheSystemsText) {
       << folder.err;
 }
 
+// A last hour numbered 25 (written as it stands, and warned of) leaves the period's dates, and so
+// the morning sounding's window, as they are.
+TEST(AermetProgram, AnHourOutOfRangeKeepsThePeriodsDates) {
+  Scratch scratch;
+  std::string surface = read_file(kExamples + "surface.txt");
+  const std::size_t last = surface.rfind('\n', surface.size() - 2) + 1;
+  ASSERT_EQ(surface.substr(last + 15, 2), "24");
+  surface.replace(last + 15, 2, "25");
+  scratch.write("sf.txt", surface);
+  const RunResult r = run_aermet_program(
+      {"sf.txt", kExamples + "upperair.txt", "out", "--lat", "25.03", "--lon", "121.5", "--elev",
+       "6", "--utc-offset", "8", "--albedo", "0.2", "--bowen", "0.8", "--roughness", "0.5"},
+      scratch.dir());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Morning sounding: the 0 UTC"), std::string::npos) << r.out;
+  EXPECT_NE(scratch.read("out/aermet.inp").find("2015/03/08"), std::string::npos);
+}
+
 // Every allocation of a run made to fail in turn, the reporting of a failure included: the run
 // ends as it does with memory to spare, or with the fixed exhaustion report and status 2. A run
 // stopped that way leaves none of its files behind, so the next one starts from an empty folder.
