@@ -194,9 +194,13 @@ bool meets_completeness(std::int64_t valid, std::int64_t expected) {
   return valid * 100 >= expected * kCompletenessPercent;
 }
 
+std::int64_t share_in_tenths(std::int64_t valid, std::int64_t expected) {
+  return valid * 1000 / expected;
+}
+
 std::string format_share(std::int64_t valid, std::int64_t expected) {
   if (expected <= 0) return "-";
-  return tenths(valid * 1000 / expected) + " %";
+  return tenths(share_in_tenths(valid, expected)) + " %";
 }
 
 std::vector<QuarterShare> quarter_shares(const SurfaceStats& surface) {

@@ -42,8 +42,10 @@ std::int64_t empty_quarters(const SurfaceStats& surface);
 // Whether `valid` of `expected` hours reaches kCompletenessPercent.
 bool meets_completeness(std::int64_t valid, std::int64_t expected);
 
-// "93.7 %": the share in tenths of a percent, rounded down so that a share below the threshold is
-// never shown as the threshold itself.
+// The share of `valid` in `expected` (> 0) in tenths of a percent, rounded down so that a share
+// below the threshold is never shown as the threshold itself; "93.7 %" as written, "-" for none
+// expected.
+std::int64_t share_in_tenths(std::int64_t valid, std::int64_t expected);
 std::string format_share(std::int64_t valid, std::int64_t expected);
 
 struct CheckResult {

@@ -85,16 +85,18 @@ void surface_reasons(const CheckResult& result, ReasonList& fails, ReasonList& w
     const std::int64_t valid[] = {q.temperature, q.speed, q.direction};
     for (std::size_t item = 0; item < std::size(valid); ++item) {
       if (meets_completeness(valid[item], q.expected)) continue;
-      fails.add(ReasonCode::kSurfaceIncomplete, {{"quarter", format_quarter(q.quarter)},
-                                                 {"item", static_cast<std::int64_t>(item)},
-                                                 {"share", Tenths{valid[item] * 1000 / q.expected}},
-                                                 {"bound", std::int64_t{kCompletenessPercent}}});
+      fails.add(ReasonCode::kSurfaceIncomplete,
+                {{"quarter", format_quarter(q.quarter)},
+                 {"item", static_cast<std::int64_t>(item)},
+                 {"share", Tenths{share_in_tenths(valid[item], q.expected)}},
+                 {"bound", std::int64_t{kCompletenessPercent}}});
     }
   }
   add_count(fails, ReasonCode::kSurfaceEmptyQuarter, empty_quarters(s));
   plausibility_reasons(s.plausibility, fails);
-  if (s.gaps > 0)
+  if (s.gaps > 0) {
     warns.add(ReasonCode::kSurfaceGaps, {{"n", s.gaps}, {"missing", s.missing_hours}});
+  }
   add_count(warns, ReasonCode::kSurfaceDuplicateHours, s.duplicate_hours);
   add_count(warns, ReasonCode::kSurfaceBackwardHours, s.backward_hours);
   add_count(warns, ReasonCode::kSurfaceBadDates, s.bad_date_hours);
