@@ -1,5 +1,6 @@
 #include "qa/verdict.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -76,52 +77,52 @@ void add_count(ReasonList& out, ReasonCode code, std::int64_t n) {
   if (n > 0) out.add(code, {{"n", n}});
 }
 
-void surface_reasons(const CheckResult& result, ReasonList& fails, ReasonList& warns) {
+void surface_reasons(const CheckResult& result, ReasonList& out) {
   const SurfaceStats& s = result.surface;
   if (s.records == 0 || !s.period.seen) {
-    fails.add(ReasonCode::kSurfaceNoHours, {{"records", std::int64_t{s.records != 0}}});
+    out.add(ReasonCode::kSurfaceNoHours, {{"records", std::int64_t{s.records != 0}}});
   }
   for (const QuarterShare& q : quarter_shares(s)) {
     const std::int64_t valid[] = {q.temperature, q.speed, q.direction};
     for (std::size_t item = 0; item < std::size(valid); ++item) {
       if (meets_completeness(valid[item], q.expected)) continue;
-      fails.add(ReasonCode::kSurfaceIncomplete,
-                {{"quarter", format_quarter(q.quarter)},
-                 {"item", static_cast<std::int64_t>(item)},
-                 {"share", Tenths{share_in_tenths(valid[item], q.expected)}},
-                 {"bound", std::int64_t{kCompletenessPercent}}});
+      out.add(ReasonCode::kSurfaceIncomplete,
+              {{"quarter", format_quarter(q.quarter)},
+               {"item", static_cast<std::int64_t>(item)},
+               {"share", Tenths{share_in_tenths(valid[item], q.expected)}},
+               {"bound", std::int64_t{kCompletenessPercent}}});
     }
   }
-  add_count(fails, ReasonCode::kSurfaceEmptyQuarter, empty_quarters(s));
-  plausibility_reasons(s.plausibility, fails);
+  add_count(out, ReasonCode::kSurfaceEmptyQuarter, empty_quarters(s));
+  plausibility_reasons(s.plausibility, out);
   if (s.gaps > 0) {
-    warns.add(ReasonCode::kSurfaceGaps, {{"n", s.gaps}, {"missing", s.missing_hours}});
+    out.add(ReasonCode::kSurfaceGaps, {{"n", s.gaps}, {"missing", s.missing_hours}});
   }
-  add_count(warns, ReasonCode::kSurfaceDuplicateHours, s.duplicate_hours);
-  add_count(warns, ReasonCode::kSurfaceBackwardHours, s.backward_hours);
-  add_count(warns, ReasonCode::kSurfaceBadDates, s.bad_date_hours);
+  add_count(out, ReasonCode::kSurfaceDuplicateHours, s.duplicate_hours);
+  add_count(out, ReasonCode::kSurfaceBackwardHours, s.backward_hours);
+  add_count(out, ReasonCode::kSurfaceBadDates, s.bad_date_hours);
   if (s.hours_numbered_0 > 0) {
-    warns.add(s.hours_numbered_24 > 0 ? ReasonCode::kSurfaceHoursMixed
-                                      : ReasonCode::kSurfaceHours0023);
+    out.add(s.hours_numbered_24 > 0 ? ReasonCode::kSurfaceHoursMixed
+                                    : ReasonCode::kSurfaceHours0023);
   }
   // What AERMET 11059 and 16216 make of the converter's own file; korvadelin-aermet writes its
   // files for AERMET so that these hours keep what was read.
-  add_count(warns, ReasonCode::kSurfaceCalmCarried, s.calms_written_as_wind);
-  add_count(warns, ReasonCode::kSurfaceNorthAsCalm, s.winds_written_as_calm);
+  add_count(out, ReasonCode::kSurfaceCalmCarried, s.calms_written_as_wind);
+  add_count(out, ReasonCode::kSurfaceNorthAsCalm, s.winds_written_as_calm);
   if (s.station_pressure_lost > 0) {
     const LostValue& first = s.listed_station_pressure_lost.front();
-    warns.add(ReasonCode::kSurfacePressureBelowRange, {{"n", s.station_pressure_lost},
-                                                       {"lowest", Tenths{kLowestStationPressure}},
-                                                       {"when", first.when},
-                                                       {"line", first.line},
-                                                       {"read", show_read(first.read)}});
+    out.add(ReasonCode::kSurfacePressureBelowRange, {{"n", s.station_pressure_lost},
+                                                     {"lowest", Tenths{kLowestStationPressure}},
+                                                     {"when", first.when},
+                                                     {"line", first.line},
+                                                     {"read", show_read(first.read)}});
   }
   if (s.longest_carried_run > kCarriedRunHours) {
-    warns.add(ReasonCode::kSurfaceCarriedRun,
-              {{"run", s.longest_carried_run}, {"limit", std::int64_t{kCarriedRunHours}}});
+    out.add(ReasonCode::kSurfaceCarriedRun,
+            {{"run", s.longest_carried_run}, {"limit", std::int64_t{kCarriedRunHours}}});
   }
   if (s.input_continues) {
-    warns.add(ReasonCode::kSurfaceBound, {{"bound", std::int64_t{kSurfaceRecordBound}}});
+    out.add(ReasonCode::kSurfaceBound, {{"bound", std::int64_t{kSurfaceRecordBound}}});
   }
 }
 
@@ -135,61 +136,61 @@ Reason first_sounding_reason(ReasonCode code, AermetRelease release, std::int32_
            {"message", std::move(message)}}};
 }
 
-void upper_air_reasons(const CheckResult& result, ReasonList& fails, ReasonList& warns) {
+void upper_air_reasons(const CheckResult& result, ReasonList& out) {
   const UpperAirStats& u = result.upper_air;
   if (u.soundings == 0) {
     if (u.discarded) {
       const BlockTimes& times = u.discarded_times;
-      fails.add(ReasonCode::kUpperAirNotClosed, {{"levels", u.discarded_levels},
-                                                 {"first", times.first},
-                                                 {"last", times.last},
-                                                 {"mixed", std::int64_t{times.mixed}}});
+      out.add(ReasonCode::kUpperAirNotClosed, {{"levels", u.discarded_levels},
+                                               {"first", times.first},
+                                               {"last", times.last},
+                                               {"mixed", std::int64_t{times.mixed}}});
     } else {
-      fails.add(ReasonCode::kUpperAirNoSoundings);
+      out.add(ReasonCode::kUpperAirNoSoundings);
     }
   }
   if (u.mixed_time_blocks > 0) {
     const MixedBlock& first = u.listed_mixed_times.front();
-    fails.add(ReasonCode::kUpperAirMixedTimes, {{"n", u.mixed_time_blocks},
-                                                {"sounding", first.sounding},
-                                                {"line", first.line},
-                                                {"first", first.times.first},
-                                                {"last", first.times.last},
-                                                {"levels", first.levels}});
+    out.add(ReasonCode::kUpperAirMixedTimes, {{"n", u.mixed_time_blocks},
+                                              {"sounding", first.sounding},
+                                              {"line", first.line},
+                                              {"first", first.times.first},
+                                              {"last", first.times.last},
+                                              {"levels", first.levels}});
   }
   if (u.first_surface_pressure) {
     const std::int32_t pressure = *u.first_surface_pressure;
     if (std::optional<std::string> refusal = first_sounding_refusal(result.release, pressure)) {
-      fails.add(first_sounding_reason(ReasonCode::kUpperAirFslRefused, result.release, pressure,
-                                      std::move(*refusal)));
+      out.add(first_sounding_reason(ReasonCode::kUpperAirFslRefused, result.release, pressure,
+                                    std::move(*refusal)));
     } else if (std::optional<std::string> old =
                    first_sounding_refusal(AermetRelease::k16216, pressure)) {
-      warns.add(first_sounding_reason(ReasonCode::kUpperAirFslOlder, AermetRelease::k16216,
-                                      pressure, std::move(*old)));
+      out.add(first_sounding_reason(ReasonCode::kUpperAirFslOlder, AermetRelease::k16216, pressure,
+                                    std::move(*old)));
     }
   }
   if (u.short_soundings > 0) {
-    warns.add(ReasonCode::kUpperAirShortSoundings,
-              {{"n", u.short_soundings}, {"bound", std::int64_t{kShortSoundingLevels}}});
+    out.add(ReasonCode::kUpperAirShortSoundings,
+            {{"n", u.short_soundings}, {"bound", std::int64_t{kShortSoundingLevels}}});
   }
-  add_count(warns, ReasonCode::kUpperAirNonMonotonic, u.non_monotonic_soundings);
-  add_count(warns, ReasonCode::kUpperAirBadDates, u.invalid_dates);
-  if (u.discarded && u.soundings > 0) warns.add(ReasonCode::kUpperAirOpenAtEnd);
+  add_count(out, ReasonCode::kUpperAirNonMonotonic, u.non_monotonic_soundings);
+  add_count(out, ReasonCode::kUpperAirBadDates, u.invalid_dates);
+  if (u.discarded && u.soundings > 0) out.add(ReasonCode::kUpperAirOpenAtEnd);
   if (u.input_continues) {
-    warns.add(ReasonCode::kUpperAirBound, {{"bound", std::int64_t{kUpperAirRecordBound}}});
+    out.add(ReasonCode::kUpperAirBound, {{"bound", std::int64_t{kUpperAirRecordBound}}});
   }
 }
 
-void between_reasons(const CheckResult& result, ReasonList& fails) {
+void between_reasons(const CheckResult& result, ReasonList& out) {
   const Period& s = result.surface.period;
   const Period& u = result.upper_air.period;
   if (!s.seen || !u.seen) return;
   if (s.first_hour > u.last_hour + kZoneSlackHours ||
       u.first_hour > s.last_hour + kZoneSlackHours) {
-    fails.add(ReasonCode::kNoOverlap, {{"surface_first", s.first_written},
-                                       {"surface_last", s.last_written},
-                                       {"upper_air_first", u.first_written},
-                                       {"upper_air_last", u.last_written}});
+    out.add(ReasonCode::kNoOverlap, {{"surface_first", s.first_written},
+                                     {"surface_last", s.last_written},
+                                     {"upper_air_first", u.first_written},
+                                     {"upper_air_last", u.last_written}});
   }
 }
 
@@ -204,27 +205,26 @@ std::vector<Reason> shape_reasons(bool surface, const ShapeStats& shape) {
 }
 
 Assessment assess(const CheckResult& result) {
-  ReasonList fails;
-  ReasonList warns;
+  ReasonList found;
   if (result.station != nullptr) {
-    for (const Reason& reason : result.station->reasons) fails.add(reason);
+    for (const Reason& reason : result.station->reasons) found.add(reason);
   }
-  ReasonList shape;
-  if (result.surface_shape != nullptr) shape_reasons(true, *result.surface_shape, shape);
-  if (result.upper_air_shape != nullptr) shape_reasons(false, *result.upper_air_shape, shape);
-  for (const Reason& reason : shape.all()) {
-    (reason.severity() == Severity::kFail ? fails : warns).add(reason);
-  }
-  surface_reasons(result, fails, warns);
-  upper_air_reasons(result, fails, warns);
-  between_reasons(result, fails);
+  if (result.surface_shape != nullptr) shape_reasons(true, *result.surface_shape, found);
+  if (result.upper_air_shape != nullptr) shape_reasons(false, *result.upper_air_shape, found);
+  surface_reasons(result, found);
+  upper_air_reasons(result, found);
+  between_reasons(result, found);
 
+  // The verdict is the gravest severity found; FAIL reasons are listed first, each group in the
+  // order found.
   Assessment assessment;
-  assessment.verdict = !fails.all().empty()   ? Verdict::kFail
-                       : !warns.all().empty() ? Verdict::kWarn
-                                              : Verdict::kPass;
-  assessment.reasons = fails.take();
-  for (Reason& reason : warns.take()) assessment.reasons.push_back(std::move(reason));
+  assessment.reasons = found.take();
+  const auto warnings = std::stable_partition(
+      assessment.reasons.begin(), assessment.reasons.end(),
+      [](const Reason& reason) { return reason.severity() == Severity::kFail; });
+  assessment.verdict = warnings != assessment.reasons.begin() ? Verdict::kFail
+                       : warnings != assessment.reasons.end() ? Verdict::kWarn
+                                                              : Verdict::kPass;
   return assessment;
 }
 

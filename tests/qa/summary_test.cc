@@ -103,6 +103,24 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
         "the previous hour's wind speed from the converter's file (korvadelin-aermet writes them "
         "as calms)",
         "SF-CARRIED-RUN surface wind carried over 4 hours in a row (more than 3)"}},
+      // Implausible pressures are a warning; impossible temperatures fail, and come first.
+      {"a station pressure above the sea-level pressure",
+       [](Inputs& in) { in.hours[2].values[0] = 1020.0f; },
+       Verdict::kWarn,
+       {"SF-STATION-ABOVE-SEA-LEVEL surface 1 hour has a station pressure more than 3.0 hPa above "
+        "the sea-level pressure, written as valid; first 2015-01-05 03 (record 3, station 1020.0 "
+        "hPa, sea level 1013.4 hPa)"}},
+      {"and a temperature of 70 °C",
+       [](Inputs& in) {
+         in.hours[2].values[0] = 1020.0f;
+         in.hours[4].values[2] = 70.0f;
+       },
+       Verdict::kFail,
+       {"SF-IMPOSSIBLE-TEMPERATURE surface 1 hour has a dry-bulb temperature outside -90 to 60 "
+        "°C, written as valid; first 2015-01-05 05 (record 5, 70.0 °C)",
+        "SF-STATION-ABOVE-SEA-LEVEL surface 1 hour has a station pressure more than 3.0 hPa above "
+        "the sea-level pressure, written as valid; first 2015-01-05 03 (record 3, station 1020.0 "
+        "hPa, sea level 1013.4 hPa)"}},
       {"a calm from 0-9.9° reaches AERMET as a calm",
        [](Inputs& in) {
          in.hours[5].values[7] = 0.0f;
