@@ -69,6 +69,10 @@ std::vector<std::string> reason_lines(const Assessment& assessment) {
 }
 
 TEST(Assess, GivesTheVerdictAndItsReasons) {
+  const std::string kStationAbove =
+      "SF-STATION-ABOVE-SEA-LEVEL surface 1 hour has a station pressure more than 3.0 hPa above "
+      "the sea-level pressure, written as valid; first 2015-01-05 03 (record 3, station 1020.0 "
+      "hPa, sea level 1013.4 hPa)";
   struct Case {
     const char* what;
     std::function<void(Inputs&)> change;
@@ -107,9 +111,7 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
       {"a station pressure above the sea-level pressure",
        [](Inputs& in) { in.hours[2].values[0] = 1020.0f; },
        Verdict::kWarn,
-       {"SF-STATION-ABOVE-SEA-LEVEL surface 1 hour has a station pressure more than 3.0 hPa above "
-        "the sea-level pressure, written as valid; first 2015-01-05 03 (record 3, station 1020.0 "
-        "hPa, sea level 1013.4 hPa)"}},
+       {kStationAbove}},
       {"and a temperature of 70 °C",
        [](Inputs& in) {
          in.hours[2].values[0] = 1020.0f;
@@ -118,9 +120,7 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
        Verdict::kFail,
        {"SF-IMPOSSIBLE-TEMPERATURE surface 1 hour has a dry-bulb temperature outside -90 to 60 "
         "°C, written as valid; first 2015-01-05 05 (record 5, 70.0 °C)",
-        "SF-STATION-ABOVE-SEA-LEVEL surface 1 hour has a station pressure more than 3.0 hPa above "
-        "the sea-level pressure, written as valid; first 2015-01-05 03 (record 3, station 1020.0 "
-        "hPa, sea level 1013.4 hPa)"}},
+        kStationAbove}},
       {"a calm from 0-9.9° reaches AERMET as a calm",
        [](Inputs& in) {
          in.hours[5].values[7] = 0.0f;
