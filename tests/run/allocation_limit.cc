@@ -111,8 +111,9 @@ void expect_exhaustion_reported(const Program& program, const std::vector<std::s
 
 }  // namespace korvadelin::testing
 
-// The replaced allocation functions of the test programs. The other forms of operator new and
-// delete of the standard library come down to these.
+// The replaced allocation functions of the test programs. The standard library's array forms come
+// down to these; the no-throw forms are replaced too, since a sanitizer's run-time library gives
+// its own, whose memory the replaced delete could not free.
 void* operator new(std::size_t size) {
   using korvadelin::testing::allocations_left;
   if (allocations_left == 0) {
@@ -127,3 +128,13 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
