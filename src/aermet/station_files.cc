@@ -16,8 +16,7 @@ namespace korvadelin::aermet {
 namespace {
 
 constexpr std::size_t kPrecipitationItem = line1_item::kPrecipitation;
-// Thousandths of a millimetre to hundredths, truncated toward zero as the converter truncates.
-constexpr std::int32_t kThousandthsPerHundredth = 10;
+constexpr std::size_t kSkyCoverItem = line1_item::kSkyCover;
 
 // Counts an hour filed at `when`; the period is bounded by dates, whatever an hour's number.
 void count_hour(SurfaceSummary& summary, const DateHour& when, const AermetSurfaceLines& lines) {
@@ -25,8 +24,10 @@ void count_hour(SurfaceSummary& summary, const DateHour& when, const AermetSurfa
   if (summary.hours == 0 || date < summary.first) summary.first = date;
   if (summary.hours == 0 || date > summary.last) summary.last = date;
   ++summary.hours;
-  const SurfaceLine2& line2 = lines.line2;
-  if (!lines.calm && (line2.direction_carried || line2.speed_carried)) ++summary.carried_winds;
+  summary.winds_missing += lines.speed_observed && lines.direction_observed ? 0 : 1;
+  summary.sky_missing += lines.line1.how[kSkyCoverItem - 1] == Screening::kKept ? 0 : 1;
+  summary.precipitation_missing +=
+      lines.line1.how[kPrecipitationItem - 1] == Screening::kKept ? 0 : 1;
   summary.calms += lines.calm ? 1 : 0;
   summary.north_winds += lines.north ? 1 : 0;
   summary.pressures_carried += lines.pressure_carried ? 1 : 0;
@@ -75,10 +76,7 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
   SurfaceRecord record;
   const auto write_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
     checks.add(record);
-    AermetSurfaceLines lines = aermet_surface_lines(record, line1, line2);
-    if (unit == PrecipitationUnit::kMillimetre) {
-      lines.line1.items[kPrecipitationItem - 1] /= kThousandthsPerHundredth;
-    }
+    const AermetSurfaceLines lines = aermet_surface_lines(record, line1, line2, unit);
     format_record(layouts.surface_line1, output_items(lines.line1), out.buffer());
     format_record(layouts.surface_line2, output_items(lines.line2), out.buffer());
     out.written();
@@ -104,8 +102,8 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
   SurfaceRecord record;
   const auto write_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
     checks.add(record);
-    const AermetSurfaceLines aermet = aermet_surface_lines(record, line1, line2);
-    const ExtractHour hour = extract_hour(record, aermet.line1, aermet.line2, unit, asos);
+    const AermetSurfaceLines aermet = aermet_surface_lines(record, line1, line2, unit);
+    const ExtractHour hour = extract_hour(record, aermet, asos);
     append_extract_line(hour, lines.buffer());
     lines.written();
     count_hour(summary, hour.time, aermet);
