@@ -404,6 +404,33 @@ TEST_P(AermetRealClient, AHighStationKeepsItsPressure) {
   }
 }
 
+// The station's anemometer height reaches the .SFC as the wind's reference height; without
+// --anemometer-height the console and the verdict say that 10 m was assumed.
+TEST_P(AermetRealClient, TheAnemometerHeightIsTheStations) {
+  const Station station{46750, 23.5, 120.25, 31.6, 8};
+  std::vector<std::string> given = station_args(station);
+  given.insert(given.end(), {"--anemometer-height", "6.1"});
+  const RunResult r = run(kExamples + "surface.txt", kExamples + "upperair.txt", "given", given);
+  EXPECT_NE(r.out.find("Anemometer height: 6.1 m, as given"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("assumed"), std::string::npos) << r.out;
+  const RunResult assumed =
+      run(kExamples + "surface.txt", kExamples + "upperair.txt", "assumed", station_args(station));
+  EXPECT_NE(assumed.out.find("Anemometer height: assumed 10 m, not given\n"), std::string::npos)
+      << assumed.out;
+  for (const auto& [out, height] : {std::pair{"given", 6.1}, std::pair{"assumed", 10.0}}) {
+    SCOPED_TRACE(out);
+    const std::vector<SfcHour> hours = sfc(out);
+    ASSERT_EQ(hours.size(), 168u);
+    int with_wind = 0;
+    for (const SfcHour& h : hours) {
+      if (h.wind_speed >= 999.0) continue;  // AERMET gives no height to a missing wind
+      ++with_wind;
+      EXPECT_DOUBLE_EQ(h.reference_height, height);
+    }
+    EXPECT_EQ(with_wind, 166);  // all but 5 March 09 and 10
+  }
+}
+
 // A failed run over an earlier good one: the verdict is this run's, never the earlier run's
 // .SFC. The earlier run's outputs are gone, so nothing of it can be taken for this run's.
 TEST_P(AermetRealClient, AFailedRerunIsNotTheEarlierSuccess) {

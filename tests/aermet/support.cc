@@ -70,6 +70,7 @@ std::vector<SfcHour> read_sfc(const std::string& text, std::string* header) {
     h.sensible_heat_flux = w[5];
     h.wind_speed = w[15];
     h.wind_direction = w[16];
+    h.reference_height = w[17];
     h.temperature = w[18];
     h.precipitation = w[21];
     h.humidity = w[22];
