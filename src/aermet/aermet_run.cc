@@ -241,9 +241,11 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
 
   FileWriter surface_out(files.path(route.surface_file));
   const SurfaceSummary hours =
-      current ? write_surface_extract(surface, surface_out, plan.surface,
-                                      options.precipitation_unit, options.asos, checks)
-              : write_surface_lines(surface, surface_out, options.precipitation_unit, checks);
+      current
+          ? write_surface_extract(surface, surface_out, plan.surface, options.precipitation_unit,
+                                  !options.no_fill, options.asos, checks)
+          : write_surface_lines(surface, surface_out, options.precipitation_unit, !options.no_fill,
+                                checks);
   surface_out.close();
   judge_inputs(options, checks.assess(), plan.ignored_failures);
   if (soundings.soundings == 0) {
@@ -279,6 +281,13 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
           count_text(hours.winds_missing) + " 小時無觀測風、" + count_text(hours.sky_missing) +
           " 小時無雲量、" + count_text(hours.precipitation_missing) +
           " 小時無降水量：以缺值寫出，不沿用前值，也不當作 0）");
+  say(options.no_fill ? "  No wind filled (--no-fill)"
+                      : "  " + count_text(hours.winds_filled) +
+                            " isolated missing winds filled by interpolation between the hours "
+                            "before and after (--no-fill fills none)",
+      options.no_fill ? "  未補任何風（--no-fill）"
+                      : "  " + count_text(hours.winds_filled) +
+                            " 小時孤立缺測的風以前後小時內插補值（--no-fill 則不補）");
   say("  " + count_text(hours.calms) + " calm hours written as calms (0.0 m/s), " +
           count_text(hours.north_winds) + " winds from under 5 degrees as from the north, " +
           count_text(hours.pressures_carried) + " station pressures below 800 hPa kept",

@@ -190,6 +190,9 @@ void add_options(CLI::App& app, RawOptions& raw, AermetOptions& options) {
                  "height of the surface station's anemometer above the ground, metres (AERMET's "
                  "NWS_HGT WIND; default: 10 m assumed)")
       ->type_name("METRES");
+  app.add_flag("--no-fill", options.no_fill,
+               "fill no isolated missing wind (by default a one-hour gap between two observed "
+               "winds is interpolated and listed in substitutions.csv)");
   app.add_option("--precip-unit", raw.precipitation_unit,
                  "unit of surface value 14, mm or cm (default cm; see below)")
       ->type_name("UNIT")

@@ -52,6 +52,7 @@ struct AermetOptions {
   // The surface station's anemometer height, metres (AERMET's NWS_HGT WIND); nullopt: not given,
   // and the usual 10 m is assumed.
   std::optional<double> anemometer_height;
+  bool no_fill = false;  // fill no isolated missing wind
   PrecipitationUnit precipitation_unit = PrecipitationUnit::kCentimetre;
   std::optional<SiteCharacteristics> site;  // one sector, from --albedo, --bowen, --roughness
   std::string sector_path;                  // empty: one sector from `site`

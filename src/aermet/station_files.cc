@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "aermet/surface_items.h"
+#include "aermet/wind_fill.h"
 #include "qa/input_checks.h"
 #include "records/layout.h"
 #include "records/record_reader.h"
@@ -19,12 +20,17 @@ constexpr std::size_t kPrecipitationItem = line1_item::kPrecipitation;
 constexpr std::size_t kSkyCoverItem = line1_item::kSkyCover;
 
 // Counts an hour filed at `when`; the period is bounded by dates, whatever an hour's number.
-void count_hour(SurfaceSummary& summary, const DateHour& when, const AermetSurfaceLines& lines) {
+void count_hour(SurfaceSummary& summary, const DateHour& when, const FilledHour& hour) {
+  const AermetSurfaceLines& lines = hour.lines;
   const DateHour date{when.year, when.month, when.day};
   if (summary.hours == 0 || date < summary.first) summary.first = date;
   if (summary.hours == 0 || date > summary.last) summary.last = date;
   ++summary.hours;
-  summary.winds_missing += lines.speed_observed && lines.direction_observed ? 0 : 1;
+  summary.winds_filled += hour.speed_filled || hour.direction_filled ? 1 : 0;
+  summary.winds_missing += (lines.speed_observed || hour.speed_filled) &&
+                                   (lines.direction_observed || hour.direction_filled)
+                               ? 0
+                               : 1;
   summary.sky_missing += lines.line1.how[kSkyCoverItem - 1] == Screening::kKept ? 0 : 1;
   summary.precipitation_missing +=
       lines.line1.how[kPrecipitationItem - 1] == Screening::kKept ? 0 : 1;
@@ -70,25 +76,29 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 }
 
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
-                                   qa::InputChecks& checks) {
+                                   bool fill_winds, qa::InputChecks& checks) {
   const SystemLayouts& layouts = system_layouts();
   SurfaceSummary summary;
   SurfaceRecord record;
-  const auto write_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
-    checks.add(record);
-    const AermetSurfaceLines lines = aermet_surface_lines(record, line1, line2, unit);
-    format_record(layouts.surface_line1, output_items(lines.line1), out.buffer());
-    format_record(layouts.surface_line2, output_items(lines.line2), out.buffer());
+  WindFill fill(fill_winds);
+  const auto write = [&](const FilledHour& hour) {
+    format_record(layouts.surface_line1, output_items(hour.lines.line1), out.buffer());
+    format_record(layouts.surface_line2, output_items(hour.lines.line2), out.buffer());
     out.written();
-    count_hour(summary, extract_time(record), lines);
+    count_hour(summary, extract_time(hour.record), hour);
   };
-  for_each_surface_hour(input, record, input_items(record), write_hour, &checks.surface_observer());
+  const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
+    checks.add(record);
+    fill.push(record, aermet_surface_lines(record, line1, line2, unit), write);
+  };
+  for_each_surface_hour(input, record, input_items(record), take_hour, &checks.surface_observer());
+  fill.finish(write);
   return summary;
 }
 
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
-                                     bool asos, qa::InputChecks& checks) {
+                                     bool fill_winds, bool asos, qa::InputChecks& checks) {
   // The header names the first and last dates, known only at the end: the lines go to a scratch
   // file beside the output first and follow the header from there, so memory stays the same
   // whatever the input's size.
@@ -100,15 +110,19 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
   SurfaceSummary summary;
   FileWriter lines(scratch);
   SurfaceRecord record;
-  const auto write_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
-    checks.add(record);
-    const AermetSurfaceLines aermet = aermet_surface_lines(record, line1, line2, unit);
-    const ExtractHour hour = extract_hour(record, aermet, asos);
+  WindFill fill(fill_winds);
+  const auto write = [&](const FilledHour& filled) {
+    const ExtractHour hour = extract_hour(filled.record, filled.lines, asos);
     append_extract_line(hour, lines.buffer());
     lines.written();
-    count_hour(summary, hour.time, aermet);
+    count_hour(summary, hour.time, filled);
   };
-  for_each_surface_hour(input, record, input_items(record), write_hour, &checks.surface_observer());
+  const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
+    checks.add(record);
+    fill.push(record, aermet_surface_lines(record, line1, line2, unit), write);
+  };
+  for_each_surface_hour(input, record, input_items(record), take_hour, &checks.surface_observer());
+  fill.finish(write);
   lines.close();
   out.buffer() = extract_header(location, summary.first, summary.last);
   out.written();

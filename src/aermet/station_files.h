@@ -40,7 +40,8 @@ struct SurfaceSummary {
   std::int64_t winds_missing = 0;
   std::int64_t sky_missing = 0;
   std::int64_t precipitation_missing = 0;
-  DateHour first;  // first and last dates (hour 0) as AERMET files the hours
+  std::int64_t winds_filled = 0;  // isolated missing winds filled (see wind_fill.h)
+  DateHour first;                 // first and last dates (hour 0) as AERMET files the hours
   DateHour last;
   // Hours written otherwise than the converter's file (see aermet_surface_lines).
   std::int64_t calms = 0;
@@ -56,12 +57,13 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 // Reads every surface record of `input` and writes the converter's two lines per hour to `out`,
 // with the items of aermet_surface_lines: the precipitation item in hundredths of a millimetre,
 // which is what AERMET 11059 and 16216 read.
+// `fill_winds`: isolated missing winds are filled as wind_fill.h says.
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
-                                   qa::InputChecks& checks);
+                                   bool fill_winds, qa::InputChecks& checks);
 
 // Reads every surface record of `input` and writes the AERMET 24142 EXTRACT file to `out`.
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
-                                     bool asos, qa::InputChecks& checks);
+                                     bool fill_winds, bool asos, qa::InputChecks& checks);
 
 }  // namespace korvadelin::aermet

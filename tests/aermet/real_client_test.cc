@@ -431,6 +431,62 @@ TEST_P(AermetRealClient, TheAnemometerHeightIsTheStations) {
   }
 }
 
+// Planted gaps in 60 generated days, each hour traced to the .SFC: what was not observed is
+// missing there, or, for one isolated hour of wind, the interpolation between its neighbours.
+TEST_P(AermetRealClient, NothingUnobservedPassesAsObserved) {
+  GeneratorSettings settings;
+  settings.station = {46750, 23.5, 120.25, 31.6, 8};
+  settings.year = 2019;
+  settings.days = 60;
+  settings.irregular = false;
+  GeneratedFiles files = generate(settings, "gaps");
+  std::vector<std::string> input = lines_of(files.surface);
+  const auto set = [&input](std::size_t hour, int value, const char* text) {
+    input[hour].replace(static_cast<std::size_t>(17 + 7 * (value - 1)), 7, text);
+  };
+  // Hours from 0 = 1 January 01: days 10 to 12 without a wind, days 20 to 22 without a sky cover,
+  // day 30 10:00 without a wind between two observed ones, day 40 without precipitation, day 45
+  // 12:00 with 30 mm of rain (3.0 cm), which the converter writes as 0 from 2.54 cm on.
+  for (std::size_t h = 10 * 24; h < 13 * 24; ++h) set(h, 8, " -999.0"), set(h, 9, " -999.0");
+  for (std::size_t h = 20 * 24; h < 23 * 24; ++h) set(h, 29, " -999.0");
+  const std::size_t isolated = 30 * 24 + 9;
+  set(isolated, 8, " -999.0");
+  set(isolated, 9, " -999.0");
+  for (std::size_t h = 40 * 24; h < 41 * 24; ++h) set(h, 14, " -999.0");
+  set(45 * 24 + 11, 14, "   30.0");
+  std::string surface;
+  for (const std::string& line : input) surface += line + "\n";
+  scratch_.write("gaps-sf.txt", surface);
+  std::vector<std::string> args = station_args(settings.station);
+  args.insert(args.end(), {"--precip-unit", "mm"});
+  const RunResult r = run(scratch_.path("gaps-sf.txt"), scratch_.path("gaps-ua.txt"), "out", args);
+  EXPECT_NE(r.out.find("1 isolated missing winds filled by interpolation"), std::string::npos)
+      << r.out;
+  const std::vector<SfcHour> hours = sfc("out");
+  ASSERT_EQ(hours.size(), input.size());
+  const auto at = [&](std::size_t n) {
+    const std::string& line = input[n];
+    const std::optional<SfcHour> h =
+        find_hour(hours, 2019, std::stoi(line.substr(11, 2)), std::stoi(line.substr(13, 2)),
+                  std::stoi(line.substr(15, 2)));
+    EXPECT_TRUE(h) << line.substr(0, 17);
+    return h.value_or(SfcHour{});
+  };
+  for (std::size_t h = 10 * 24; h < 13 * 24; ++h) {
+    EXPECT_EQ(at(h).wind_speed, 999.0) << input[h].substr(0, 17);
+  }
+  for (std::size_t h = 20 * 24; h < 23 * 24; ++h) {
+    EXPECT_NE(at(h).cloud_cover, 0.0) << input[h].substr(0, 17);  // never clear sky
+  }
+  const double before = surface_value(input[isolated - 1], 8);
+  const double after = surface_value(input[isolated + 1], 8);
+  EXPECT_NEAR(at(isolated).wind_speed, (before + after) / 2.0, 0.11);
+  for (std::size_t h = 40 * 24; h < 41 * 24; ++h) {
+    EXPECT_LT(at(h).precipitation, 0.0) << input[h].substr(0, 17);  // missing, not 0
+  }
+  EXPECT_NEAR(at(45 * 24 + 11).precipitation, 30.0, 0.01);
+}
+
 // A failed run over an earlier good one: the verdict is this run's, never the earlier run's
 // .SFC. The earlier run's outputs are gone, so nothing of it can be taken for this run's.
 TEST_P(AermetRealClient, AFailedRerunIsNotTheEarlierSuccess) {

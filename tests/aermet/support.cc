@@ -54,14 +54,14 @@ std::vector<SfcHour> read_sfc(const std::string& text, std::string* header) {
     // that AERMET 16216 writes for a u* it could not compute.
     std::istringstream fields(line);
     std::vector<double> w;
-    for (std::string word; w.size() < 24 && fields >> word;) {
+    for (std::string word; w.size() < 25 && fields >> word;) {
       try {
         w.push_back(std::stod(word));
       } catch (const std::exception&) {
         break;
       }
     }
-    if (w.size() < 24) continue;
+    if (w.size() < 25) continue;
     SfcHour h;
     h.year = static_cast<int>(w[0]);
     h.month = static_cast<int>(w[1]);
@@ -75,6 +75,7 @@ std::vector<SfcHour> read_sfc(const std::string& text, std::string* header) {
     h.precipitation = w[21];
     h.humidity = w[22];
     h.pressure = w[23];
+    h.cloud_cover = w[24];
     hours.push_back(h);
   }
   return hours;

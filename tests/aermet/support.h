@@ -41,6 +41,7 @@ struct SfcHour {
   double precipitation = 0.0;       // mm/h
   double humidity = 0.0;            // per cent
   double pressure = 0.0;            // hPa
+  double cloud_cover = 0.0;         // tenths
 };
 
 // The data lines of a .SFC file. The first line, its header, is returned in `header`.
