@@ -244,8 +244,8 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
       current
           ? write_surface_extract(surface, surface_out, plan.surface, options.precipitation_unit,
                                   !options.no_fill, options.asos, checks)
-          : write_surface_lines(surface, surface_out, options.precipitation_unit, !options.no_fill,
-                                checks);
+          : write_surface_lines(surface, surface_out, options.precipitation_unit,
+                                direction_spread(options.release), !options.no_fill, checks);
   surface_out.close();
   judge_inputs(options, checks.assess(), plan.ignored_failures);
   if (soundings.soundings == 0) {
@@ -289,10 +289,10 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
                       : "  " + count_text(hours.winds_filled) +
                             " 小時孤立缺測的風以前後小時內插補值（--no-fill 則不補）");
   say("  " + count_text(hours.calms) + " calm hours written as calms (0.0 m/s), " +
-          count_text(hours.north_winds) + " winds from under 5 degrees as from the north, " +
+          count_text(hours.north_winds) + " winds from 0 to 5 degrees as from the north, " +
           count_text(hours.pressures_carried) + " station pressures below 800 hPa kept",
       "  " + count_text(hours.calms) + " 個靜風小時以靜風（0.0 m/s）寫出，" +
-          count_text(hours.north_winds) + " 小時風向不足 5 度以北風寫出，" +
+          count_text(hours.north_winds) + " 小時風向 0 至 5 度以北風寫出，" +
           count_text(hours.pressures_carried) + " 小時低於 800 hPa 的測站氣壓予以保留");
   plan.input_calms = hours.calms;
   plan.anemometer_height = options.anemometer_height.value_or(kAssumedAnemometerHeight);

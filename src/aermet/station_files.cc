@@ -76,11 +76,12 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 }
 
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
-                                   bool fill_winds, qa::InputChecks& checks) {
+                                   DirectionSpread spread, bool fill_winds,
+                                   qa::InputChecks& checks) {
   const SystemLayouts& layouts = system_layouts();
   SurfaceSummary summary;
   SurfaceRecord record;
-  WindFill fill(fill_winds);
+  WindFill fill(fill_winds, spread);
   const auto write = [&](const FilledHour& hour) {
     format_record(layouts.surface_line1, output_items(hour.lines.line1), out.buffer());
     format_record(layouts.surface_line2, output_items(hour.lines.line2), out.buffer());
@@ -89,7 +90,7 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
   };
   const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
     checks.add(record);
-    fill.push(record, aermet_surface_lines(record, line1, line2, unit), write);
+    fill.push(record, aermet_surface_lines(record, line1, line2, unit, spread), write);
   };
   for_each_surface_hour(input, record, input_items(record), take_hour, &checks.surface_observer());
   fill.finish(write);
@@ -110,7 +111,9 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
   SurfaceSummary summary;
   FileWriter lines(scratch);
   SurfaceRecord record;
-  WindFill fill(fill_winds);
+  // 24142 takes the degrees; the items only mark what is missing.
+  constexpr DirectionSpread kSpread = DirectionSpread::kMinus4ToPlus5;
+  WindFill fill(fill_winds, kSpread);
   const auto write = [&](const FilledHour& filled) {
     const ExtractHour hour = extract_hour(filled.record, filled.lines, asos);
     append_extract_line(hour, lines.buffer());
@@ -119,7 +122,7 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
   };
   const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
     checks.add(record);
-    fill.push(record, aermet_surface_lines(record, line1, line2, unit), write);
+    fill.push(record, aermet_surface_lines(record, line1, line2, unit, kSpread), write);
   };
   for_each_surface_hour(input, record, input_items(record), take_hour, &checks.surface_observer());
   fill.finish(write);

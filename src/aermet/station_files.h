@@ -11,6 +11,7 @@
 #include "aermet/options.h"
 #include "aermet/output_files.h"
 #include "aermet/surface_extract.h"
+#include "aermet/surface_items.h"
 #include "run/arguments.h"
 #include "upperair/fsl_block.h"
 
@@ -59,7 +60,8 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 // which is what AERMET 11059 and 16216 read.
 // `fill_winds`: isolated missing winds are filled as wind_fill.h says.
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
-                                   bool fill_winds, qa::InputChecks& checks);
+                                   DirectionSpread spread, bool fill_winds,
+                                   qa::InputChecks& checks);
 
 // Reads every surface record of `input` and writes the AERMET 24142 EXTRACT file to `out`.
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,

@@ -1,5 +1,7 @@
 #include "aermet/surface_items.h"
 
+#include <cmath>
+
 #include "qa/thresholds.h"
 #include "records/scaled_integer.h"
 
@@ -15,8 +17,11 @@ constexpr std::size_t kSpeedItem = line2_item::kSpeed;
 
 constexpr std::int32_t kNorthItem = 36;  // tens of degrees
 constexpr float kNorthDegrees = 360.0f;
-constexpr float kTensPerDegree = 0.1f;
-constexpr float kHalf = 0.5f;
+constexpr float kHalfCircle = 180.0f;
+constexpr float kDegreesPerItem = 10.0f;
+// The spread of 16216 reaches 4 whole degrees below its ten: half a degree more for the degrees
+// that round to the lowest of them.
+constexpr float kSpreadBelow = 4.5f;
 // A direction that AERMET 24142's column (one decimal) would write as 0.0 is from the north.
 constexpr float kLeastDirection = 0.05f;
 constexpr float kTenths = 10.0f;
@@ -38,7 +43,7 @@ Screening direction_screening(float degrees) {
   return degrees >= 0.0f ? Screening::kKept : Screening::kNotAnInteger;  // NaN
 }
 
-void set_wind(AermetSurfaceLines& out, const SurfaceRecord& record) {
+void set_wind(AermetSurfaceLines& out, const SurfaceRecord& record, DirectionSpread spread) {
   std::int32_t& direction = out.line2.items[kDirectionItem - 1];
   std::int32_t& speed = out.line2.items[kSpeedItem - 1];
   if (value_of(record, 2, kSpeedItem) == 0.0f) {
@@ -60,9 +65,8 @@ void set_wind(AermetSurfaceLines& out, const SurfaceRecord& record) {
     return;
   }
   out.direction_degrees = raw < kLeastDirection ? kNorthDegrees : raw;
-  direction = static_cast<std::int32_t>(out.direction_degrees * kTensPerDegree + kHalf);
-  out.north = direction == 0 || raw < kLeastDirection;
-  if (direction == 0) direction = kNorthItem;
+  direction = direction_item(out.direction_degrees, spread);
+  out.north = raw < kLeastDirection || (direction == kNorthItem && raw < kHalfCircle);
 }
 
 void set_precipitation(AermetSurfaceLines& out, const SurfaceRecord& record,
@@ -88,10 +92,23 @@ void set_station_pressure(AermetSurfaceLines& out, const SurfaceRecord& record) 
 
 }  // namespace
 
+std::int32_t direction_item(float degrees, DirectionSpread spread) {
+  const float tens = spread == DirectionSpread::kMinus4ToPlus5
+                         ? std::floor((degrees + kSpreadBelow) / kDegreesPerItem)
+                         : std::nearbyint(degrees / kDegreesPerItem);  // halves to even
+  const auto item = static_cast<std::int32_t>(tens);
+  return item == 0 ? kNorthItem : item;
+}
+
+DirectionSpread direction_spread(Release release) {
+  return release == Release::k11059 ? DirectionSpread::kNone : DirectionSpread::kMinus4ToPlus5;
+}
+
 AermetSurfaceLines aermet_surface_lines(const SurfaceRecord& record, const SurfaceLine1& line1,
-                                        const SurfaceLine2& line2, PrecipitationUnit unit) {
+                                        const SurfaceLine2& line2, PrecipitationUnit unit,
+                                        DirectionSpread spread) {
   AermetSurfaceLines out{line1, line2};
-  set_wind(out, record);
+  set_wind(out, record, spread);
   set_precipitation(out, record, unit);
   if (out.line1.how[kSkyCoverItem - 1] != Screening::kKept) {
     out.line1.items[kSkyCoverItem - 1] = kAermetMissingSkyCover;

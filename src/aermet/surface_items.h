@@ -3,9 +3,9 @@
 // where the converter's own file holds a stand-in. The items that differ from the converter's file:
 // - wind: an hour whose input wind speed is 0.0 is a calm (direction 0, speed 0); an invalid speed
 //   or direction is missing, never the previous hour's wind that the converter carries; the
-//   direction comes from the observed degrees (0 to 360; anything else is missing), rounded to
-//   the nearest ten for the two-line file, since AERMET spreads each ten over five degrees either
-//   side of it, and a wind from the north is item 36, as AERMET reads a direction of 0 as a calm;
+//   direction comes from the observed degrees (0 to 360; anything else is missing), in tens of
+//   degrees for the two-line file as direction_item says, and a wind from the north is item 36,
+//   as AERMET reads a direction of 0 as a calm;
 // - sky cover: an invalid cover is AERMET's missing code, not the converter's 0 (clear sky);
 // - precipitation: the amount of value 14 in hundredths of a millimetre whatever its size, an
 //   invalid amount AERMET's missing code, not the converter's 0 (no rain);
@@ -25,6 +25,19 @@ namespace korvadelin::aermet {
 inline constexpr std::int32_t kAermetMissingPrecipitation = -9;
 inline constexpr std::int32_t kAermetMissingSkyCover = 9999;
 
+// How METPREP reads a direction item t of the two-line file: 16216 spreads it over the degrees
+// 10t - 4 to 10t + 5 (a whole number from 0 to 9, less 4, added to each hour's 10t); 11059 takes
+// it as 10t (its default is not to spread).
+enum class DirectionSpread { kMinus4ToPlus5, kNone };
+
+// The direction item for observed degrees (0 to 360), so that no systematic turn remains: the ten
+// whose spread holds the degrees, floor((degrees + 4.5) / 10), or without a spread the nearest
+// ten, halves to the even ten; 0 is the north's 36.
+std::int32_t direction_item(float degrees, DirectionSpread spread);
+
+// The spread of a release's METPREP (24142 takes degrees, and spreads them as 16216 does).
+DirectionSpread direction_spread(Release release);
+
 struct AermetSurfaceLines {
   SurfaceLine1 line1;
   SurfaceLine2 line2;
@@ -40,6 +53,7 @@ struct AermetSurfaceLines {
 
 // `unit` is the unit of value 14; the precipitation item is in hundredths of a millimetre.
 AermetSurfaceLines aermet_surface_lines(const SurfaceRecord& record, const SurfaceLine1& line1,
-                                        const SurfaceLine2& line2, PrecipitationUnit unit);
+                                        const SurfaceLine2& line2, PrecipitationUnit unit,
+                                        DirectionSpread spread);
 
 }  // namespace korvadelin::aermet

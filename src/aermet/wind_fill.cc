@@ -1,7 +1,5 @@
 #include "aermet/wind_fill.h"
 
-#include <cmath>
-
 #include "aermet/surface_extract.h"
 #include "run/calendar.h"
 
@@ -12,7 +10,6 @@ constexpr std::size_t kDirectionItem = line2_item::kDirection;
 constexpr std::size_t kSpeedItem = line2_item::kSpeed;
 constexpr float kFullCircle = 360.0f;
 constexpr float kHalfCircle = 180.0f;
-constexpr std::int32_t kNorthItem = 36;
 
 // The hour number of the hour as AERMET files it, when its date is valid.
 std::optional<std::int64_t> filed_hour(const SurfaceRecord& record) {
@@ -60,8 +57,7 @@ void WindFill::fill_pending(const AermetSurfaceLines* next_lines, const SurfaceR
   }
   if (!lines.direction_observed) {
     lines.direction_degrees = halfway_direction(b.direction_degrees, n.direction_degrees);
-    std::int32_t tens = static_cast<std::int32_t>(std::lround(lines.direction_degrees / 10.0f));
-    lines.line2.items[kDirectionItem - 1] = tens == 0 ? kNorthItem : tens;
+    lines.line2.items[kDirectionItem - 1] = direction_item(lines.direction_degrees, spread_);
     hour.direction_filled = true;
   }
 }

@@ -25,8 +25,9 @@ struct FilledHour {
 
 class WindFill {
  public:
-  // `enabled` false: every hour passes as it is (--no-fill).
-  explicit WindFill(bool enabled) : enabled_(enabled) {}
+  // `enabled` false: every hour passes as it is (--no-fill). `spread`: how the file's direction
+  // items are read.
+  WindFill(bool enabled, DirectionSpread spread) : enabled_(enabled), spread_(spread) {}
 
   // Takes the next hour in file order, and hands `write(const FilledHour&)` the hour before it,
   // now that the hour after that one is known.
@@ -51,6 +52,7 @@ class WindFill {
   void fill_pending(const AermetSurfaceLines* next_lines, const SurfaceRecord& next);
 
   bool enabled_;
+  DirectionSpread spread_;
   std::optional<FilledHour> before_;
   std::optional<FilledHour> pending_;
 };

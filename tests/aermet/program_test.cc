@@ -69,15 +69,17 @@ float input_value(const std::string& line, int n) {
   return std::stof(line.substr(static_cast<std::size_t>(17 + 7 * (n - 1)), 7));
 }
 
-// The wind items AERMET is to get for an input line: a calm for 0.0 m/s, the direction to the
-// nearest ten (from the north 36) and the speed in tenths, each 999 where it was not observed.
-std::pair<int, int> observed_wind(const std::string& input) {
+// The wind items AERMET is to get for an input line: a calm for 0.0 m/s, the direction in tens
+// (from the north 36) and the speed in tenths, each 999 where it was not observed. 16216 spreads
+// a ten t over 10t - 4 to 10t + 5 degrees, so it gets the ten whose spread holds the direction;
+// 11059 gets the nearest ten, halves to the even ten.
+std::pair<int, int> observed_wind(const std::string& input, bool spread) {
   const float speed = input_value(input, 8);
   const float direction = input_value(input, 9);
   if (speed == 0.0f) return {0, 0};
-  const int tens = direction >= 0.0f && direction <= 360.0f
-                       ? static_cast<int>(std::lround(direction / 10.0f))
-                       : 999;
+  const int tens = direction < 0.0f || direction > 360.0f ? 999
+                   : spread ? static_cast<int>(std::floor((direction + 4.5f) / 10.0f))
+                            : static_cast<int>(std::nearbyint(direction / 10.0f));
   const int tenths = speed > 0.0f && speed < 50.0f ? static_cast<int>(speed * 10.0f) : 999;
   return {tens == 0 ? 36 : tens, tenths};
 }
@@ -118,7 +120,7 @@ TEST(AermetProgram, OlderReleasesGetTheConvertersBytesButForWhatWasNotObserved) 
       EXPECT_EQ(std::stoi(line1.substr(33, 6)), sky < 0.0f ? 9999 : static_cast<int>(sky));
       EXPECT_EQ(line2.substr(0, 68), converter[2 * hour + 1].substr(0, 68));
       EXPECT_EQ(line2.substr(80), converter[2 * hour + 1].substr(80));
-      const std::pair<int, int> wind = observed_wind(input[hour]);
+      const std::pair<int, int> wind = observed_wind(input[hour], release == "16216");
       EXPECT_EQ(wind_items(line2), wind);
       calms += wind == std::make_pair(0, 0) ? 1 : 0;
       missing_winds += wind.first == 999 || wind.second == 999 ? 1 : 0;

@@ -145,15 +145,10 @@ TEST_P(AermetRealClient, TheExampleWeekGoesThrough) {
   // 5 March 15: value 14 is 4.0; in centimetres that is 40 mm.
   EXPECT_NEAR(find_hour(hours, 2015, 3, 5, 15)->precipitation, 40.0, 0.01);
   // The wind of 2 March 03 came from 196.8 degrees. 24142 gets the degrees and METPREP moves them
-  // by -4 to +5; the older releases get the nearest ten, 20, which METPREP spreads over 195 to
-  // 204 (its default for whole tens of degrees). The converter's own truncation to 19 would give
-  // 185 to 194.
+  // by -4 to +5; 16216 gets the ten 20, which METPREP spreads over 196 to 205; 11059 takes its 20
+  // as 200. The converter's own truncation to 19 would give 186 to 195.
   const double direction = find_hour(hours, 2015, 3, 2, 3)->wind_direction;
-  if (current()) {
-    EXPECT_NEAR(direction, 197.3, 4.5);
-  } else {
-    EXPECT_NEAR(direction, 199.5, 4.5);
-  }
+  EXPECT_NEAR(direction, current() ? 197.3 : 200.5, 4.5);
   expect_sun_at_local_time(hours);
   // The level of 1000.0 hPa at 107 m of the 2 March 00 UTC sounding, 08 local standard time:
   // 20.9 and 16.6 C, 205 degrees, 3.2 m/s; AERMET gives heights above the ground (32 m).
@@ -357,13 +352,14 @@ TEST_P(AermetRealClient, CalmsStayCalmsAndNorthWindsStayWinds) {
             std::string::npos)
       << r.out;
   EXPECT_EQ(completeness_of(scratch_.path("out"), route_, 2019).whole.calm, files.calm_hours);
-  // 7 January 20:00 had a wind of 5 degrees: a wind, at its own speed, not a calm. METPREP moves
-  // 24142's degrees by -4 to +5 (1 to 10 here), and spreads the older releases' nearest ten, 1,
-  // over 5 to 14 degrees.
+  // 7 January 20:00 had a wind of 5 degrees: a wind, at its own speed, not a calm, within five
+  // degrees of 5 (METPREP moves 24142's degrees and spreads 16216's ten 36 by -4 to +5; 11059
+  // takes its ten 36 as 360).
   const std::optional<SfcHour> north = find_hour(sfc("out"), 2019, 1, 7, 20);
   ASSERT_TRUE(north);
   EXPECT_GT(north->wind_speed, 0.0);
-  EXPECT_NEAR(north->wind_direction, current() ? 5.5 : 9.5, 4.5) << north->wind_direction;
+  const double off = std::fabs(north->wind_direction - 5.0);
+  EXPECT_LE(std::min(off, 360.0 - off), 5.0) << north->wind_direction;
 }
 
 // A station at 2,500 m, about 750 hPa: the .SFC holds the station's pressure, not a sea-level
@@ -485,6 +481,34 @@ TEST_P(AermetRealClient, NothingUnobservedPassesAsObserved) {
     EXPECT_LT(at(h).precipitation, 0.0) << input[h].substr(0, 17);  // missing, not 0
   }
   EXPECT_NEAR(at(45 * 24 + 11).precipitation, 30.0, 0.01);
+}
+
+// Directions as observed: over a generated year the .SFC's directions differ from the input's by
+// less than half a degree on average (the converter's truncation to tens turned them by -4.5).
+TEST_P(AermetRealClient, TheWindRoseIsNotTurned) {
+  GeneratorSettings settings;
+  settings.station = {46750, 23.5, 120.25, 31.6, 8};
+  settings.year = 2019;
+  settings.irregular = false;
+  const GeneratedFiles files = generate(settings, "rose");
+  run(scratch_.path("rose-sf.txt"), scratch_.path("rose-ua.txt"), "out",
+      station_args(settings.station));
+  const std::vector<std::string> input = lines_of(files.surface);
+  const std::vector<SfcHour> hours = sfc("out");
+  ASSERT_EQ(hours.size(), input.size());
+  double sum = 0.0;
+  int n = 0;
+  for (std::size_t k = 0; k < input.size(); ++k) {
+    const SfcHour& h = hours[k];
+    if (h.wind_speed <= 0.0 || h.wind_direction > 360.0) continue;
+    double turn = h.wind_direction - surface_value(input[k], 9);
+    if (turn > 180.0) turn -= 360.0;
+    if (turn < -180.0) turn += 360.0;
+    sum += turn;
+    ++n;
+  }
+  ASSERT_GT(n, 8000);
+  EXPECT_LT(std::fabs(sum / n), 0.5) << sum / n;
 }
 
 // A failed run over an earlier good one: the verdict is this run's, never the earlier run's

@@ -18,9 +18,10 @@ SurfaceRecord record_at(std::int32_t year, std::int32_t month, std::int32_t day,
 }
 
 AermetSurfaceLines lines_of(const SurfaceRecord& r, WindCarryOver& carry,
-                            PrecipitationUnit unit = PrecipitationUnit::kCentimetre) {
+                            PrecipitationUnit unit = PrecipitationUnit::kCentimetre,
+                            DirectionSpread spread = DirectionSpread::kMinus4ToPlus5) {
   const SurfaceLine1 line1 = compute_line1(r);
-  return aermet_surface_lines(r, line1, compute_line2(r, carry), unit);
+  return aermet_surface_lines(r, line1, compute_line2(r, carry), unit, spread);
 }
 
 // The EXTRACT file dates an hour by the calendar's hour-00 rule (its cases are the calendar's).
@@ -71,56 +72,66 @@ TEST(ExtractHour, MapsTheConvertersItemsAndCodes) {
   }
 }
 
-// What AERMET gets in the wind items: calms, directions as observed to the nearest ten (from the
+// What AERMET gets in the wind items: calms, directions as observed in tens of degrees (from the
 // north 36), and missing where the converter carries the wind of the hour before (2.5 m/s from
-// 230 degrees) or takes a direction outside 0 to 360 as one.
+// 230 degrees) or takes a direction outside 0 to 360 as one. 16216 spreads an item t over
+// 10t - 4 to 10t + 5 degrees, so the item is the ten whose spread holds the direction; 11059 takes
+// 10t as it is, so the item is the nearest ten, halves to the even ten.
 TEST(AermetSurfaceLines, WindAsObserved) {
   struct Case {
     const char* what;
     float speed, direction;
-    std::int32_t direction_item, speed_item;
+    std::int32_t spread_item, nearest_item, speed_item;
     float degrees;
     bool calm, north;
   };
   const Case cases[] = {
-      {"calm: 0.0 m/s", 0.0f, 0.0f, 0, 0, 0.0f, true, false},
-      {"calm with a direction", 0.0f, 120.0f, 0, 0, 0.0f, true, false},
-      {"0 degrees: from the north", 1.6f, 0.0f, 36, 16, 360.0f, false, true},
-      {"4 degrees: north", 1.6f, 4.0f, 36, 16, 4.0f, false, true},
-      {"5 degrees is the nearest ten, 1", 3.0f, 5.0f, 1, 30, 5.0f, false, false},
-      {"9.9 degrees is 1, not truncated to 0", 3.0f, 9.9f, 1, 30, 9.9f, false, false},
-      {"196.8 degrees is 20", 3.0f, 196.8f, 20, 30, 196.8f, false, false},
-      {"355 degrees is 36", 3.0f, 355.0f, 36, 30, 355.0f, false, false},
-      {"360 degrees", 3.0f, 360.0f, 36, 30, 360.0f, false, false},
-      {"direction 361: missing", 3.0f, 361.0f, 999, 30, 0.0f, false, false},
-      {"direction 999: missing", 3.0f, 999.0f, 999, 30, 0.0f, false, false},
-      {"direction -1.0: missing, not north", 3.0f, -1.0f, 999, 30, 0.0f, false, false},
-      {"direction -9.9: missing", 3.0f, -9.9f, 999, 30, 0.0f, false, false},
-      {"speed missing: not carried", -999.0f, 50.0f, 5, 999, 50.0f, false, false},
-      {"speed 99.9: missing", 99.9f, 50.0f, 5, 999, 50.0f, false, false},
-      {"speed -99.9: missing", -99.9f, 50.0f, 5, 999, 50.0f, false, false},
-      {"both missing", -999.0f, -999.0f, 999, 999, 0.0f, false, false},
+      {"calm: 0.0 m/s", 0.0f, 0.0f, 0, 0, 0, 0.0f, true, false},
+      {"calm with a direction", 0.0f, 120.0f, 0, 0, 0, 0.0f, true, false},
+      {"0 degrees: from the north", 1.6f, 0.0f, 36, 36, 16, 360.0f, false, true},
+      {"4 degrees: north", 1.6f, 4.0f, 36, 36, 16, 4.0f, false, true},
+      {"5 degrees", 3.0f, 5.0f, 36, 36, 30, 5.0f, false, true},
+      {"6 degrees", 3.0f, 6.0f, 1, 1, 30, 6.0f, false, false},
+      {"9.9 degrees, not truncated to 0", 3.0f, 9.9f, 1, 1, 30, 9.9f, false, false},
+      {"15 degrees: halves to the even ten", 3.0f, 15.0f, 1, 2, 30, 15.0f, false, false},
+      {"25 degrees", 3.0f, 25.0f, 2, 2, 30, 25.0f, false, false},
+      {"196.8 degrees", 3.0f, 196.8f, 20, 20, 30, 196.8f, false, false},
+      {"355 degrees", 3.0f, 355.0f, 35, 36, 30, 355.0f, false, false},
+      {"356 degrees", 3.0f, 356.0f, 36, 36, 30, 356.0f, false, false},
+      {"360 degrees", 3.0f, 360.0f, 36, 36, 30, 360.0f, false, false},
+      {"direction 361: missing", 3.0f, 361.0f, 999, 999, 30, 0.0f, false, false},
+      {"direction 999: missing", 3.0f, 999.0f, 999, 999, 30, 0.0f, false, false},
+      {"direction -1.0: missing, not north", 3.0f, -1.0f, 999, 999, 30, 0.0f, false, false},
+      {"direction -9.9: missing", 3.0f, -9.9f, 999, 999, 30, 0.0f, false, false},
+      {"speed missing: not carried", -999.0f, 50.0f, 5, 5, 999, 50.0f, false, false},
+      {"speed 99.9: missing", 99.9f, 50.0f, 5, 5, 999, 50.0f, false, false},
+      {"speed -99.9: missing", -99.9f, 50.0f, 5, 5, 999, 50.0f, false, false},
+      {"both missing", -999.0f, -999.0f, 999, 999, 999, 0.0f, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SurfaceRecord before = record_at(2015, 3, 2, 1);
-    before.values[7] = 2.5f;
-    before.values[8] = 230.0f;
-    WindCarryOver carry;
-    compute_line2(before, carry);
-    SurfaceRecord r = record_at(2015, 3, 2, 2);
-    r.values[7] = c.speed;
-    r.values[8] = c.direction;
-    const AermetSurfaceLines lines = lines_of(r, carry);
-    EXPECT_EQ(lines.line2.items[10], c.direction_item);
-    EXPECT_EQ(lines.line2.items[11], c.speed_item);
-    if (c.direction_item != kMissingWind) {
-      EXPECT_FLOAT_EQ(lines.direction_degrees, c.degrees);
+    for (const DirectionSpread spread : {DirectionSpread::kMinus4ToPlus5, DirectionSpread::kNone}) {
+      const bool spread_by_metprep = spread == DirectionSpread::kMinus4ToPlus5;
+      SCOPED_TRACE(std::string(c.what) + (spread_by_metprep ? ", 16216" : ", 11059"));
+      SurfaceRecord before = record_at(2015, 3, 2, 1);
+      before.values[7] = 2.5f;
+      before.values[8] = 230.0f;
+      WindCarryOver carry;
+      compute_line2(before, carry);
+      SurfaceRecord r = record_at(2015, 3, 2, 2);
+      r.values[7] = c.speed;
+      r.values[8] = c.direction;
+      const AermetSurfaceLines lines = lines_of(r, carry, PrecipitationUnit::kCentimetre, spread);
+      const std::int32_t direction_item = spread_by_metprep ? c.spread_item : c.nearest_item;
+      EXPECT_EQ(lines.line2.items[10], direction_item);
+      EXPECT_EQ(lines.line2.items[11], c.speed_item);
+      if (direction_item != kMissingWind) {
+        EXPECT_FLOAT_EQ(lines.direction_degrees, c.degrees);
+      }
+      EXPECT_EQ(lines.direction_observed, direction_item != kMissingWind);
+      EXPECT_EQ(lines.speed_observed, c.speed_item != kMissingWind);
+      EXPECT_EQ(lines.calm, c.calm);
+      EXPECT_EQ(lines.north, c.north);
     }
-    EXPECT_EQ(lines.direction_observed, c.direction_item != kMissingWind);
-    EXPECT_EQ(lines.speed_observed, c.speed_item != kMissingWind);
-    EXPECT_EQ(lines.calm, c.calm);
-    EXPECT_EQ(lines.north, c.north);
   }
 }
 

@@ -19,7 +19,7 @@ struct Wind {
 // Runs `winds` (hours 1, 2, 3, ... of 2 March 2015, unless an hour is given) through the fill;
 // returns what was written.
 std::vector<FilledHour> filled(const std::vector<Wind>& winds, bool enabled = true) {
-  WindFill fill(enabled);
+  WindFill fill(enabled, DirectionSpread::kNone);
   std::vector<FilledHour> out;
   const auto write = [&out](const FilledHour& hour) { out.push_back(hour); };
   std::int32_t hour = 0;
@@ -31,7 +31,9 @@ std::vector<FilledHour> filled(const std::vector<Wind>& winds, bool enabled = tr
     r.values[8] = w.direction;
     WindCarryOver carry;
     const SurfaceLine1 line1 = compute_line1(r);
-    fill.push(r, aermet_surface_lines(r, line1, compute_line2(r, carry), PrecipitationUnit{}),
+    fill.push(r,
+              aermet_surface_lines(r, line1, compute_line2(r, carry), PrecipitationUnit{},
+                                   DirectionSpread::kNone),
               write);
   }
   fill.finish(write);
