@@ -281,6 +281,13 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
           count_text(hours.winds_missing) + " 小時無觀測風、" + count_text(hours.sky_missing) +
           " 小時無雲量、" + count_text(hours.precipitation_missing) +
           " 小時無降水量：以缺值寫出，不沿用前值，也不當作 0）");
+  if (hours.hours_24_written_missing > 0) {
+    say("  " + count_text(hours.hours_24_written_missing) +
+            " days whose hours end at 23: hour 24 written as missing, so that AERMET does not "
+            "copy hour 23 into it",
+        "  " + count_text(hours.hours_24_written_missing) +
+            " 天的資料止於 23 時：第 24 時以缺值寫出，以免 AERMET 以第 23 時複製補上");
+  }
   say(options.no_fill ? "  No wind filled (--no-fill)"
                       : "  " + count_text(hours.winds_filled) +
                             " isolated missing winds filled by interpolation between the hours "

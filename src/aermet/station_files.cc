@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include "aermet/surface_items.h"
 #include "aermet/wind_fill.h"
 #include "qa/input_checks.h"
@@ -18,6 +20,8 @@ namespace {
 
 constexpr std::size_t kPrecipitationItem = line1_item::kPrecipitation;
 constexpr std::size_t kSkyCoverItem = line1_item::kSkyCover;
+constexpr std::int32_t kLastHour = 24;
+constexpr std::int32_t kLastHourButOne = 23;
 
 // Counts an hour filed at `when`; the period is bounded by dates, whatever an hour's number.
 void count_hour(SurfaceSummary& summary, const DateHour& when, const FilledHour& hour) {
@@ -38,6 +42,29 @@ void count_hour(SurfaceSummary& summary, const DateHour& when, const FilledHour&
   summary.north_winds += lines.north ? 1 : 0;
   summary.pressures_carried += lines.pressure_carried ? 1 : 0;
 }
+
+// 11059 and 16216 copy hour 23 into the hour 24 that a day lacks (message I70, "SWAPPED HR 23
+// INTO HR 24"): a day whose hours end at 23 gets an hour 24 with nothing observed instead, written
+// before the next day's first hour or at the end. (24142 leaves such an hour missing.)
+class DayEnd {
+ public:
+  // `next`: the hour about to be filed, or nullptr at the end of the hours.
+  template <class WriteMissing>
+  void before(const DateHour* next, SurfaceSummary& summary, WriteMissing&& write_missing) {
+    if (!last_ || last_->hour != kLastHourButOne) return;
+    if (next != nullptr && next->year == last_->year && next->month == last_->month &&
+        next->day == last_->day) {
+      return;
+    }
+    write_missing(DateHour{last_->year, last_->month, last_->day, kLastHour});
+    ++summary.hours_24_written_missing;
+    last_.reset();
+  }
+  void filed(const DateHour& when) { last_ = when; }
+
+ private:
+  std::optional<DateHour> last_;
+};
 
 }  // namespace
 
@@ -82,11 +109,19 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
   SurfaceSummary summary;
   SurfaceRecord record;
   WindFill fill(fill_winds, spread);
-  const auto write = [&](const FilledHour& hour) {
-    format_record(layouts.surface_line1, output_items(hour.lines.line1), out.buffer());
-    format_record(layouts.surface_line2, output_items(hour.lines.line2), out.buffer());
+  const auto write_lines = [&](const AermetSurfaceLines& lines) {
+    format_record(layouts.surface_line1, output_items(lines.line1), out.buffer());
+    format_record(layouts.surface_line2, output_items(lines.line2), out.buffer());
     out.written();
-    count_hour(summary, extract_time(hour.record), hour);
+  };
+  DayEnd day_end;
+  const auto write_missing = [&](const DateHour& when) { write_lines(unobserved_hour(when)); };
+  const auto write = [&](const FilledHour& hour) {
+    const DateHour filed = extract_time(hour.record);
+    day_end.before(&filed, summary, write_missing);
+    write_lines(hour.lines);
+    count_hour(summary, filed, hour);
+    day_end.filed(filed);
   };
   const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
     checks.add(record);
@@ -94,6 +129,7 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
   };
   for_each_surface_hour(input, record, input_items(record), take_hour, &checks.surface_observer());
   fill.finish(write);
+  day_end.before(nullptr, summary, write_missing);
   return summary;
 }
 

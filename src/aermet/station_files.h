@@ -42,7 +42,9 @@ struct SurfaceSummary {
   std::int64_t sky_missing = 0;
   std::int64_t precipitation_missing = 0;
   std::int64_t winds_filled = 0;  // isolated missing winds filled (see wind_fill.h)
-  DateHour first;                 // first and last dates (hour 0) as AERMET files the hours
+  // Days whose hours end at 23, given an hour 24 with nothing observed (11059 and 16216).
+  std::int64_t hours_24_written_missing = 0;
+  DateHour first;  // first and last dates (hour 0) as AERMET files the hours
   DateHour last;
   // Hours written otherwise than the converter's file (see aermet_surface_lines).
   std::int64_t calms = 0;
@@ -57,7 +59,8 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 
 // Reads every surface record of `input` and writes the converter's two lines per hour to `out`,
 // with the items of aermet_surface_lines: the precipitation item in hundredths of a millimetre,
-// which is what AERMET 11059 and 16216 read.
+// which is what AERMET 11059 and 16216 read. A day whose hours end at 23 gets an hour 24 with
+// nothing observed, which those releases would otherwise fill with a copy of hour 23.
 // `fill_winds`: isolated missing winds are filled as wind_fill.h says.
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
                                    DirectionSpread spread, bool fill_winds,

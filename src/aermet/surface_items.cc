@@ -1,6 +1,7 @@
 #include "aermet/surface_items.h"
 
 #include <cmath>
+#include <limits>
 
 #include "qa/thresholds.h"
 #include "records/scaled_integer.h"
@@ -115,6 +116,17 @@ AermetSurfaceLines aermet_surface_lines(const SurfaceRecord& record, const Surfa
   }
   set_station_pressure(out, record);
   return out;
+}
+
+AermetSurfaceLines unobserved_hour(const DateHour& when) {
+  SurfaceRecord record;
+  record.when = when;
+  record.values.fill(std::numeric_limits<float>::quiet_NaN());
+  WindCarryOver carry;
+  const SurfaceLine1 line1 = compute_line1(record);
+  const SurfaceLine2 line2 = compute_line2(record, carry);
+  return aermet_surface_lines(record, line1, line2, PrecipitationUnit::kCentimetre,
+                              DirectionSpread::kNone);
 }
 
 }  // namespace korvadelin::aermet

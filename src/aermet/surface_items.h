@@ -56,4 +56,7 @@ AermetSurfaceLines aermet_surface_lines(const SurfaceRecord& record, const Surfa
                                         const SurfaceLine2& line2, PrecipitationUnit unit,
                                         DirectionSpread spread);
 
+// The lines of an hour with nothing observed, dated `when`: every item AERMET's missing code.
+AermetSurfaceLines unobserved_hour(const DateHour& when);
+
 }  // namespace korvadelin::aermet

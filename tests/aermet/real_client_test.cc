@@ -440,18 +440,22 @@ TEST_P(AermetRealClient, NothingUnobservedPassesAsObserved) {
   const auto set = [&input](std::size_t hour, int value, const char* text) {
     input[hour].replace(static_cast<std::size_t>(17 + 7 * (value - 1)), 7, text);
   };
-  // Hours from 0 = 1 January 01: days 10 to 12 without a wind, days 20 to 22 without a sky cover,
+  // Hours from 0 = 1 January 01: days 10 to 12 without a wind, days 20 and 21 without a sky cover,
   // day 30 10:00 without a wind between two observed ones, day 40 without precipitation, day 45
   // 12:00 with 30 mm of rain (3.0 cm), which the converter writes as 0 from 2.54 cm on.
   for (std::size_t h = 10 * 24; h < 13 * 24; ++h) set(h, 8, " -999.0"), set(h, 9, " -999.0");
-  for (std::size_t h = 20 * 24; h < 23 * 24; ++h) set(h, 29, " -999.0");
+  for (std::size_t h = 20 * 24; h < 22 * 24; ++h) set(h, 29, " -999.0");
   const std::size_t isolated = 30 * 24 + 9;
   set(isolated, 8, " -999.0");
   set(isolated, 9, " -999.0");
   for (std::size_t h = 40 * 24; h < 41 * 24; ++h) set(h, 14, " -999.0");
   set(45 * 24 + 11, 14, "   30.0");
+  // Day 50 ends at 23: 11059 and 16216 would copy hour 23 into its hour 24.
+  const std::size_t last_of_day_50 = 50 * 24 + 22;
   std::string surface;
-  for (const std::string& line : input) surface += line + "\n";
+  for (std::size_t h = 0; h < input.size(); ++h) {
+    if (h != last_of_day_50 + 1) surface += input[h] + "\n";
+  }
   scratch_.write("gaps-sf.txt", surface);
   std::vector<std::string> args = station_args(settings.station);
   args.insert(args.end(), {"--precip-unit", "mm"});
@@ -460,6 +464,10 @@ TEST_P(AermetRealClient, NothingUnobservedPassesAsObserved) {
       << r.out;
   const std::vector<SfcHour> hours = sfc("out");
   ASSERT_EQ(hours.size(), input.size());
+  EXPECT_EQ(
+      r.out.find("1 days whose hours end at 23: hour 24 written as missing") != std::string::npos,
+      !current())
+      << r.out;
   const auto at = [&](std::size_t n) {
     const std::string& line = input[n];
     const std::optional<SfcHour> h =
@@ -471,7 +479,7 @@ TEST_P(AermetRealClient, NothingUnobservedPassesAsObserved) {
   for (std::size_t h = 10 * 24; h < 13 * 24; ++h) {
     EXPECT_EQ(at(h).wind_speed, 999.0) << input[h].substr(0, 17);
   }
-  for (std::size_t h = 20 * 24; h < 23 * 24; ++h) {
+  for (std::size_t h = 20 * 24; h < 22 * 24; ++h) {
     EXPECT_NE(at(h).cloud_cover, 0.0) << input[h].substr(0, 17);  // never clear sky
   }
   const double before = surface_value(input[isolated - 1], 8);
@@ -481,6 +489,11 @@ TEST_P(AermetRealClient, NothingUnobservedPassesAsObserved) {
     EXPECT_LT(at(h).precipitation, 0.0) << input[h].substr(0, 17);  // missing, not 0
   }
   EXPECT_NEAR(at(45 * 24 + 11).precipitation, 30.0, 0.01);
+  // Hour 24 of day 50 is missing, not hour 23 again (AERMET may still interpolate its
+  // temperature, a substitution its .SFC flags).
+  EXPECT_EQ(at(last_of_day_50 + 1).wind_speed, 999.0);
+  const std::string messages = scratch_.read("out/" + route_.stages.back().messages);
+  EXPECT_EQ(messages.find("SWAPPED HR 23 INTO HR 24"), std::string::npos);
 }
 
 // Directions as observed: over a generated year the .SFC's directions differ from the input's by
