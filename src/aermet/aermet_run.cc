@@ -165,6 +165,21 @@ void judge_inputs(const AermetOptions& options, const qa::Assessment& assessment
   ignored = reason_lines(assessment.reasons, qa::Severity::kFail);
 }
 
+// The reasons of korvadelin-qa that judge only the converter's own soundings, which this run does
+// not write: named, so that a modeller who runs korvadelin-qa as well knows why they differ.
+void say_left_aside(const std::vector<qa::Reason>& left_aside) {
+  if (left_aside.empty()) return;
+  std::string codes;
+  for (const qa::Reason& reason : left_aside) {
+    codes += (codes.empty() ? "" : ", ") + std::string(qa::severity_name(reason.severity())) + ' ' +
+             std::string(reason.code());
+  }
+  say("  Left aside, as they judge only the converter's own soundings (this run writes its own, "
+      "below): " +
+          codes,
+      "  不予採計，因為只涉及轉換程式自己組成的探空（本次執行自行組成探空，見下）：" + codes);
+}
+
 // A period of years that the release's files cannot carry stops the run before anything runs.
 void refuse_years(const AermetOptions& options, const DateHour& first, const DateHour& last) {
   const YearRange years = years_carried(options.release);
@@ -279,7 +294,10 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
                                       options.precipitation_unit, options.asos, checks)
               : write_surface_lines(surface, surface_out, options.precipitation_unit, checks);
   surface_out.close();
-  judge_inputs(options, checks.assess(), plan.ignored_failures);
+  std::vector<qa::Reason> left_aside;
+  judge_inputs(options, qa::without_converter_assembly(checks.assess(), left_aside),
+               plan.ignored_failures);
+  say_left_aside(left_aside);
   if (soundings.soundings == 0) {
     throw AermetError{"'" + upper_air.path() +
                       "' holds no complete sounding, and AERMET needs one\n  探空檔沒有完整的探空"};

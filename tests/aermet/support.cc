@@ -56,7 +56,8 @@ std::vector<SfcHour> read_sfc(const std::string& text, std::string* header) {
     int julian = 0;
     double skip = 0.0;
     fields >> h.year >> h.month >> h.day >> julian >> h.hour >> h.sensible_heat_flux;
-    for (int n = 0; n < 9; ++n) fields >> skip;
+    fields >> skip >> skip >> skip >> h.convective_height;
+    for (int n = 0; n < 5; ++n) fields >> skip;
     fields >> h.wind_speed >> h.wind_direction >> skip >> h.temperature >> skip >> skip >>
         h.precipitation >> h.humidity >> h.pressure;
     if (fields) hours.push_back(h);
