@@ -171,9 +171,9 @@ TEST_P(AermetRealClient, TheExampleWeekGoesThrough) {
 // The releases that read the converter's own files.
 class AermetRealClientOlder : public AermetRealClient {};
 
-// The converter's own two files, from korvadelin itself, are what 11059 and 16216 are given, but
-// for the example's one calm hour, which AERMET gets as a calm (0 and 0) where the converter
-// writes the wind carried from the hour before.
+// The converter's own surface file, from korvadelin itself, is what 11059 and 16216 are given,
+// but for the example's one calm hour, which AERMET gets as a calm (0 and 0) where the converter
+// writes the wind carried from the hour before; the upper air has the converter's soundings.
 TEST_P(AermetRealClientOlder, TheConvertersOwnFilesPassEndToEnd) {
   const RunResult converted =
       run_converter({kExamples + "surface.txt", kExamples + "upperair.txt", "surface.out",
@@ -191,7 +191,18 @@ TEST_P(AermetRealClientOlder, TheConvertersOwnFilesPassEndToEnd) {
   }
   ASSERT_EQ(differing, std::vector<std::size_t>{55});  // line 2 of 3 March 04
   EXPECT_EQ(ours[55].substr(68), "     0     0  A");
-  EXPECT_EQ(scratch_.read("out/UPPERAIR.OUT"), scratch_.read("upperair.out"));
+  // The upper air holds the same soundings in the same order, with the levels of observed
+  // soundings (see the program tests).
+  const auto block_dates = [](const std::string& text) {
+    std::vector<std::string> dates;
+    for (const std::string& line : lines_of(text)) {
+      if (line.starts_with("    254")) dates.push_back(line);
+    }
+    return dates;
+  };
+  const std::vector<std::string> dates = block_dates(scratch_.read("upperair.out"));
+  EXPECT_EQ(dates.size(), 14u);
+  EXPECT_EQ(block_dates(scratch_.read("out/UPPERAIR.OUT")), dates);
 }
 
 // A year at one station per release, with gaps, calm hours, missing values, rain beyond the
