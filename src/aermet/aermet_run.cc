@@ -20,6 +20,7 @@
 #include "aermet/verdict.h"
 #include "qa/input_checks.h"
 #include "qa/thresholds.h"
+#include "qa/wording.h"
 #include "run/calendar.h"
 #include "run/console.h"
 #include "run/failure.h"
@@ -164,6 +165,21 @@ void judge_inputs(const AermetOptions& options, const qa::Assessment& assessment
   ignored = reason_lines(assessment.reasons, qa::Severity::kFail);
 }
 
+// The reasons of korvadelin-qa that judge only the converter's own soundings, which this run does
+// not write: named, so that a modeller who runs korvadelin-qa as well knows why they differ.
+void say_left_aside(const std::vector<qa::Reason>& left_aside) {
+  if (left_aside.empty()) return;
+  std::string codes;
+  for (const qa::Reason& reason : left_aside) {
+    codes += (codes.empty() ? "" : ", ") + std::string(qa::severity_name(reason.severity())) + ' ' +
+             std::string(reason.code());
+  }
+  say("  Left aside, as they judge only the converter's own soundings (this run writes its own, "
+      "below): " +
+          codes,
+      "  不予採計，因為只涉及轉換程式自己組成的探空（本次執行自行組成探空，見下）：" + codes);
+}
+
 // A period of years that the release's files cannot carry stops the run before anything runs.
 void refuse_years(const AermetOptions& options, const DateHour& first, const DateHour& last) {
   const YearRange years = years_carried(options.release);
@@ -217,6 +233,57 @@ void say_window(const RunPlan& plan) {
   }
 }
 
+// What of the upper-air input reaches AERMET: the soundings and levels written, the levels left
+// out and why, the soundings that end early and those too short for a mixing height.
+void say_upper_air(const UpperAirSummary& u, const std::string& file) {
+  const auto left_out = [&u](LeftOut reason) {
+    return count_text(u.left_out[static_cast<std::size_t>(reason)]);
+  };
+  using enum LeftOut;
+  const std::string range =
+      qa::tenths(kObservedTemperatures.lowest) + " to " + qa::tenths(kObservedTemperatures.highest);
+  const std::string range_zh =
+      qa::tenths(kObservedTemperatures.lowest) + " 至 " + qa::tenths(kObservedTemperatures.highest);
+  say("Upper air: " + count_text(u.soundings) + " soundings, " + count_text(u.levels) +
+          " levels written to " + file + " (" + count_text(u.missing_dew_points) +
+          " with a missing dew point)",
+      "探空：" + count_text(u.soundings) + " 筆探空、" + count_text(u.levels) + " 層寫入 " + file +
+          "（其中 " + count_text(u.missing_dew_points) + " 層露點缺值）");
+  say("  Levels left out: " + left_out(kAboveBounds) + " above 500 hPa or 5000 m, " +
+          left_out(kNoPressure) + " without a pressure, " + left_out(kNoHeight) +
+          " without a height, " + left_out(kNoTemperature) + " without a temperature within " +
+          range + " °C",
+      "  略去的層：" + left_out(kAboveBounds) + " 層高於 500 hPa 或 5000 m，" +
+          left_out(kNoPressure) + " 層沒有氣壓，" + left_out(kNoHeight) + " 層沒有高度，" +
+          left_out(kNoTemperature) + " 層沒有 " + range_zh + " °C 內的溫度");
+  const std::int64_t ended = u.ended_by_next_time + u.ended_by_end_of_file;
+  if (ended > 0) {
+    say("  " + count_text(ended) +
+            " soundings end below 500 hPa and 5000 m and are written as "
+            "observed: " +
+            count_text(u.ended_by_next_time) +
+            " closed by the next observation "
+            "time, " +
+            count_text(u.ended_by_end_of_file) + " by the end of the file",
+        "  " + count_text(ended) + " 筆探空未達 500 hPa 與 5000 m 即結束，依觀測原樣寫出：" +
+            count_text(u.ended_by_next_time) + " 筆由下一個觀測時間結束，" +
+            count_text(u.ended_by_end_of_file) + " 筆由檔案結尾結束");
+  }
+  if (u.short_soundings > 0) {
+    std::string days;
+    for (const DateHour& when : u.listed_short) {
+      days += (days.empty() ? "" : ", ") + format_date_hour(when) + " UTC";
+    }
+    if (u.short_soundings > static_cast<std::int64_t>(u.listed_short.size())) days += ", ...";
+    const std::string top = std::to_string(kExtendableTop);
+    say("  " + count_text(u.short_soundings) + " soundings reach less than " + top +
+            " m above their first level, too short for AERMET to extend to a mixing height: " +
+            days,
+        "  " + count_text(u.short_soundings) + " 筆探空頂端離第一層不到 " + top +
+            " m，太短，AERMET 無法延伸以求混合層高度：" + days);
+  }
+}
+
 // Reads both inputs as the converter does (upper air first), checks them as korvadelin-qa does,
 // and writes AERMET's data files.
 RunPlan write_station_files(const AermetOptions& options, const Route& route, UnitFile& surface,
@@ -247,7 +314,10 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
           : write_surface_lines(surface, surface_out, options.precipitation_unit,
                                 direction_spread(options.release), !options.no_fill, checks);
   surface_out.close();
-  judge_inputs(options, checks.assess(), plan.ignored_failures);
+  std::vector<qa::Reason> left_aside;
+  judge_inputs(options, qa::without_converter_assembly(checks.assess(), left_aside),
+               plan.ignored_failures);
+  say_left_aside(left_aside);
   if (soundings.soundings == 0) {
     throw AermetError{"'" + upper_air.path() +
                       "' holds no complete sounding, and AERMET needs one\n  探空檔沒有完整的探空"};
@@ -266,12 +336,7 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
   plan.window = choose_sounding_window(soundings.by_hour, hours.first, hours.last, options.latitude,
                                        options.longitude, options.utc_offset);
 
-  say("Upper air: " + count_text(soundings.soundings) + " soundings, " +
-          count_text(soundings.levels) + " levels written to " + route.upper_air_file + " (" +
-          count_text(soundings.dropped_levels) + " levels left out for their dew point)",
-      "探空：" + count_text(soundings.soundings) + " 筆探空、" + count_text(soundings.levels) +
-          " 層寫入 " + route.upper_air_file + "（" + count_text(soundings.dropped_levels) +
-          " 層因露點無效略去）");
+  say_upper_air(soundings, route.upper_air_file);
   say("Surface: " + count_text(hours.hours) + " hours written to " + route.surface_file + " (" +
           count_text(hours.winds_missing) + " without an observed wind, " +
           count_text(hours.sky_missing) + " without sky cover, " +

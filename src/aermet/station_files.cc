@@ -68,37 +68,56 @@ class DayEnd {
 
 }  // namespace
 
+namespace {
+
+// Counts a sounding written at `sounding.when`; `at_end`: closed by the end of the input.
+void count_sounding(UpperAirSummary& summary, const ObservedSounding& sounding, bool at_end) {
+  const DateHour& date = sounding.when;
+  const DateHour day{date.year, date.month, date.day};
+  if (summary.soundings == 0) {
+    summary.first = day;
+    summary.station = sounding.station;
+  }
+  summary.first = std::min(summary.first, day);
+  summary.last = std::max(summary.last, day);
+  ++summary.soundings;
+  if (date.hour >= 0 && date.hour < 24) ++summary.by_hour[static_cast<std::size_t>(date.hour)];
+  summary.levels += static_cast<std::int64_t>(sounding.levels.size());
+  if (!sounding.reached_top) ++(at_end ? summary.ended_by_end_of_file : summary.ended_by_next_time);
+  if (!extendable(sounding.levels)) {
+    ++summary.short_soundings;
+    if (summary.listed_short.size() < kListedShortSoundings) summary.listed_short.push_back(date);
+  }
+}
+
+}  // namespace
+
 UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationPosition& position,
                                 const FslMissingValues& missing, qa::InputChecks& checks) {
   MonthName month_name;
   UpperAirSummary summary;
+  ObservedSoundings soundings;
   const auto write_line = [&out](const Layout& line, std::span<const OutputItem> values) {
     format_record(line, values, out.buffer());
     out.written();
   };
+  const auto write = [&](bool at_end) {
+    const ObservedSounding sounding = soundings.closed();
+    count_sounding(summary, sounding, at_end);
+    write_fsl_block({sounding.levels, sounding.when, sounding.station, position}, month_name,
+                    write_line, missing);
+  };
   for_each_upper_air_record(
       input,
-      [&](const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
-          const SoundingAssembler& assembler) {
+      [&](const UpperAirRecord& record, SoundingAssembler::Outcome, const SoundingAssembler&) {
         checks.add(record);
-        if (outcome == SoundingAssembler::Outcome::kDropped) ++summary.dropped_levels;
-        if (outcome != SoundingAssembler::Outcome::kCloses) return;
-        const DateHour& date = assembler.date();
-        const DateHour day{date.year, date.month, date.day};
-        if (summary.soundings == 0) {
-          summary.first = day;
-          summary.station = record.station;
-        }
-        summary.first = std::min(summary.first, day);
-        summary.last = std::max(summary.last, day);
-        ++summary.soundings;
-        if (date.hour >= 0 && date.hour < 24)
-          ++summary.by_hour[static_cast<std::size_t>(date.hour)];
-        summary.levels += static_cast<std::int64_t>(assembler.levels().size());
-        write_fsl_block({assembler.levels(), date, record.station, position}, month_name,
-                        write_line, missing);
+        const ObservedRecord seen = soundings.accept(record);
+        if (seen.left_out) ++summary.left_out[static_cast<std::size_t>(*seen.left_out)];
+        summary.missing_dew_points += seen.missing_dew_point ? 1 : 0;
+        if (seen.closed) write(false);
       },
       &checks.upper_air_observer());
+  if (soundings.finish()) write(true);
   return summary;
 }
 

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "aermet/observed_soundings.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
 #include "aermet/surface_extract.h"
@@ -24,11 +26,20 @@ class InputChecks;
 
 namespace korvadelin::aermet {
 
+// How many of the first soundings too short to extend are listed.
+inline constexpr std::size_t kListedShortSoundings = 5;
+
 struct UpperAirSummary {
   std::int64_t soundings = 0;
   std::int64_t levels = 0;
-  std::int64_t dropped_levels = 0;  // accepted records whose level was left out
-  DateHour first;                   // UTC dates of the first and last sounding written
+  std::int64_t missing_dew_points = 0;                   // levels written with the dew point's code
+  std::array<std::int64_t, kLeftOutReasons> left_out{};  // records left out, by LeftOut
+  // Soundings without a level at or beyond 500 hPa or 5000 m, by what closed them.
+  std::int64_t ended_by_next_time = 0;
+  std::int64_t ended_by_end_of_file = 0;
+  std::int64_t short_soundings = 0;    // too short for AERMET to extend (see extendable)
+  std::vector<DateHour> listed_short;  // the first of them, UTC
+  DateHour first;                      // UTC dates of the first and last sounding written
   DateHour last;
   std::int32_t station = 0;                // of the first sounding written
   std::array<std::int64_t, 24> by_hour{};  // soundings written per UTC hour of the day
@@ -52,8 +63,9 @@ struct SurfaceSummary {
   std::int64_t pressures_carried = 0;
 };
 
-// Reads every upper-air record of `input` and writes one FSL block per closed sounding to `out`,
-// with `missing` where there is no value.
+// Reads every upper-air record of `input` and writes one FSL block per observed sounding (see
+// ObservedSoundings) to `out`, with `missing` where there is no value. The records still pass
+// through the converter's own assembly on their way to `checks`.
 UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationPosition& position,
                                 const FslMissingValues& missing, qa::InputChecks& checks);
 

@@ -8,6 +8,8 @@ namespace {
 using enum ReasonCode;
 using enum Severity;
 
+constexpr bool kConverterAssembly = true;
+
 // The words of the shape reasons, which both inputs share but for blank lines; their facts:
 // input (0 surface, 1 upper-air), n, line (the first line of the kind, 0 for none), width,
 // format (0 CSV, 1 TSV) and trailing (1 for a single blank line, the last).
@@ -195,19 +197,28 @@ constexpr std::array<CatalogueEntry, kReasonCodeCount> kCatalogue{{
     {kUpperAirNotClosed, "UA-NOT-CLOSED", kFail,
      "the upper-air file has no usable data: no level above 5000 m or below 500 hPa closes a "
      "sounding, so {levels#level|levels} of {first}{mixed:| to {last}} stay one open sounding "
-     "that is not written; keep the upper levels of each ascent in the file",
+     "that is not written; keep the upper levels of each ascent in the file (korvadelin-aermet "
+     "ends each sounding with its observation time and writes it)",
      "探空檔沒有可用資料：沒有任何高於 5000 m 或低於 500 hPa 的層結束探空，所以 {first}{mixed:| "
-     "to {last}} 的 {levels} 層成為一個未結束、不會寫出的探空；請保留每次探空的上層資料"},
+     "to {last}} 的 {levels} 層成為一個未結束、不會寫出的探空；請保留每次探空的上層資料"
+     "（korvadelin-aermet 會在每個觀測時間結束時結束該探空並寫出）",
+     kConverterAssembly},
     {kUpperAirNoSoundings, "UA-NO-SOUNDINGS", kFail,
-     "the upper-air file has no usable data: no sounding is written",
-     "探空檔沒有可用資料：沒有寫出任何探空"},
+     "the upper-air file has no usable data: no sounding is written (korvadelin-aermet writes "
+     "every observation time that has a level with a pressure, height and temperature)",
+     "探空檔沒有可用資料：沒有寫出任何探空（korvadelin-aermet 會寫出每個含有具氣壓、高度與溫度之層"
+     "的觀測時間）",
+     kConverterAssembly},
     // Facts: n and the first such block: sounding, line, first, last, levels.
     {kUpperAirMixedTimes, "UA-MIXED-TIMES", kFail,
      "upper-air {n#block holds|blocks hold} levels of more than one observation time, soundings "
      "run together because no level closed them: sounding {sounding} from line {line}: {first} to "
-     "{last}, {levels} levels",
+     "{last}, {levels} levels (korvadelin-aermet writes each observation time as a sounding of its "
+     "own)",
      "探空有 {n} 個區塊含有不只一個觀測時間的層，因為沒有層結束探空而連在一起：sounding "
-     "{sounding} from line {line}: {first} to {last}, {levels} levels"},
+     "{sounding} from line {line}: {first} to {last}, {levels} levels"
+     "（korvadelin-aermet 會把每個觀測時間寫成各自的探空）",
+     kConverterAssembly},
     // Facts: release, missing (1: written as the missing code), pressure (tenths of a
     // hectopascal), message (AERMET's own).
     {kUpperAirFslRefused, "UA-FSL-VARIANT", kFail,
@@ -222,16 +233,21 @@ constexpr std::array<CatalogueEntry, kReasonCodeCount> kCatalogue{{
      "第一個探空的地面氣壓 {missing:{pressure} hPa|written as missing (99999)} 會使 AERMET "
      "11059 與 16216 在第一階段停止：\"{message}\""},
     {kUpperAirShortSoundings, "UA-SHORT-SOUNDINGS", kWarn,
-     "upper-air {n#sounding|soundings} with fewer than {bound} levels",
-     "探空有 {n} 個探空少於 {bound} 層"},
+     "upper-air {n#sounding|soundings} with fewer than {bound} levels (korvadelin-aermet keeps "
+     "the levels left out for their dew point and names the soundings too short for AERMET to "
+     "extend)",
+     "探空有 {n} 個探空少於 {bound} 層（korvadelin-aermet 會保留因露點無效而略去的層，並列出"
+     "太短而 AERMET 無法延伸的探空）",
+     kConverterAssembly},
     {kUpperAirNonMonotonic, "UA-NON-MONOTONIC", kWarn,
      "upper-air {n#sounding|soundings} whose pressure does not fall with height",
      "探空有 {n} 個探空的氣壓沒有隨高度遞減"},
     {kUpperAirBadDates, "UA-BAD-DATES", kWarn, "upper-air {n#record|records} with an invalid date",
      "探空有 {n} 筆記錄的日期無效"},
     {kUpperAirOpenAtEnd, "UA-OPEN-AT-END", kWarn,
-     "upper-air sounding open at the end of the file is not written",
-     "探空檔結尾尚未結束的探空不會寫出"},
+     "upper-air sounding open at the end of the file is not written (korvadelin-aermet writes "
+     "it)",
+     "探空檔結尾尚未結束的探空不會寫出（korvadelin-aermet 會寫出）", kConverterAssembly},
     {kUpperAirBound, "UA-BOUND", kWarn, "upper-air input goes on after the {bound}-record bound",
      "探空輸入超過 {bound} 筆記錄的上限，其後的資料不會轉換"},
 

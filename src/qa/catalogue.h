@@ -83,6 +83,10 @@ struct CatalogueEntry {
   Severity severity;
   std::string_view english;
   std::string_view chinese;
+  // The reason is about how the converter itself groups levels into soundings, which
+  // korvadelin-aermet does not use: it assembles its own soundings for AERMET and leaves such a
+  // reason out of its judgement. Its words say what korvadelin-aermet does instead.
+  bool converter_assembly = false;
 
   std::string_view words(Language language) const {
     return language == Language::kEnglish ? english : chinese;

@@ -194,6 +194,12 @@ void between_reasons(const CheckResult& result, ReasonList& out) {
   }
 }
 
+// The gravest severity among `reasons`, which list FAIL reasons first.
+Verdict gravest(const std::vector<Reason>& reasons) {
+  if (reasons.empty()) return Verdict::kPass;
+  return reasons.front().severity() == Severity::kFail ? Verdict::kFail : Verdict::kWarn;
+}
+
 constexpr std::array<const char*, 3> kVerdictNames{"PASS", "WARN", "FAIL"};  // by Verdict
 
 }  // namespace
@@ -219,12 +225,19 @@ Assessment assess(const CheckResult& result) {
   // order found.
   Assessment assessment;
   assessment.reasons = found.take();
-  const auto warnings = std::stable_partition(
-      assessment.reasons.begin(), assessment.reasons.end(),
-      [](const Reason& reason) { return reason.severity() == Severity::kFail; });
-  assessment.verdict = warnings != assessment.reasons.begin() ? Verdict::kFail
-                       : warnings != assessment.reasons.end() ? Verdict::kWarn
-                                                              : Verdict::kPass;
+  std::stable_partition(assessment.reasons.begin(), assessment.reasons.end(),
+                        [](const Reason& reason) { return reason.severity() == Severity::kFail; });
+  assessment.verdict = gravest(assessment.reasons);
+  return assessment;
+}
+
+Assessment without_converter_assembly(Assessment assessment, std::vector<Reason>& left_aside) {
+  std::vector<Reason> kept;
+  for (Reason& reason : assessment.reasons) {
+    (reason.entry->converter_assembly ? left_aside : kept).push_back(std::move(reason));
+  }
+  assessment.reasons = std::move(kept);
+  assessment.verdict = gravest(assessment.reasons);
   return assessment;
 }
 

@@ -19,6 +19,11 @@ struct Assessment {
 
 Assessment assess(const CheckResult& result);
 
+// `assessment` without the reasons about the converter's own assembly of soundings, its verdict
+// taken again from the reasons that stay: the judgement for a program that writes its own
+// soundings from the same records. `left_aside` receives the reasons taken out.
+Assessment without_converter_assembly(Assessment assessment, std::vector<Reason>& left_aside);
+
 // The reasons that the shape of one input gives, FAIL and WARN in the order found.
 std::vector<Reason> shape_reasons(bool surface, const ShapeStats& shape);
 

@@ -27,7 +27,8 @@ bool passes_sounding_test(const UpperAirRecord& record, bool sounding_open) {
   return !(record.pressure < kPressureBound || record.height > kHeightBound);
 }
 
-Level screen_level(const UpperAirRecord& record, LevelScreening& how) {
+Level screen_level(const UpperAirRecord& record, LevelScreening& how,
+                   const TemperatureRange& temperatures) {
   Level level;
   using enum LevelItem;
   // An accepted pressure is at least 500.0 (or NaN), so only the upper bound is tested.
@@ -37,9 +38,11 @@ Level screen_level(const UpperAirRecord& record, LevelScreening& how) {
   put(level.height, how[kHeight],
       screen_integer(record.height, 1, kHeightBound, kInvalidLevelValue));
   put(level.temperature, how[kTemperature],
-      screen_scaled(record.temperature, kTenths, -349, 349, kInvalidLevelValue));
+      screen_scaled(record.temperature, kTenths, temperatures.lowest, temperatures.highest,
+                    kInvalidLevelValue));
   put(level.dew_point, how[kDewPoint],
-      screen_scaled(record.dew_point, kTenths, -349, 349, kInvalidLevelValue));
+      screen_scaled(record.dew_point, kTenths, temperatures.lowest, temperatures.highest,
+                    kInvalidLevelValue));
   put(level.direction, how[kDirection],
       screen_integer(record.direction, 0, 360, kInvalidDirection));
   put(level.speed, how[kSpeed], screen_scaled(record.speed, kTenths, 1, 499, kInvalidSpeed));
@@ -49,6 +52,10 @@ Level screen_level(const UpperAirRecord& record, LevelScreening& how) {
     if (how[kDirection] == Screening::kKept) how[kDirection] = Screening::kSpeedInvalid;
   }
   return level;
+}
+
+Level screen_level(const UpperAirRecord& record, LevelScreening& how) {
+  return screen_level(record, how, kConverterTemperatures);
 }
 
 Level screen_level(const UpperAirRecord& record) {

@@ -71,10 +71,27 @@ struct LevelScreening {
   Screening operator[](LevelItem item) const { return items[static_cast<std::size_t>(item)]; }
 };
 
+// The range, in tenths of a degree Celsius, over which temperatures and dew points are kept.
+struct TemperatureRange {
+  std::int32_t lowest = 0;
+  std::int32_t highest = 0;
+};
+// The converter's own range: what its FSL blocks carry, -34.9 to +34.9.
+inline constexpr TemperatureRange kConverterTemperatures{-349, 349};
+
 // Scales the record's values into a level and screens them against their valid ranges; `how`
 // says, item by item, whether the value was kept or why it was replaced by its code.
+// `temperatures` bounds the temperature and the dew point.
+Level screen_level(const UpperAirRecord& record, LevelScreening& how,
+                   const TemperatureRange& temperatures);
 Level screen_level(const UpperAirRecord& record, LevelScreening& how);
 Level screen_level(const UpperAirRecord& record);
+
+// Whether the record lies within the bounds of a sounding: pressure not below 500.0 hPa and
+// height not above 5000 m (a NaN pressure does not).
+inline bool within_sounding_bounds(const UpperAirRecord& record) {
+  return passes_sounding_test(record, true);
+}
 
 // Groups records into soundings, one record at a time. Every accepted level is kept, however many.
 class SoundingAssembler {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 #include "aermet/aermet_run.h"
@@ -64,6 +66,61 @@ std::pair<int, int> wind_items(const std::string& line2) {
   return {std::stoi(line2.substr(68, 6)), std::stoi(line2.substr(74, 6))};
 }
 
+// A line of an FSL block with a level's type (9 for the first, 5 for the others) made "L", so
+// that a level compares alike wherever it stands in its block.
+std::string level_as_any(const std::string& line) {
+  const int type = std::stoi(line.substr(0, 7));
+  return type == 9 || type == 5 ? "L" + line.substr(7) : line;
+}
+
+// Whether `line` (as level_as_any made it) is a level whose item `field` (1 pressure, 2 height,
+// 3 temperature, 4 dew point) passes `test`.
+bool level_with(const std::string& line, std::size_t field, bool (*test)(int)) {
+  return line.starts_with('L') && test(std::stoi(line.substr(field * 7 - 6, 7)));
+}
+
+// korvadelin-aermet's FSL file against the converter's (`converter`, its codes already those of
+// the route): the same blocks in the same order, but that ours keeps the levels whose dew point
+// the converter leaves them out for (missing, or below -34.9 °C) and leaves out those without a
+// temperature, which the converter keeps with its code; their blocks count their lines anew.
+// Returns the levels kept and left out.
+std::pair<int, int> expect_converter_levels_but_observed(std::vector<std::string> ours,
+                                                         std::vector<std::string> converter) {
+  const auto block_dates = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> dates;
+    for (const std::string& line : lines) {
+      if (line.rfind("    254", 0) == 0) dates.push_back(line);
+    }
+    return dates;
+  };
+  EXPECT_EQ(block_dates(ours), block_dates(converter));
+  std::ranges::transform(ours, ours.begin(), level_as_any);
+  std::ranges::transform(converter, converter.begin(), level_as_any);
+  std::sort(ours.begin(), ours.end());
+  std::sort(converter.begin(), converter.end());
+  std::vector<std::string> only_ours, only_converter;
+  std::set_difference(ours.begin(), ours.end(), converter.begin(), converter.end(),
+                      std::back_inserter(only_ours));
+  std::set_difference(converter.begin(), converter.end(), ours.begin(), ours.end(),
+                      std::back_inserter(only_converter));
+  int kept = 0, left_out = 0;
+  for (const std::string& line : only_ours) {
+    if (line.rfind("      2", 0) == 0) continue;
+    EXPECT_TRUE(level_with(line, 4, [](int dew) { return dew == 99999 || dew < -349; })) << line;
+    ++kept;
+  }
+  for (const std::string& line : only_converter) {
+    if (line.rfind("      2", 0) == 0) continue;
+    EXPECT_TRUE(level_with(line, 3, [](int temperature) { return temperature == 99999; })) << line;
+    ++left_out;
+  }
+  return {kept, left_out};
+}
+
+// The example's levels that korvadelin-aermet keeps where the converter leaves them out for their
+// dew point, and those it leaves out for their missing temperature.
+constexpr std::pair<int, int> kExampleLevelsKeptAndLeftOut{14, 1};
+
 // Value n (from 1) of a surface input line.
 float input_value(const std::string& line, int n) {
   return std::stof(line.substr(static_cast<std::size_t>(17 + 7 * (n - 1)), 7));
@@ -88,7 +145,8 @@ std::pair<int, int> observed_wind(const std::string& input, bool spread) {
 // the observed wind (the converter truncates the direction to tens and carries the wind of the
 // hour before into the example's calm and missing hours), the one hour without a sky cover (value
 // 29 -999) is 9999, AERMET's missing code, where the converter writes 0, clear sky, and the one
-// hour of 25.4 cm of rain has its amount where the converter writes 0.
+// hour of 25.4 cm of rain has its amount where the converter writes 0. The upper air is the
+// converter's but for the levels of observed soundings.
 TEST(AermetProgram, OlderReleasesGetTheConvertersBytesButForWhatWasNotObserved) {
   Scratch scratch;
   convert_example(scratch);
@@ -134,7 +192,10 @@ TEST(AermetProgram, OlderReleasesGetTheConvertersBytesButForWhatWasNotObserved) 
                          "carried or taken as 0)\n"),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(scratch.read(release + "/UPPERAIR.OUT"), scratch.read("upperair.out"));
+    EXPECT_EQ(
+        expect_converter_levels_but_observed(lines_of(scratch.read(release + "/UPPERAIR.OUT")),
+                                             lines_of(scratch.read("upperair.out"))),
+        kExampleLevelsKeptAndLeftOut);
     EXPECT_NE(r.out.find("cp STAGE2.INP AERMET.INP && aermet"), std::string::npos) << r.out;
   }
 }
@@ -164,7 +225,8 @@ TEST(AermetProgram, MillimetresChangeOnlyThePrecipitationColumnForOlderReleases)
 }
 
 // 24142 gets the converter's blocks with 99999 as the one missing value: in the header fields
-// and for a level's wind codes. Every other byte is the converter's.
+// and for a level's wind codes. Every other byte is the converter's, but for the levels of
+// observed soundings.
 TEST(AermetProgram, The24142FslFileIsTheConvertersWithOneMissingValue) {
   Scratch scratch;
   convert_example(scratch);
@@ -185,7 +247,7 @@ TEST(AermetProgram, The24142FslFileIsTheConvertersWithOneMissingValue) {
       ++replaced;
     }
   }
-  EXPECT_EQ(ours, expected);
+  EXPECT_EQ(expect_converter_levels_but_observed(ours, expected), kExampleLevelsKeptAndLeftOut);
   EXPECT_GT(replaced, 14 * 6);  // five in each line 2, one in each line 3, and the calm levels
   EXPECT_NE(r.out.find("aermet aermet.inp"), std::string::npos) << r.out;
   const std::string extract = scratch.read("out/surface.ext");
@@ -309,7 +371,6 @@ TEST(AermetProgram, InputsThatFailAreRefusedBeforeAermetRuns) {
     std::vector<std::string> extra;
     const char* said;
   } cases[] = {
-      {"soundings run together", together, together, {}, "FAIL UA-MIXED-TIMES: upper-air 1 block"},
       {"2100 for 16216",
        late,
        late,
@@ -337,7 +398,7 @@ TEST(AermetProgram, InputsThatFailAreRefusedBeforeAermetRuns) {
     }
   }
   // Asked to go on, the run goes on and its verdict repeats the FAIL.
-  scratch.write("sf.txt", generate_station_files(together).surface);
+  scratch.write("sf.txt", generate_station_files(apart).surface);
   scratch.write("ua.txt", generate_station_files(together).upper_air);
   const RunResult anyway = run_aermet_program(
       {"sf.txt", "ua.txt", "out", "--ignore-checks", "--lat", "23.5", "--lon", "120.25", "--elev",
@@ -347,7 +408,41 @@ TEST(AermetProgram, InputsThatFailAreRefusedBeforeAermetRuns) {
   EXPECT_NE(anyway.out.find("Input checks: FAIL, going on as --ignore-checks asks:\n"),
             std::string::npos)
       << anyway.out;
-  EXPECT_NE(anyway.out.find("FAIL UA-MIXED-TIMES"), std::string::npos) << anyway.out;
+  EXPECT_NE(anyway.out.find("FAIL XF-NO-OVERLAP"), std::string::npos) << anyway.out;
+}
+
+// Soundings that run together in the converter's file, each cut below 500 hPa with no level to
+// close it, are korvadelin-qa's FAIL for that file; korvadelin-aermet writes each ascent as a
+// sounding of its own, names the reason it leaves aside and goes on.
+TEST(AermetProgram, SoundingsTheConverterRunsTogetherGoOn) {
+  Scratch scratch;
+  GeneratorSettings together;
+  together.station = {46750, 23.5, 120.25, 31.6, 8};
+  together.days = 5;
+  together.irregular = false;
+  together.run_together = true;
+  const GeneratedFiles files = generate_station_files(together);
+  scratch.write("sf.txt", files.surface);
+  scratch.write("ua.txt", files.upper_air);
+  const RunResult r = run_aermet_program(
+      {"sf.txt", "ua.txt", "out", "--lat", "23.5", "--lon", "120.25", "--elev", "31.6",
+       "--utc-offset", "8", "--albedo", "0.15", "--bowen", "1", "--roughness", "0.1"},
+      scratch.dir());
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  for (const char* said : {
+           "Input checks: WARN\n",
+           "  Left aside, as they judge only the converter's own soundings (this run writes its "
+           "own, below): FAIL UA-MIXED-TIMES\n",
+           "Upper air: 10 soundings, 60 levels written to upperair.fsl (0 with a missing dew "
+           "point)\n",
+           "  Levels left out: 3 above 500 hPa or 5000 m, 0 without a pressure, 0 without a "
+           "height, 0 without a temperature within -90.0 to 60.0 °C\n",
+           "  9 soundings end below 500 hPa and 5000 m and are written as observed: 9 closed by "
+           "the next observation time, 0 by the end of the file\n",
+       }) {
+    EXPECT_NE(r.out.find(said), std::string::npos) << said << r.out;
+  }
+  EXPECT_EQ(r.out.find("too short"), std::string::npos) << r.out;
 }
 
 // With --run, the program is asked its release first: it decides the route, a --release that

@@ -1,8 +1,10 @@
 #include "station_generator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace korvadelin::aermet::testing {
 namespace {
@@ -105,6 +107,30 @@ std::string level_line(const GeneratorSettings& s, const Day& d, int hour, doubl
   return line;
 }
 
+// The temperature `z` metres above the ground of a profile with inversions: warming by 4 K to
+// 300 m, the standard lapse rate to 1500 m, warming by 2 K to 1800 m, the standard lapse above.
+double inversion_temperature(double ground, double z) {
+  constexpr double kLapse = 6.5 / 1000.0;
+  if (z < 300.0) return ground + 4.0 * z / 300.0;
+  const double top_of_ground_inversion = ground + 4.0;
+  if (z < 1500.0) return top_of_ground_inversion - kLapse * (z - 300.0);
+  const double base_aloft = top_of_ground_inversion - kLapse * 1200.0;
+  if (z < 1800.0) return base_aloft + 2.0 * (z - 1500.0) / 300.0;
+  return base_aloft + 2.0 - kLapse * (z - 1800.0);
+}
+
+// The pressures of an ascent's levels, from the ground up.
+std::vector<double> ascent_pressures(const GeneratorSettings& s, double ground) {
+  std::vector<double> levels{ground};
+  if (s.inversions) {
+    for (double p = 1000.0; p >= 300.0; p -= 25.0) levels.push_back(p);
+  } else {
+    levels.insert(levels.end(), {1000.0, 925.0, 850.0, 700.0, 600.0, 500.0, 400.0, 300.0});
+  }
+  std::erase_if(levels, [ground](double p) { return p > ground; });
+  return levels;
+}
+
 // One ascent from the ground to 300 hPa; the levels above 500 hPa close the sounding. A cut
 // ascent stops at 600 hPa.
 std::string sounding(const GeneratorSettings& s, const Day& d, int hour, bool cut) {
@@ -113,22 +139,35 @@ std::string sounding(const GeneratorSettings& s, const Day& d, int hour, bool cu
   const double ground_temperature = surface_temperature(s, d, local_hour);
   std::string text;
   const double ground = pressure_at(s.station.elevation, slp);
-  double levels[] = {ground, 1000.0, 925.0, 850.0, 700.0, 600.0, 500.0, 400.0, 300.0};
+  double lowest = cut ? 550.0 : 0.0;  // pressures below it are not observed
+  if (s.early_ends && hour == 0 && one_level_day(d.index)) lowest = ground;
+  if (s.early_ends && hour == 0 && stopped_day(d.index)) lowest = 700.0;
   int n = 0;
-  for (const double pressure : levels) {
-    if (pressure > ground || (cut && pressure < 550.0)) continue;
+  for (const double pressure : ascent_pressures(s, ground)) {
+    if (pressure < lowest) continue;
     const double height = height_at(pressure, slp);
-    const double temperature = ground_temperature - 6.5 * (height - s.station.elevation) / 1000.0;
+    const double z = height - s.station.elevation;
+    double temperature = ground_temperature - 6.5 * z / 1000.0;
     double dew_point = temperature - 4.0 - 2.0 * n;
+    if (s.inversions) {
+      temperature = inversion_temperature(ground_temperature, z);
+      dew_point = temperature - 3.0 - z / 500.0;
+      const bool aloft = z >= 700.0 && z <= 3000.0;
+      if (aloft && s.dew_points_aloft == DewPointsAloft::kMissing) dew_point = kMissing;
+      if (aloft && s.dew_points_aloft == DewPointsAloft::kVeryDry) dew_point = -40.0;
+    }
+    if (s.hot_ground && hour == 0 && n == 0) temperature = 36.0;
     double shown_temperature = temperature;
+    double shown_pressure = pressure;
     int direction = (200 + 15 * n + d.index) % 360;
-    double speed = 3.0 + 2.0 * n;
+    double speed = 3.0 + 2.0 * std::min(n, 10);
     if (s.irregular) {
       if (d.index % 13 == 2 && n == 2) dew_point = -99.9;          // left out
       if (d.index % 19 == 4 && n == 0 && hour == 0) speed = 0.0;   // calm at the ground
-      if (d.index % 41 == 6 && n == 3) shown_temperature = -99.9;  // unknown, kept as a code
+      if (d.index % 41 == 6 && n == 3) shown_temperature = -99.9;  // unknown
     }
-    text += level_line(s, d, hour, pressure, static_cast<int>(std::lround(height)),
+    if (s.missing_pressure && hour == 0 && n == 3) shown_pressure = kMissing;
+    text += level_line(s, d, hour, shown_pressure, static_cast<int>(std::lround(height)),
                        shown_temperature, dew_point, direction, speed);
     ++n;
   }

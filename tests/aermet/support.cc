@@ -68,6 +68,7 @@ std::vector<SfcHour> read_sfc(const std::string& text, std::string* header) {
     h.day = static_cast<int>(w[2]);
     h.hour = static_cast<int>(w[4]);
     h.sensible_heat_flux = w[5];
+    h.convective_height = w[9];
     h.wind_speed = w[15];
     h.wind_direction = w[16];
     h.reference_height = w[17];

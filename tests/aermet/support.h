@@ -34,6 +34,7 @@ std::string aermet_missing_text(const std::string& release);
 struct SfcHour {
   int year = 0, month = 0, day = 0, hour = 0;
   double sensible_heat_flux = 0.0;  // W/m2
+  double convective_height = 0.0;   // Zic, metres; -999 missing
   double wind_speed = 0.0;          // m/s
   double wind_direction = 0.0;      // degrees
   double reference_height = 0.0;    // of the wind, metres

@@ -175,7 +175,8 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
        Verdict::kFail,
        {"UA-NOT-CLOSED the upper-air file has no usable data: no level above 5000 m or below "
         "500 hPa closes a sounding, so 5 levels of 2015-01-05 00 stay one open sounding that is "
-        "not written; keep the upper levels of each ascent in the file"}},
+        "not written; keep the upper levels of each ascent in the file (korvadelin-aermet ends "
+        "each sounding with its observation time and writes it)"}},
       {"soundings run together",
        [](Inputs& in) {
          in.levels.insert(in.levels.end() - 1, in.levels.begin(), in.levels.end() - 1);
@@ -184,12 +185,15 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
        Verdict::kFail,
        {"UA-MIXED-TIMES upper-air 1 block holds levels of more than one observation time, "
         "soundings run together because no level closed them: sounding 1 from line 0: "
-        "2015-01-05 00 to 2015-01-05 12, 10 levels",
+        "2015-01-05 00 to 2015-01-05 12, 10 levels (korvadelin-aermet writes each observation "
+        "time as a sounding of its own)",
         "UA-NON-MONOTONIC upper-air 1 sounding whose pressure does not fall with height"}},
       {"a short sounding",
        [](Inputs& in) { in.levels.erase(in.levels.begin()); },
        Verdict::kWarn,
-       {"UA-SHORT-SOUNDINGS upper-air 1 sounding with fewer than 5 levels"}},
+       {"UA-SHORT-SOUNDINGS upper-air 1 sounding with fewer than 5 levels (korvadelin-aermet "
+        "keeps the levels left out for their dew point and names the soundings too short for "
+        "AERMET to extend)"}},
       {"first pressure, 24142",
        [](Inputs& in) { in.levels[0].pressure = 699.9f; },
        Verdict::kWarn,
@@ -252,6 +256,57 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
     const Assessment assessment = assess(result);
     EXPECT_EQ(verdict_name(assessment.verdict), std::string(verdict_name(c.verdict)));
     EXPECT_EQ(reason_lines(assessment), c.reasons);
+  }
+}
+
+// A program that writes its own soundings leaves out the reasons about the converter's
+// assembly and judges by the others; the reasons left aside are handed back.
+TEST(Assess, LeavesTheConvertersAssemblyAside) {
+  const struct {
+    const char* what;
+    void (*change)(Inputs&);
+    Verdict verdict;
+    std::vector<std::string> kept;
+    std::vector<std::string> left_aside;
+  } cases[] = {
+      {"no closing level",
+       [](Inputs& in) { in.levels.pop_back(); },
+       Verdict::kPass,
+       {},
+       {"UA-NOT-CLOSED"}},
+      {"soundings run together",
+       [](Inputs& in) {
+         in.levels.insert(in.levels.end() - 1, in.levels.begin(), in.levels.end() - 1);
+         for (std::size_t k = 5; k < 10; ++k) in.levels[k].when.hour = 12;
+       },
+       Verdict::kWarn,
+       {"UA-NON-MONOTONIC"},
+       {"UA-MIXED-TIMES"}},
+      {"a short sounding and an incomplete quarter",
+       [](Inputs& in) {
+         in.levels.erase(in.levels.begin());
+         for (std::size_t k = 0; k < 5; ++k) in.hours[k].values[2] = -999.0f;
+       },
+       Verdict::kFail,
+       {"SF-INCOMPLETE"},
+       {"UA-SHORT-SOUNDINGS"}},
+  };
+  const auto codes = [](const std::vector<Reason>& reasons) {
+    std::vector<std::string> out;
+    for (const Reason& reason : reasons) out.emplace_back(reason.code());
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Inputs inputs = clean();
+    c.change(inputs);
+    Checked checked;
+    run(inputs, checked);
+    std::vector<Reason> left_aside;
+    const Assessment own = without_converter_assembly(assess(checked.result()), left_aside);
+    EXPECT_EQ(verdict_name(own.verdict), std::string(verdict_name(c.verdict)));
+    EXPECT_EQ(codes(own.reasons), c.kept);
+    EXPECT_EQ(codes(left_aside), c.left_aside);
   }
 }
 
