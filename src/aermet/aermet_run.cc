@@ -205,7 +205,7 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
                             UnitFile& upper_air, RunFiles& files) {
   const bool current = options.release == Release::k24142;
   qa::InputChecks checks(surface.path(), upper_air.path(), options.release,
-                         options.fsl_position.elevation);
+                         options.fsl_position.elevation, options.utc_offset);
   FileWriter upper_air_out(files.path(route.upper_air_file));
   const UpperAirSummary soundings =
       write_upper_air(upper_air, upper_air_out, options.fsl_position,
