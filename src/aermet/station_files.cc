@@ -35,7 +35,8 @@ void count_hour(SurfaceSummary& summary, const DateHour& when, const AermetSurfa
 }  // namespace
 
 UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationPosition& position,
-                                const FslMissingValues& missing, qa::InputChecks& checks) {
+                                const FslMissingValues& missing, qa::InputChecks& checks,
+                                const ChosenPeriod& period) {
   MonthName month_name;
   UpperAirSummary summary;
   const auto write_line = [&out](const Layout& line, std::span<const OutputItem> values) {
@@ -50,6 +51,7 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
         if (outcome == SoundingAssembler::Outcome::kDropped) ++summary.dropped_levels;
         if (outcome != SoundingAssembler::Outcome::kCloses) return;
         const DateHour& date = assembler.date();
+        if (!period.contains(date)) return;
         const DateHour day{date.year, date.month, date.day};
         if (summary.soundings == 0) {
           summary.first = day;
@@ -69,12 +71,13 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 }
 
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
-                                   qa::InputChecks& checks) {
+                                   qa::InputChecks& checks, const ChosenPeriod& period) {
   const SystemLayouts& layouts = system_layouts();
   SurfaceSummary summary;
   SurfaceRecord record;
   const auto write_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
     checks.add(record);
+    if (!period.contains(extract_time(record))) return;
     AermetSurfaceLines lines = aermet_surface_lines(record, line1, line2);
     if (unit == PrecipitationUnit::kMillimetre) {
       lines.line1.items[kPrecipitationItem - 1] /= kThousandthsPerHundredth;
@@ -90,7 +93,8 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
 
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
-                                     bool asos, qa::InputChecks& checks) {
+                                     bool asos, qa::InputChecks& checks,
+                                     const ChosenPeriod& period) {
   // The header names the first and last dates, known only at the end: the lines go to a scratch
   // file beside the output first and follow the header from there, so memory stays the same
   // whatever the input's size.
@@ -104,6 +108,7 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
   SurfaceRecord record;
   const auto write_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
     checks.add(record);
+    if (!period.contains(extract_time(record))) return;
     const AermetSurfaceLines aermet = aermet_surface_lines(record, line1, line2);
     const ExtractHour hour = extract_hour(record, aermet.line1, aermet.line2, unit, asos);
     append_extract_line(hour, lines.buffer());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "aermet/chosen_period.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
 #include "aermet/surface_extract.h"
@@ -45,20 +46,23 @@ struct SurfaceSummary {
 };
 
 // Reads every upper-air record of `input` and writes one FSL block per closed sounding to `out`,
-// with `missing` where there is no value.
+// with `missing` where there is no value. Each writer hands every record to `checks`, and writes
+// only the soundings or hours of `period`.
 UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationPosition& position,
-                                const FslMissingValues& missing, qa::InputChecks& checks);
+                                const FslMissingValues& missing, qa::InputChecks& checks,
+                                const ChosenPeriod& period = {});
 
 // Reads every surface record of `input` and writes the converter's two lines per hour to `out`,
 // with the items of aermet_surface_lines. In millimetres the precipitation item is value 14 x 100
 // (hundredths of a millimetre, which is what AERMET 11059 and 16216 read) in place of the
 // converter's value 14 x 1000.
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
-                                   qa::InputChecks& checks);
+                                   qa::InputChecks& checks, const ChosenPeriod& period = {});
 
 // Reads every surface record of `input` and writes the AERMET 24142 EXTRACT file to `out`.
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
-                                     bool asos, qa::InputChecks& checks);
+                                     bool asos, qa::InputChecks& checks,
+                                     const ChosenPeriod& period = {});
 
 }  // namespace korvadelin::aermet

@@ -44,6 +44,9 @@ struct GeneratorSettings {
   // hours without a temperature (day 10, 13 to 17 local), two days without soundings (days 40
   // and 41), and the calms of the irregular pattern.
   bool holes = false;
+  // Hours the surface hours' labels are behind local standard time: 8 labels a station at UTC+8
+  // in UTC, so that its afternoon is labelled as its early morning.
+  int surface_labels_behind = 0;
 };
 
 // The hours of the holes above: absent, and without a temperature.
