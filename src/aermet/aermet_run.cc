@@ -179,20 +179,14 @@ void refuse_years(const AermetOptions& options, const DateHour& first, const Dat
 }
 
 // " from 2015-04-01 to 2015-06-30" for the messages on a chosen period, "" without one; and its
-// Traditional Chinese words.
+// Traditional Chinese words, "在 2015-04-01 至 2015-06-30 期間".
 std::pair<std::string, std::string> period_words(const ChosenPeriod& period) {
   if (!period.limited()) return {"", ""};
-  std::string english;
-  std::string chinese;
-  if (period.from) {
-    english += " from " + format_date(*period.from);
-    chinese += "自 " + format_date(*period.from) + " ";
-  }
-  if (period.to) {
-    english += " to " + format_date(*period.to);
-    chinese += "至 " + format_date(*period.to) + " ";
-  }
-  return {english, "在 " + chinese + "期間"};
+  const std::string from = period.from ? format_date(*period.from) : "";
+  const std::string to = period.to ? format_date(*period.to) : "";
+  if (!period.to) return {" from " + from + " on", "在 " + from + " 以後"};
+  if (!period.from) return {" up to " + to, "在 " + to + " 以前"};
+  return {" from " + from + " to " + to, "在 " + from + " 至 " + to + " 期間"};
 }
 
 void say_period(const ChosenPeriod& period, const RunPlan& plan) {
