@@ -32,6 +32,8 @@ namespace {
 
 constexpr std::string_view kProgram = "korvadelin-aermet: ";
 constexpr int kLastHour = 24;
+// Soundings are kept a day beyond the surface period on either side, for the time adjustment.
+constexpr int kSoundingSlackDays = 1;
 
 // The FSL file of 24142 has one missing value throughout, so that 24142 takes it as one variant.
 constexpr std::int32_t kFslMissing24142 = 99999;
@@ -210,6 +212,34 @@ void say_anemometer_height(const RunPlan& plan) {
   }
 }
 
+// " from 2015-04-01 to 2015-06-30" for the messages on a chosen period, "" without one; and its
+// Traditional Chinese words, "在 2015-04-01 至 2015-06-30 期間".
+std::pair<std::string, std::string> period_words(const ChosenPeriod& period) {
+  if (!period.limited()) return {"", ""};
+  const std::string from = period.from ? format_date(*period.from) : "";
+  const std::string to = period.to ? format_date(*period.to) : "";
+  if (!period.to) return {" from " + from + " on", "在 " + from + " 以後"};
+  if (!period.from) return {" up to " + to, "在 " + to + " 以前"};
+  return {" from " + from + " to " + to, "在 " + from + " 至 " + to + " 期間"};
+}
+
+void say_period(const ChosenPeriod& period, const RunPlan& plan) {
+  const std::string days =
+      format_date(plan.surface_first) + " to " + format_date(plan.surface_last);
+  const std::string days_zh =
+      format_date(plan.surface_first) + " 至 " + format_date(plan.surface_last);
+  if (!period.limited()) {
+    say("Period: " + days + ", the days of the surface data",
+        "期間：" + days_zh + "，即地面資料的日期");
+    return;
+  }
+  say("Period: " + days +
+          ", as --from/--to choose: surface hours of other days and soundings "
+          "more than a day outside are not written",
+      "期間：" + days_zh +
+          "，依 --from/--to 選定：其他日期的地面小時與超出期間一天以上的探空不寫出");
+}
+
 void say_window(const RunPlan& plan) {
   if (!plan.window) {
     say("Morning sounding: no day of the period has a sunrise; AERMET's default selection is kept",
@@ -290,11 +320,11 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
                             UnitFile& upper_air, RunFiles& files) {
   const bool current = options.release == Release::k24142;
   qa::InputChecks checks(surface.path(), upper_air.path(), options.release,
-                         options.fsl_position.elevation);
+                         options.fsl_position.elevation, options.utc_offset);
   FileWriter upper_air_out(files.path(route.upper_air_file));
-  const UpperAirSummary soundings =
-      write_upper_air(upper_air, upper_air_out, options.fsl_position,
-                      current ? kMissing24142 : FslMissingValues{}, checks);
+  const UpperAirSummary soundings = write_upper_air(
+      upper_air, upper_air_out, options.fsl_position, current ? kMissing24142 : FslMissingValues{},
+      checks, options.period.widened(kSoundingSlackDays));
   upper_air_out.close();
   RunPlan plan;
   plan.release = options.release;
@@ -310,31 +340,38 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
   const SurfaceSummary hours =
       current
           ? write_surface_extract(surface, surface_out, plan.surface, options.precipitation_unit,
-                                  !options.no_fill, options.asos, checks)
+                                  !options.no_fill, options.asos, checks, options.period)
           : write_surface_lines(surface, surface_out, options.precipitation_unit,
-                                direction_spread(options.release), !options.no_fill, checks);
+                                direction_spread(options.release), !options.no_fill, checks,
+                                options.period);
   surface_out.close();
   std::vector<qa::Reason> left_aside;
   judge_inputs(options, qa::without_converter_assembly(checks.assess(), left_aside),
                plan.ignored_failures);
   say_left_aside(left_aside);
+  const auto [in_period, in_period_zh] = period_words(options.period);
   if (soundings.soundings == 0) {
-    throw AermetError{"'" + upper_air.path() +
-                      "' holds no complete sounding, and AERMET needs one\n  探空檔沒有完整的探空"};
+    throw AermetError{"'" + upper_air.path() + "' holds no complete sounding" + in_period +
+                      ", and AERMET needs one\n  探空檔" + in_period_zh + "沒有完整的探空"};
   }
   if (hours.hours == 0) {
-    throw AermetError{"'" + surface.path() + "' holds no hour\n  地面檔沒有任何資料"};
+    throw AermetError{"'" + surface.path() + "' holds no hour" + in_period + "\n  地面檔" +
+                      in_period_zh + "沒有任何資料"};
   }
-  refuse_years(options, std::min(soundings.first, hours.first),
-               std::max(soundings.last, hours.last));
+  // The chosen days bound the period, so that absent hours within them count as missing.
+  plan.surface_first = options.period.from.value_or(hours.first);
+  plan.surface_last = options.period.to.value_or(hours.last);
+  refuse_years(options, std::min(soundings.first, plan.surface_first),
+               std::max(soundings.last, plan.surface_last));
   // A day on either side, so that the time adjustment leaves no sounding outside the window.
-  plan.upper_air_first = shifted_by_days(soundings.first, -1);
-  plan.upper_air_last = shifted_by_days(soundings.last, 1);
-  plan.surface_first = hours.first;
-  plan.surface_last = hours.last;
+  plan.upper_air_first =
+      shifted_by_days(options.period.from.value_or(soundings.first), -kSoundingSlackDays);
+  plan.upper_air_last =
+      shifted_by_days(options.period.to.value_or(soundings.last), kSoundingSlackDays);
   plan.asos = options.asos;
-  plan.window = choose_sounding_window(soundings.by_hour, hours.first, hours.last, options.latitude,
-                                       options.longitude, options.utc_offset);
+  plan.window = choose_sounding_window(soundings.by_hour, plan.surface_first, plan.surface_last,
+                                       options.latitude, options.longitude, options.utc_offset);
+  say_period(options.period, plan);
 
   say_upper_air(soundings, route.upper_air_file);
   say("Surface: " + count_text(hours.hours) + " hours written to " + route.surface_file + " (" +

@@ -101,18 +101,6 @@ std::vector<std::string> texts_older(const RunPlan& plan, const Route& route) {
 // 24142 reads four-digit years. 11059 and 16216 read the converter's two-line file, whose year is
 // the difference from 2000 in two digits, and keep years in two digits themselves: 11059 takes
 // 50 to 99 as 1950 to 1999, and 16216 refuses 2049 and later.
-YearRange years_carried(Release release) {
-  switch (release) {
-    case Release::k24142:
-      return {1000, 9999};
-    case Release::k16216:
-      return {2000, 2048};
-    case Release::k11059:
-      return {2000, 2049};
-  }
-  return {};
-}
-
 Route route_for(Release release) {
   Route route;
   if (release == Release::k24142) {

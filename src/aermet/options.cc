@@ -48,6 +48,9 @@ constexpr const char* kFooter =
     "hundredths of a millimetre: with 'cm', the default, that is value 14 in centimetres. AERMET\n"
     "gets the whole amount in its unit, whatever its size: the 24142 file in millimetres, the\n"
     "11059/16216 surface file in hundredths of a millimetre.\n"
+    "--from and --to choose the days written for AERMET: surface hours of other days (hour 24\n"
+    "belongs to the day it closes) and soundings more than a day outside are left out, and the\n"
+    "control files and completeness.csv cover exactly the chosen days.\n"
     "After a run, and with --check DIR, the .SFC and .PFL are read as AERMOD will read them:\n"
     "every hour once and in order, and per calendar quarter the hours, calm hours and missing\n"
     "hours by AERMOD's rule, also written to completeness.csv.\n"
@@ -81,6 +84,7 @@ struct RawOptions {
   std::string release;  // empty: the release the program names itself, or 24142
   std::string precipitation_unit = "cm";
   std::string anemometer_height;
+  std::string from, to;  // empty: from the first day of the data, to its last
 };
 
 constexpr const char* kAnemometerHeight = "--anemometer-height";
@@ -95,6 +99,14 @@ double anemometer_height_of(const std::string& text) {
     throw CLI::ValidationError(kAnemometerHeight, "'" + text + "' is not above 0 metres");
   }
   return *value;
+}
+
+// The date of --from or --to; throws CLI::ValidationError naming the option.
+std::optional<DateHour> date_of(const char* name, const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  const std::optional<DateHour> date = parse_date(text);
+  if (!date) throw CLI::ValidationError(name, "'" + text + "' is not a date YYYY-MM-DD");
+  return date;
 }
 
 void convert(const RawOptions& raw, AermetOptions& options) {
@@ -121,6 +133,10 @@ void convert(const RawOptions& raw, AermetOptions& options) {
   }
   options.precipitation_unit = raw.precipitation_unit == "mm" ? PrecipitationUnit::kMillimetre
                                                               : PrecipitationUnit::kCentimetre;
+  options.period = {date_of("--from", raw.from), date_of("--to", raw.to)};
+  if (options.period.from && options.period.to && *options.period.to < *options.period.from) {
+    throw CLI::ValidationError("--to", raw.to + " is before --from " + raw.from);
+  }
 
   const std::array<std::pair<const NumberRange*, const std::string*>, 3> site{
       {{&kAlbedo, &raw.albedo}, {&kBowen, &raw.bowen}, {&kRoughness, &raw.roughness}}};
@@ -197,6 +213,12 @@ void add_options(CLI::App& app, RawOptions& raw, AermetOptions& options) {
                  "unit of surface value 14, mm or cm (default cm; see below)")
       ->type_name("UNIT")
       ->check(CLI::IsMember({"mm", "cm"}));
+  app.add_option("--from", raw.from,
+                 "first day written for AERMET, YYYY-MM-DD (default: the first day of the data)")
+      ->type_name("DATE");
+  app.add_option("--to", raw.to,
+                 "last day written for AERMET, YYYY-MM-DD (default: the last day of the data)")
+      ->type_name("DATE");
   app.add_option(kAlbedo.name, raw.albedo, "noon albedo, 0 to 1, for METPREP")->type_name("NUMBER");
   app.add_option(kBowen.name, raw.bowen, "daytime Bowen ratio, for METPREP")->type_name("NUMBER");
   app.add_option(kRoughness.name, raw.roughness, "surface roughness length, metres, for METPREP")

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "aermet/chosen_period.h"
 #include "qa/aermet_release.h"
 #include "run/arguments.h"
 
@@ -61,6 +62,7 @@ struct AermetOptions {
   bool force = false;
   bool ignore_checks = false;  // prepare and run even when the inputs FAIL korvadelin-qa's checks
   std::string check_dir;       // not empty: only check the .SFC and .PFL of this run folder
+  ChosenPeriod period;         // --from and --to: the days written for AERMET
 };
 
 // What parsing the command line came to: options to run with, or an exit status after the help

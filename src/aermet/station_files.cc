@@ -93,7 +93,8 @@ void count_sounding(UpperAirSummary& summary, const ObservedSounding& sounding, 
 }  // namespace
 
 UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationPosition& position,
-                                const FslMissingValues& missing, qa::InputChecks& checks) {
+                                const FslMissingValues& missing, qa::InputChecks& checks,
+                                const ChosenPeriod& period) {
   MonthName month_name;
   UpperAirSummary summary;
   ObservedSoundings soundings;
@@ -103,6 +104,7 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
   };
   const auto write = [&](bool at_end) {
     const ObservedSounding sounding = soundings.closed();
+    if (!period.contains(sounding.when)) return;
     count_sounding(summary, sounding, at_end);
     write_fsl_block({sounding.levels, sounding.when, sounding.station, position}, month_name,
                     write_line, missing);
@@ -123,7 +125,7 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
                                    DirectionSpread spread, bool fill_winds,
-                                   qa::InputChecks& checks) {
+                                   qa::InputChecks& checks, const ChosenPeriod& period) {
   const SystemLayouts& layouts = system_layouts();
   SurfaceSummary summary;
   SurfaceRecord record;
@@ -144,6 +146,7 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
   };
   const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
     checks.add(record);
+    if (!period.contains(extract_time(record))) return;
     fill.push(record, aermet_surface_lines(record, line1, line2, unit, spread), write);
   };
   for_each_surface_hour(input, record, input_items(record), take_hour, &checks.surface_observer());
@@ -154,7 +157,8 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
 
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
-                                     bool fill_winds, bool asos, qa::InputChecks& checks) {
+                                     bool fill_winds, bool asos, qa::InputChecks& checks,
+                                     const ChosenPeriod& period) {
   // The header names the first and last dates, known only at the end: the lines go to a scratch
   // file beside the output first and follow the header from there, so memory stays the same
   // whatever the input's size.
@@ -177,6 +181,7 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
   };
   const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
     checks.add(record);
+    if (!period.contains(extract_time(record))) return;
     fill.push(record, aermet_surface_lines(record, line1, line2, unit, kSpread), write);
   };
   for_each_surface_hour(input, record, input_items(record), take_hour, &checks.surface_observer());

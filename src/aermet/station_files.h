@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "aermet/observed_soundings.h"
+#include "aermet/chosen_period.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
 #include "aermet/surface_extract.h"
@@ -65,9 +66,11 @@ struct SurfaceSummary {
 
 // Reads every upper-air record of `input` and writes one FSL block per observed sounding (see
 // ObservedSoundings) to `out`, with `missing` where there is no value. The records still pass
-// through the converter's own assembly on their way to `checks`.
+// through the converter's own assembly on their way to `checks`. Each writer hands every record
+// to `checks`, and writes only the soundings or hours of `period`.
 UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationPosition& position,
-                                const FslMissingValues& missing, qa::InputChecks& checks);
+                                const FslMissingValues& missing, qa::InputChecks& checks,
+                                const ChosenPeriod& period = {});
 
 // Reads every surface record of `input` and writes the converter's two lines per hour to `out`,
 // with the items of aermet_surface_lines: the precipitation item in hundredths of a millimetre,
@@ -76,11 +79,12 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 // `fill_winds`: isolated missing winds are filled as wind_fill.h says.
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
                                    DirectionSpread spread, bool fill_winds,
-                                   qa::InputChecks& checks);
+                                   qa::InputChecks& checks, const ChosenPeriod& period = {});
 
 // Reads every surface record of `input` and writes the AERMET 24142 EXTRACT file to `out`.
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
-                                     bool fill_winds, bool asos, qa::InputChecks& checks);
+                                     bool fill_winds, bool asos, qa::InputChecks& checks,
+                                     const ChosenPeriod& period = {});
 
 }  // namespace korvadelin::aermet

@@ -40,6 +40,18 @@ std::string_view release_name(AermetRelease release) {
 
 bool reads_converter_files(AermetRelease release) { return release != AermetRelease::k24142; }
 
+YearRange years_carried(AermetRelease release) {
+  switch (release) {
+    case AermetRelease::k24142:
+      return {1000, 9999};
+    case AermetRelease::k16216:
+      return {2000, 2048};
+    case AermetRelease::k11059:
+      return {2000, 2049};
+  }
+  return {};
+}
+
 std::optional<std::string> first_sounding_refusal(AermetRelease release,
                                                   std::optional<std::int32_t> pressure) {
   // 24142 takes the variant from the missing-value code of the identification lines, which the

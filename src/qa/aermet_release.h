@@ -1,6 +1,6 @@
 // The AERMET releases that korvadelin-qa judges for, and the rules in which they differ, as their
 // sources have them: how stage 1 recognises an FSL upper-air file by the first sounding's surface
-// level, and which files each release reads.
+// level, which files each release reads, and which years those files carry.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,14 @@ std::string_view release_name(AermetRelease release);
 // Whether the release reads the converter's own two files (11059 and 16216), rather than the
 // files korvadelin-aermet writes for it (24142).
 bool reads_converter_files(AermetRelease release);
+
+// The years the files a release reads can carry: the converter's two-digit years as 11059 and
+// 16216 take them, the four-digit years of 24142's EXTRACT file.
+struct YearRange {
+  int first = 0;
+  int last = 0;
+};
+YearRange years_carried(AermetRelease release);
 
 // The first sounding's surface level as stage 1 of the release sees it: `pressure` in tenths of a
 // hectopascal as written (none when no sounding is written). Returns the message with which the

@@ -149,7 +149,15 @@ constexpr std::array<CatalogueEntry, kReasonCodeCount> kCatalogue{{
     {kSurfaceGaps, "SF-GAPS", kWarn, "surface {n#gap|gaps} ({missing#missing hour|missing hours})",
      "地面有 {n} 個缺口（缺 {missing} 小時）"},
     {kSurfaceDuplicateHours, "SF-DUPLICATE-HOURS", kWarn,
-     "surface {n#duplicate hour|duplicate hours}", "地面有 {n} 個重複的小時"},
+     "surface {n#duplicate hour|duplicate hours} (an identical copy of the record before it)",
+     "地面有 {n} 個重複的小時（與前一筆記錄完全相同）"},
+    // Facts: n, listed (the first such hours, each with the lines of both records in brackets).
+    {kSurfaceConflictingHours, "SF-CONFLICTING-HOURS", kFail,
+     "surface {n#hour is|hours are} given by two different records in a row, and AERMET keeps "
+     "only the later, so an observed hour is lost or misplaced; first {listed} (the lines of both "
+     "records in brackets)",
+     "地面有 {n} 小時由連續兩筆內容不同的記錄給出，AERMET 只保留後一筆，因此有觀測小時遺失或錯置；"
+     "第一處：{listed}（括號內為兩筆記錄的行號）"},
     {kSurfaceBackwardHours, "SF-BACKWARD-HOURS", kWarn, "surface {n#backward hour|backward hours}",
      "地面有 {n} 個時間倒退的小時"},
     {kSurfaceBadDates, "SF-BAD-DATES", kWarn,
@@ -165,6 +173,17 @@ constexpr std::array<CatalogueEntry, kReasonCodeCount> kCatalogue{{
      "24 of the day before, so check that hour 00 is the hour ending at midnight",
      "地面小時編號為同時有 00 與 24；AERMET 以 01-24 計時，並把 00 時當作前一天的 24 "
      "時，請確認 00 時是到午夜為止的那一小時"},
+    // Facts: peak (hour of the day, 0 to 23), shift (hours to add, signed), range (tenths of °C),
+    // days, zone (1: the UTC offset the run declares is known), offset and labelled (signed
+    // hours: the declared offset, and the one the labels then seem to be in).
+    {kSurfaceHoursNotLocal, "SF-HOURS-NOT-LOCAL", kWarn,
+     "surface hours do not look like local standard time: the mean temperature by hour of the "
+     "day (over {days} days, range {range} °C) peaks at hour {peak}, far from the afternoon; "
+     "adding {shift} hours would put the peak at 14{zone:| (with --utc-offset {offset} the hours "
+     "look labelled in UTC{labelled})}",
+     "地面小時看起來不是地方標準時：各小時的平均溫度（{days} 天，變幅 {range} °C）在 {peak} "
+     "時最高，遠離午後；加上 {shift} 小時才會使最高溫落在 14 時{zone:|（以 --utc-offset {offset} "
+     "而言，這些小時看起來是以 UTC{labelled} 標示）}"},
     {kSurfaceCalmCarried, "SF-CALM-CARRIED", kWarn,
      "surface {n#calm hour (speed 0.0) reaches|calm hours (speed 0.0) reach} AERMET 11059 and "
      "16216 with the previous hour's wind speed from the converter's file (korvadelin-aermet "

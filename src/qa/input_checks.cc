@@ -8,10 +8,12 @@
 namespace korvadelin::qa {
 
 InputChecks::InputChecks(std::string surface_path, std::string upper_air_path,
-                         AermetRelease release, std::optional<float> elevation)
+                         AermetRelease release, std::optional<float> elevation,
+                         std::optional<int> utc_offset)
     : surface_path_(std::move(surface_path)),
       upper_air_path_(std::move(upper_air_path)),
       release_(release),
+      utc_offset_(utc_offset),
       upper_air_(upper_air_path_, nullptr),
       surface_(surface_path_, nullptr, elevation),
       upper_air_observer_(system_layouts().upper_air_record),
@@ -37,7 +39,8 @@ Assessment InputChecks::assess() {
                            .upper_air = upper_air_.stats(),
                            .release = release_,
                            .surface_shape = &surface_observer_.finish_shape(),
-                           .upper_air_shape = &upper_air_observer_.finish_shape()};
+                           .upper_air_shape = &upper_air_observer_.finish_shape(),
+                           .utc_offset = utc_offset_};
   return qa::assess(result);
 }
 

@@ -17,8 +17,9 @@ namespace korvadelin::qa {
 class InputChecks {
  public:
   // `elevation`: the station elevation in metres, for the station pressure check.
+  // `utc_offset`: the surface hours' declared offset from UTC, for the clock the hours seem in.
   InputChecks(std::string surface_path, std::string upper_air_path, AermetRelease release,
-              std::optional<float> elevation);
+              std::optional<float> elevation, std::optional<int> utc_offset = std::nullopt);
 
   // The observers to give the reader of each input.
   ReadObserver& upper_air_observer() { return upper_air_observer_; }
@@ -35,6 +36,7 @@ class InputChecks {
   std::string surface_path_;
   std::string upper_air_path_;
   AermetRelease release_;
+  std::optional<int> utc_offset_;
   UpperAirCheck upper_air_;
   SurfaceCheck surface_;
   InputObserver upper_air_observer_;

@@ -41,6 +41,9 @@ std::string describe(const LostValue& lost) {
   return at_line(lost.when, lost.line) + ": " + show_read(lost.read);
 }
 std::string describe(const ListedHour& hour) { return at_line(hour.when, hour.line); }
+std::string describe(const ConflictingHour& hour) {
+  return at_line(hour.when, hour.line) + ", unlike line " + std::to_string(hour.earlier_line);
+}
 std::string describe(const BackwardHour& hour) {
   return at_line(hour.when, hour.line) + ", after " + format_date_hour(hour.after);
 }
@@ -119,6 +122,8 @@ void surface_facts(const CheckResult& result, FactList& facts) {
   facts.list("surface gap", s.listed_gaps, s.gaps);
   facts.add("surface duplicate hours", s.duplicate_hours);
   facts.list("surface duplicate hour", s.listed_duplicates, s.duplicate_hours);
+  facts.add("surface duplicate hours with other values", s.conflicting_hours);
+  facts.list("surface duplicate hour with other values", s.listed_conflicting, s.conflicting_hours);
   facts.add("surface backward hours", s.backward_hours);
   facts.list("surface backward hour", s.listed_backward, s.backward_hours);
   facts.add("surface quarters without any hour", empty_quarters(s));

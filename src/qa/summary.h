@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct CheckResult {
   const ShapeStats* upper_air_shape = nullptr;
   const StationCheck* station = nullptr;
   const Provenance* provenance = nullptr;
+  // The surface hours' offset from UTC as the run declares it (korvadelin-aermet's --utc-offset).
+  std::optional<int> utc_offset = std::nullopt;
 };
 
 std::vector<Fact> summary_facts(const CheckResult& result);

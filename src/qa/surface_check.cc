@@ -1,7 +1,9 @@
 #include "qa/surface_check.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "qa/aermet_release.h"
 #include "records/scaled_integer.h"
 
 namespace korvadelin::qa {
@@ -26,6 +28,15 @@ void count_lost(std::int64_t& count, std::vector<LostValue>& listed, const Surfa
                 const TracedRecord& traced, float read) {
   ++count;
   list(listed, LostValue{record.when, traced.line, read});
+}
+
+// Whether two records hold the same values; a value that is not a number in both is the same.
+bool same_values(const std::array<float, kSurfaceValueCount>& a,
+                 const std::array<float, kSurfaceValueCount>& b) {
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (a[k] != b[k] && !(std::isnan(a[k]) && std::isnan(b[k]))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -77,6 +88,11 @@ WrittenItems written_items(const SurfaceLine1& line1, const SurfaceLine2& line2)
   return written;
 }
 
+std::int64_t days_with_temperature(const SurfaceStats& stats) {
+  return std::ranges::count_if(stats.days,
+                               [](const DayCounts& day) { return day.temperature > 0; });
+}
+
 const DayCounts* find_day(const std::vector<DayCounts>& days, std::int64_t day) {
   const auto found = std::lower_bound(
       days.begin(), days.end(), day,
@@ -103,9 +119,12 @@ std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& re
                           !fits_two_digits(record.when.month) ||
                           !fits_two_digits(record.when.day) || !fits_two_digits(record.when.hour);
   const bool invalid = !is_valid(when);
+  const YearRange extract_years = years_carried(AermetRelease::k24142);
+  const bool beyond_extract = when.year < extract_years.first || when.year > extract_years.last;
   stats_.unwritable_dates += unwritable ? 1 : 0;
   stats_.invalid_dates += invalid ? 1 : 0;
   stats_.bad_date_hours += unwritable || invalid ? 1 : 0;
+  stats_.bad_extract_date_hours += beyond_extract || invalid ? 1 : 0;
   if (invalid) return std::nullopt;
   stats_.hours_numbered_0 += when.hour == 0 ? 1 : 0;
   stats_.hours_numbered_24 += when.hour == 24 ? 1 : 0;
@@ -117,6 +136,10 @@ std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& re
     if (step == 0) {
       ++stats_.duplicate_hours;
       list(stats_.listed_duplicates, ListedHour{when, traced.line});
+      if (!same_values(record.values, previous_values_)) {
+        ++stats_.conflicting_hours;
+        list(stats_.listed_conflicting, ConflictingHour{when, traced.line, previous_line_});
+      }
     } else if (step < 0) {
       ++stats_.backward_hours;
       list(stats_.listed_backward, BackwardHour{when, traced.line, date_hour_of(previous_hour_)});
@@ -131,6 +154,8 @@ std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& re
   const bool forward = !has_previous_ || hour > previous_hour_;
   has_previous_ = true;
   previous_hour_ = hour;
+  previous_values_ = record.values;
+  previous_line_ = traced.line;
   if (!forward) return std::nullopt;
   return hour;
 }
@@ -209,6 +234,7 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
   if (valid[kSpeedItem]) ++day.speed;
   if (valid[kDirectionItem]) ++day.direction;
   if (valid[kTemperatureItem] && valid[kSpeedItem] && valid[kDirectionItem]) ++day.all;
+  if (valid[kTemperatureItem]) stats_.diurnal.add(record.when.hour, written[kTemperatureItem]);
 
   HourlySeries::Values values;
   const auto in_units = [&](std::size_t k) -> std::optional<double> {

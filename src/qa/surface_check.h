@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "qa/audit_log.h"
+#include "qa/diurnal_cycle.h"
 #include "qa/plausibility.h"
 #include "qa/record_text.h"
 #include "qa/series.h"
@@ -73,6 +74,13 @@ struct BackwardHour {  // an hour earlier than the one before it
   std::int64_t line = 0;
   DateHour after;
 };
+// A record for the same hour as the record before it, with other values: AERMET keeps only the
+// later of the two.
+struct ConflictingHour {
+  DateHour when;
+  std::int64_t line = 0;
+  std::int64_t earlier_line = 0;  // of the record before it
+};
 struct Gap {  // the first and the last of the hours missing between two hours read
   DateHour first;
   DateHour last;
@@ -87,6 +95,8 @@ struct SurfaceStats {
   std::int64_t invalid_dates = 0;     // not a calendar date and hour
   std::int64_t unwritable_dates = 0;  // year, month, day or hour too wide for two digits
   std::int64_t bad_date_hours = 0;    // hours with an invalid or an unwritable date, or both
+  // Hours with an invalid date or a year outside those AERMET 24142's EXTRACT file carries.
+  std::int64_t bad_extract_date_hours = 0;
   std::int64_t hours_numbered_0 = 0;  // valid hours numbered 00 (AERMET reads 24 of the day before)
   std::int64_t hours_numbered_24 = 0;
   std::int64_t precipitation_lost = 0;  // above the written range, written as 0 ("no rain")
@@ -113,17 +123,23 @@ struct SurfaceStats {
   std::int64_t gaps = 0;
   std::int64_t missing_hours = 0;
   std::int64_t longest_gap = 0;
-  std::int64_t duplicate_hours = 0;
+  std::int64_t duplicate_hours = 0;    // records for the hour of the record before them
+  std::int64_t conflicting_hours = 0;  // of those, records whose values differ from it
   std::int64_t backward_hours = 0;
   std::vector<Gap> listed_gaps;
   std::vector<ListedHour> listed_duplicates;
+  std::vector<ConflictingHour> listed_conflicting;
   std::vector<BackwardHour> listed_backward;
 
   bool input_continues = false;  // bytes left after the record bound
   std::vector<DayCounts> days;   // in day order
   HourlySeries series;
   WindRose rose;
+  DiurnalCycle diurnal;  // the temperatures of the hours that move the sequence forward
 };
+
+// Days of the surface hours with at least one valid temperature.
+std::int64_t days_with_temperature(const SurfaceStats& stats);
 
 class SurfaceCheck {
  public:
@@ -152,6 +168,9 @@ class SurfaceCheck {
   PlausibilityCheck plausibility_;
   bool has_previous_ = false;
   std::int64_t previous_hour_ = 0;
+  // The record before, to tell a second record for its hour from a copy of it.
+  std::array<float, kSurfaceValueCount> previous_values_{};
+  std::int64_t previous_line_ = 0;
   std::int64_t carried_run_ = 0;
   std::int64_t calm_run_ = 0;
 };

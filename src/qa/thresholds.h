@@ -26,6 +26,17 @@ inline constexpr std::int32_t kHighestSurfacePressure = 10998;
 // reported as lost when the converter writes it as missing.
 inline constexpr std::int32_t kLowestStationPressure = 4000;
 
+// The daily temperature cycle of the surface hours is judged over at least this many days with a
+// temperature, and only when its hourly means span more than kDiurnalRange (tenths of °C). Its
+// peak then belongs between kAfternoonFirst and kAfternoonLast local standard time (hours as
+// labelled, ending at the hour); the shift suggested brings it to kLocalPeakHour, the usual
+// warmest hour.
+inline constexpr std::int64_t kDiurnalDays = 7;
+inline constexpr std::int64_t kDiurnalRange = 20;
+inline constexpr std::int32_t kAfternoonFirst = 12;
+inline constexpr std::int32_t kAfternoonLast = 17;
+inline constexpr std::int32_t kLocalPeakHour = 14;
+
 // Gaps, duplicate and backward hours, short and non-monotonic soundings: each kind is counted in
 // full, and its first occurrences are listed.
 inline constexpr std::size_t kListedEvents = 10;

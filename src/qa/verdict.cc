@@ -72,6 +72,39 @@ void plausibility_reasons(const PlausibilityStats& p, ReasonList& out) {
   }
 }
 
+// Records for one hour that differ are listed by this many of their first hours.
+constexpr std::size_t kNamedConflicts = 3;
+
+// "+8", "-5", "+0".
+std::string signed_text(std::int64_t hours) {
+  return (hours < 0 ? "" : "+") + std::to_string(hours);
+}
+
+// The first conflicting hours, each with the lines of both records: "2015-03-01 12 (60, 61)".
+std::string conflict_list(const std::vector<ConflictingHour>& hours) {
+  std::string text;
+  for (std::size_t k = 0; k < hours.size() && k < kNamedConflicts; ++k) {
+    const ConflictingHour& h = hours[k];
+    text += (k == 0 ? "" : "; ") + format_date_hour(h.when) + " (" +
+            std::to_string(h.earlier_line) + ", " + std::to_string(h.line) + ")";
+  }
+  return text;
+}
+
+void clock_reason(const CheckResult& result, ReasonList& out) {
+  const std::optional<ClockShift> shift =
+      result.surface.diurnal.shift(days_with_temperature(result.surface));
+  if (!shift) return;
+  const int offset = result.utc_offset.value_or(0);
+  out.add(ReasonCode::kSurfaceHoursNotLocal, {{"peak", std::int64_t{shift->peak_hour}},
+                                              {"shift", signed_text(shift->hours)},
+                                              {"range", Tenths{shift->range}},
+                                              {"days", days_with_temperature(result.surface)},
+                                              {"zone", std::int64_t{result.utc_offset.has_value()}},
+                                              {"offset", signed_text(offset)},
+                                              {"labelled", signed_text(offset - shift->hours)}});
+}
+
 // Adds the reason with `code` and the count `n` when `n` is not 0.
 void add_count(ReasonList& out, ReasonCode code, std::int64_t n) {
   if (n > 0) out.add(code, {{"n", n}});
@@ -98,13 +131,22 @@ void surface_reasons(const CheckResult& result, ReasonList& out) {
   if (s.gaps > 0) {
     out.add(ReasonCode::kSurfaceGaps, {{"n", s.gaps}, {"missing", s.missing_hours}});
   }
-  add_count(out, ReasonCode::kSurfaceDuplicateHours, s.duplicate_hours);
+  // Records for one hour are compared with the record before them, which is where a second record
+  // for an hour stands in a file in time order; one further away is a backward hour.
+  add_count(out, ReasonCode::kSurfaceDuplicateHours, s.duplicate_hours - s.conflicting_hours);
+  if (s.conflicting_hours > 0) {
+    out.add(ReasonCode::kSurfaceConflictingHours,
+            {{"n", s.conflicting_hours}, {"listed", conflict_list(s.listed_conflicting)}});
+  }
   add_count(out, ReasonCode::kSurfaceBackwardHours, s.backward_hours);
-  add_count(out, ReasonCode::kSurfaceBadDates, s.bad_date_hours);
+  // 11059 and 16216 read the converter's two-digit years, 24142 the EXTRACT file's four digits.
+  add_count(out, ReasonCode::kSurfaceBadDates,
+            reads_converter_files(result.release) ? s.bad_date_hours : s.bad_extract_date_hours);
   if (s.hours_numbered_0 > 0) {
     out.add(s.hours_numbered_24 > 0 ? ReasonCode::kSurfaceHoursMixed
                                     : ReasonCode::kSurfaceHours0023);
   }
+  clock_reason(result, out);
   // What AERMET 11059 and 16216 make of the converter's own file; korvadelin-aermet writes its
   // files for AERMET so that these hours keep what was read.
   add_count(out, ReasonCode::kSurfaceCalmCarried, s.calms_written_as_wind);

@@ -105,6 +105,55 @@ TEST(AermetOptions, RefusesWithAMessageNamingTheOption) {
   }
 }
 
+TEST(AermetOptions, TakesThePeriodAsDates) {
+  const ParsedCommandLine both = parse({"--from", "2016-02-29", "--to", "2016-02-29"});
+  ASSERT_TRUE(both.options) << both.err;
+  EXPECT_EQ(both.options->period.from, (DateHour{2016, 2, 29, 0}));
+  EXPECT_EQ(both.options->period.to, (DateHour{2016, 2, 29, 0}));
+  const ParsedCommandLine to_only = parse({"--to", "1988-03-31"});
+  ASSERT_TRUE(to_only.options) << to_only.err;
+  EXPECT_FALSE(to_only.options->period.from);
+  EXPECT_EQ(to_only.options->period.to, (DateHour{1988, 3, 31, 0}));
+  EXPECT_FALSE(parse({}).options->period.limited());
+
+  const struct {
+    std::vector<std::string> extra;
+    std::string message;
+  } cases[] = {
+      {{"--from", "2015-02-29"}, "--from: '2015-02-29' is not a date YYYY-MM-DD"},
+      {{"--to", "2015-13-01"}, "--to: '2015-13-01' is not a date YYYY-MM-DD"},
+      {{"--from", "2015-4-01"}, "--from: '2015-4-01' is not a date YYYY-MM-DD"},
+      {{"--from", "20150401"}, "--from: '20150401' is not a date YYYY-MM-DD"},
+      {{"--from", "2015/04/01"}, "--from: '2015/04/01' is not a date YYYY-MM-DD"},
+      {{"--from", "0000-01-01"}, "--from: '0000-01-01' is not a date YYYY-MM-DD"},
+      {{"--to", "+015-04-01"}, "--to: '+015-04-01' is not a date YYYY-MM-DD"},
+      {{"--from", "2015-07-01", "--to", "2015-06-30"},
+       "--to: 2015-06-30 is before --from 2015-07-01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ParsedCommandLine parsed = parse(c.extra);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.status, kExitError);
+    EXPECT_NE(parsed.err.find(c.message), std::string::npos) << parsed.err;
+  }
+}
+
+TEST(ChosenPeriod, HoldsWholeDaysWidenedAtTheEndsItHas) {
+  const ChosenPeriod period{DateHour{2015, 4, 1, 0}, DateHour{2015, 6, 30, 0}};
+  EXPECT_FALSE(period.contains({2015, 3, 31, 24}));  // hour 24 closes its own day
+  EXPECT_TRUE(period.contains({2015, 4, 1, 1}));
+  EXPECT_TRUE(period.contains({2015, 6, 30, 24}));
+  EXPECT_FALSE(period.contains({2015, 7, 1, 0}));
+  const ChosenPeriod wider = period.widened(1);
+  EXPECT_TRUE(wider.contains({2015, 3, 31, 0}));
+  EXPECT_TRUE(wider.contains({2015, 7, 1, 12}));
+  EXPECT_FALSE(wider.contains({2015, 7, 2, 0}));
+  const ChosenPeriod open_start{std::nullopt, DateHour{2015, 1, 1, 0}};
+  EXPECT_TRUE(open_start.widened(1).contains({1000, 1, 1, 0}));
+  EXPECT_FALSE(open_start.widened(1).contains({2015, 1, 3, 0}));
+}
+
 TEST(AermetOptions, ASiteCharacteristicIsNeverDefaulted) {
   const ParsedCommandLine parsed = parse({"--albedo", "0.2", "--bowen", "1"}, false);
   EXPECT_FALSE(parsed.options);

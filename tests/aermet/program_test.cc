@@ -378,6 +378,11 @@ TEST(AermetProgram, InputsThatFailAreRefusedBeforeAermetRuns) {
        "the data run from 2100-2100, and AERMET 16216 takes only the years 2000-2048"},
       {"2100 for 11059", late, late, {"--release", "11059"}, "takes only the years 2000-2049"},
       {"periods apart", apart, together, {}, "FAIL XF-NO-OVERLAP"},
+      {"a period after the data",
+       apart,
+       apart,
+       {"--from", "2030-01-01"},
+       "'ua.txt' holds no complete sounding from 2030-01-01 on, and AERMET needs one"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -443,6 +448,49 @@ TEST(AermetProgram, SoundingsTheConverterRunsTogetherGoOn) {
     EXPECT_NE(r.out.find(said), std::string::npos) << said << r.out;
   }
   EXPECT_EQ(r.out.find("too short"), std::string::npos) << r.out;
+}
+
+// Hour 13 of a day mislabelled 12: two different records for hour 12, of which AERMET would keep
+// the later, refused with both lines named; an identical copy only warns.
+TEST(AermetProgram, TwoDifferentRecordsForOneHourAreRefused) {
+  Scratch scratch;
+  GeneratorSettings settings;
+  settings.station = {46750, 23.5, 120.25, 31.6, 8};
+  settings.days = 5;
+  settings.irregular = false;
+  const GeneratedFiles files = generate_station_files(settings);
+  scratch.write("ua.txt", files.upper_air);
+  const std::size_t line_length = files.surface.find('\n') + 1;
+  const std::size_t hour_13 = 36 * line_length;  // line 37: 2 January, hour 13
+  ASSERT_EQ(files.surface.substr(hour_13 + 7, 10), "2015010213");
+  std::string mislabelled = files.surface;
+  mislabelled.replace(hour_13 + 15, 2, "12");
+  std::string copied = files.surface;
+  copied.insert(hour_13, copied.substr(hour_13, line_length));
+  const struct {
+    const char* what;
+    std::string surface;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"different", mislabelled, 2,
+       "FAIL SF-CONFLICTING-HOURS: surface 1 hour is given by two different records in a row, and "
+       "AERMET keeps only the later, so an observed hour is lost or misplaced; first 2015-01-02 "
+       "12 (36, 37)"},
+      {"identical", copied, 0,
+       "WARN SF-DUPLICATE-HOURS: surface 1 duplicate hour (an identical copy of the record before "
+       "it)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scratch.write("sf.txt", c.surface);
+    const RunResult r = run_aermet_program(
+        {"sf.txt", "ua.txt", c.what, "--lat", "23.5", "--lon", "120.25", "--elev", "31.6",
+         "--utc-offset", "8", "--albedo", "0.15", "--bowen", "1", "--roughness", "0.1"},
+        scratch.dir());
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << r.out << r.err;
+  }
 }
 
 // With --run, the program is asked its release first: it decides the route, a --release that

@@ -189,7 +189,8 @@ GeneratedFiles generate_station_files(const GeneratorSettings& settings) {
       const int hour = settings.hours_from_zero ? h : h + 1;
       // Hours absent from the file: a few each month.
       if (settings.irregular && index % 27 == 9 && h >= 2 && h <= 4) continue;
-      const std::string line = surface_line(settings, d, hour, h + 1);
+      const std::string line =
+          surface_line(settings, d, hour, h + 1 + settings.surface_labels_behind);
       files.surface += line;
       ++files.surface_records;
       constexpr std::size_t kSpeedColumn = 17 + 7 * 7;  // value 8

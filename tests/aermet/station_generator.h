@@ -64,6 +64,9 @@ struct GeneratorSettings {
   bool early_ends = false;
   // The ground level of every 00 UTC sounding at 36.0 °C.
   bool hot_ground = false;
+  // Hours the surface hours' labels are behind local standard time: 8 labels a station at UTC+8
+  // in UTC, so that its afternoon is labelled as its early morning.
+  int surface_labels_behind = 0;
 };
 
 // The days of the early ends above, from 0: a one-level ascent, one that stops at 700 hPa.

@@ -89,7 +89,8 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
       {"a duplicate hour",
        [](Inputs& in) { in.hours.insert(in.hours.begin() + 3, hour(5, 3)); },
        Verdict::kWarn,
-       {"SF-DUPLICATE-HOURS surface 1 duplicate hour"}},
+       {"SF-DUPLICATE-HOURS surface 1 duplicate hour (an identical copy of the record before "
+        "it)"}},
       {"calms carried for three hours",
        [](Inputs& in) {
          for (std::size_t k = 5; k < 8; ++k) in.hours[k].values[7] = 0.0f;
@@ -322,10 +323,84 @@ TEST(Assess, CountsAnHourWithAnInvalidAndAnUnwritableDateOnce) {
   EXPECT_EQ(s.unwritable_dates, 2);
   EXPECT_EQ(s.invalid_dates, 2);
   EXPECT_EQ(s.bad_date_hours, 3);
-  const std::vector<std::string> lines = reason_lines(assess(checked.result()));
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "SF-BAD-DATES surface 3 hours with an invalid or unwritable date"),
-            lines.end());
+  // 24142 reads four-digit years, from the files korvadelin-aermet writes for it.
+  for (const auto& [release, expected] : {std::pair{AermetRelease::k16216, "3 hours"},
+                                          {AermetRelease::k11059, "3 hours"},
+                                          {AermetRelease::k24142, "2 hours"}}) {
+    SCOPED_TRACE(release_name(release));
+    CheckResult result = checked.result();
+    result.release = release;
+    const std::vector<std::string> lines = reason_lines(assess(result));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "SF-BAD-DATES surface " + std::string(expected) +
+                            " with an invalid or unwritable date"),
+              lines.end());
+  }
+}
+
+TEST(Assess, TakesFourDigitYearsFor24142Only) {
+  Inputs inputs = clean();
+  for (SurfaceRecord& r : inputs.hours) r.when.year = 1988;
+  for (UpperAirRecord& r : inputs.levels) r.when.year = 1988;
+  Checked checked;
+  run(inputs, checked);
+  CheckResult result = checked.result();
+  EXPECT_EQ(assess(result).verdict, Verdict::kPass);
+  result.release = AermetRelease::k16216;
+  EXPECT_EQ(
+      reason_lines(assess(result)),
+      std::vector<std::string>{"SF-BAD-DATES surface 40 hours with an invalid or unwritable date"});
+}
+
+TEST(Assess, FailsTwoDifferentRecordsForOneHourNamingBoth) {
+  Inputs inputs = clean();
+  SurfaceRecord mislabelled = inputs.hours[12];  // hour 13 labelled 12
+  mislabelled.when.hour = 12;
+  inputs.hours[12] = mislabelled;
+  inputs.hours[12].values[2] = 27.5f;
+  inputs.hours.insert(inputs.hours.begin() + 20, inputs.hours[19]);  // an identical copy
+  Checked checked;
+  for (std::size_t k = 0; k < inputs.hours.size(); ++k) {
+    checked.surface.add(inputs.hours[k], TracedRecord{static_cast<std::int64_t>(k + 1), {}, {}});
+  }
+  for (const UpperAirRecord& r : inputs.levels) checked.upper_air.add(r, TracedRecord{});
+  checked.upper_air.finish();
+  const Assessment assessment = assess(checked.result());
+  EXPECT_EQ(assessment.verdict, Verdict::kFail);
+  EXPECT_EQ(reason_lines(assessment),
+            (std::vector<std::string>{
+                "SF-CONFLICTING-HOURS surface 1 hour is given by two different records in a row, "
+                "and AERMET keeps only the later, so an observed hour is lost or misplaced; first "
+                "2015-01-05 12 (12, 13) (the lines of both records in brackets)",
+                "SF-GAPS surface 1 gap (1 missing hour)",
+                "SF-DUPLICATE-HOURS surface 1 duplicate hour (an identical copy of the record "
+                "before it)"}));
+}
+
+TEST(Assess, NamesTheClockTheHoursSeemIn) {
+  // Eight days of hours labelled in UTC at a station at UTC+8.
+  Inputs inputs;
+  for (int day = 1; day <= 8; ++day) {
+    for (int h = 1; h <= 24; ++h) {
+      SurfaceRecord r = testing::valid_hour({2015, 1, day, h});
+      r.values[2] = h == 6 ? 30.0f : 20.0f;  // warmest at 06 as labelled
+      inputs.hours.push_back(r);
+    }
+  }
+  inputs.levels = clean().levels;
+  Checked checked;
+  run(inputs, checked);
+  const std::string qa_words =
+      "SF-HOURS-NOT-LOCAL surface hours do not look like local standard time: the mean "
+      "temperature by hour of the day (over 8 days, range 10.0 °C) peaks at hour 6, far from "
+      "the afternoon; adding +8 hours would put the peak at 14";
+  CheckResult result = checked.result();
+  EXPECT_EQ(reason_lines(assess(result)), std::vector<std::string>{qa_words});
+  result.utc_offset = 8;
+  EXPECT_EQ(reason_lines(assess(result)),
+            std::vector<std::string>{qa_words +
+                                     " (with --utc-offset +8 the hours look labelled in UTC+0)"});
+  EXPECT_EQ(assess(result).verdict, Verdict::kWarn);
 }
 
 TEST(DownstreamNotes, StateWhetherTheFirstStageRecognisesTheFile) {

@@ -206,6 +206,44 @@ TEST(SurfaceCheck, FindsGapsDuplicateAndBackwardHours) {
   }
 }
 
+TEST(SurfaceCheck, TellsSecondRecordsForAnHourFromCopies) {
+  // Each record is compared with the record before it; line n holds record n.
+  const SurfaceRecord a = hour(2015, 1, 5, 12);
+  const SurfaceRecord b = with(a, 3, 27.1f);  // hour 13's temperature, mislabelled 12
+  const SurfaceRecord n = with(a, 9, kNaN);   // a direction that is not a number
+  struct Case {
+    const char* what;
+    std::vector<SurfaceRecord> hours;
+    std::int64_t duplicates, conflicting;
+    std::vector<std::pair<std::int64_t, std::int64_t>> listed;  // {earlier line, line}
+  };
+  const Case cases[] = {
+      {"identical copy", {a, a}, 1, 0, {}},
+      {"different", {a, b}, 1, 1, {{1, 2}}},
+      {"three copies, the last different", {a, a, b}, 2, 1, {{2, 3}}},
+      {"three copies, the middle different", {a, b, a}, 2, 2, {{1, 2}, {2, 3}}},
+      {"not a number in both", {n, n}, 1, 0, {}},
+      {"hour 24 and 00 of the next day", {hour(2015, 1, 5, 24), hour(2015, 1, 6, 0)}, 1, 0, {}},
+      // A record further from the one for its hour is a backward hour, not compared.
+      {"apart", {a, hour(2015, 1, 5, 13), b}, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SurfaceCheck check("sf.txt", nullptr);
+    for (std::size_t k = 0; k < c.hours.size(); ++k) {
+      check.add(c.hours[k], TracedRecord{static_cast<std::int64_t>(k + 1), {}, {}});
+    }
+    const SurfaceStats& stats = check.stats();
+    EXPECT_EQ(stats.duplicate_hours, c.duplicates);
+    EXPECT_EQ(stats.conflicting_hours, c.conflicting);
+    ASSERT_EQ(stats.listed_conflicting.size(), c.listed.size());
+    for (std::size_t k = 0; k < c.listed.size(); ++k) {
+      EXPECT_EQ(stats.listed_conflicting[k].earlier_line, c.listed[k].first);
+      EXPECT_EQ(stats.listed_conflicting[k].line, c.listed[k].second);
+    }
+  }
+}
+
 TEST(SurfaceCheck, ListsTheFirstEventsOfEachKind) {
   std::vector<SurfaceRecord> hours;
   for (int day = 1; day <= 20; ++day) hours.push_back(hour(2015, 1, day, 1));  // 23-hour gaps
