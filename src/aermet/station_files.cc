@@ -124,8 +124,8 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 }
 
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
-                                   DirectionSpread spread, bool fill_winds,
-                                   qa::InputChecks& checks, const ChosenPeriod& period) {
+                                   DirectionSpread spread, bool fill_winds, qa::InputChecks& checks,
+                                   const ChosenPeriod& period) {
   const SystemLayouts& layouts = system_layouts();
   SurfaceSummary summary;
   SurfaceRecord record;

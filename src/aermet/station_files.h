@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "aermet/observed_soundings.h"
 #include "aermet/chosen_period.h"
+#include "aermet/observed_soundings.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
 #include "aermet/surface_extract.h"
@@ -78,8 +78,8 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 // nothing observed, which those releases would otherwise fill with a copy of hour 23.
 // `fill_winds`: isolated missing winds are filled as wind_fill.h says.
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
-                                   DirectionSpread spread, bool fill_winds,
-                                   qa::InputChecks& checks, const ChosenPeriod& period = {});
+                                   DirectionSpread spread, bool fill_winds, qa::InputChecks& checks,
+                                   const ChosenPeriod& period = {});
 
 // Reads every surface record of `input` and writes the AERMET 24142 EXTRACT file to `out`.
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
