@@ -16,8 +16,16 @@ namespace korvadelin::aermet {
 namespace {
 
 constexpr std::size_t kPrecipitationItem = line1_item::kPrecipitation;
+constexpr std::size_t kSpeedItem = line2_item::kSpeed;
+constexpr std::size_t kDirectionItem = line2_item::kDirection;
+constexpr std::size_t kTemperatureItem = line2_item::kTemperature;
 // Thousandths of a millimetre to hundredths, truncated toward zero as the converter truncates.
 constexpr std::int32_t kThousandthsPerHundredth = 10;
+
+// Whether the converter's rules kept item `item` of line 2 as observed.
+bool kept(const SurfaceLine2& line2, std::size_t item) {
+  return line2.how[item - 1] == Screening::kKept;
+}
 
 // Counts an hour filed at `when`; the period is bounded by dates, whatever an hour's number.
 void count_hour(SurfaceSummary& summary, const DateHour& when, const AermetSurfaceLines& lines) {
@@ -30,6 +38,8 @@ void count_hour(SurfaceSummary& summary, const DateHour& when, const AermetSurfa
   summary.calms += lines.calm ? 1 : 0;
   summary.north_winds += lines.north ? 1 : 0;
   summary.pressures_carried += lines.pressure_carried ? 1 : 0;
+  summary.observed.add_hour(when, kept(line2, kSpeedItem), kept(line2, kDirectionItem),
+                            kept(line2, kTemperatureItem), lines.calm);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "aermet/observed_hours.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
 #include "aermet/surface_extract.h"
@@ -42,6 +43,7 @@ struct SurfaceSummary {
   std::int64_t calms = 0;
   std::int64_t north_winds = 0;
   std::int64_t pressures_carried = 0;
+  ObservedHours observed;  // hours whose wind and temperature were observed, per quarter
 };
 
 // Reads every upper-air record of `input` and writes one FSL block per closed sounding to `out`,
