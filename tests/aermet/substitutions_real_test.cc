@@ -1,0 +1,192 @@
+// Real-client tests of substitutions.csv and the completeness before substitution: generated days
+// with planted gaps through AERMET 24142 and 16216, each gap found in the list with AERMET's
+// method and the .SFC's value, and a quarter whose observed hours fall under the bound judged
+// incomplete whatever AERMOD's count.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "aermet/completeness.h"
+#include "aermet/control_files.h"
+#include "aermet/substitutions.h"
+#include "run/scratch.h"
+#include "station_generator.h"
+#include "support.h"
+
+namespace korvadelin::aermet::testing {
+namespace {
+
+using korvadelin::testing::Scratch;
+
+const Station kStation{46750, 23.5, 120.25, 31.6, 8};
+
+// The input value n (from 1) of a generated surface line is 7 columns from column 17.
+std::size_t value_column(int n) { return static_cast<std::size_t>(17 + 7 * (n - 1)); }
+constexpr int kTemperatureValue = 3;
+constexpr int kSpeedValue = 8;
+constexpr int kDirectionValue = 9;
+
+// The generated surface text with each line whose "YYYYMMDDHH" `drop` names left out, and each
+// line that `missing` names given -999.0 for the values listed.
+std::string planted(const std::string& surface, const std::vector<std::string>& drop,
+                    const std::vector<std::pair<std::string, std::vector<int>>>& missing) {
+  std::istringstream in(surface);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    const std::string when = line.substr(7, 10);
+    if (std::find(drop.begin(), drop.end(), when) != drop.end()) continue;
+    for (const auto& [at, values] : missing) {
+      if (when.compare(0, at.size(), at) != 0) continue;
+      for (const int n : values) line.replace(value_column(n), 7, " -999.0");
+    }
+    out += line + '\n';
+  }
+  return out;
+}
+
+// The value column of the .SFC hour (two-digit year) for `variable`.
+std::string sfc_word(const std::string& sfc, int month, int day, int hour, std::size_t column) {
+  std::istringstream in(sfc);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.size() > column && std::stoi(w[1]) == month && std::stoi(w[2]) == day &&
+        std::stoi(w[4]) == hour) {
+      return w[column];
+    }
+  }
+  return "";
+}
+
+class AermetRealClientSubstitutions : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    executable_ = aermet_executable(GetParam());
+    if (executable_.empty()) GTEST_SKIP() << aermet_missing_text(GetParam());
+    route_ = route_for(GetParam() == "24142" ? Release::k24142 : Release::k16216);
+  }
+
+  RunResult run(const std::string& surface, const std::string& out,
+                const std::vector<std::string>& extra = {}) {
+    GeneratorSettings settings;
+    settings.station = kStation;
+    settings.days = days_;
+    settings.irregular = false;
+    const GeneratedFiles files = generate_station_files(settings);
+    scratch_.write(out + "-sf.txt", surface.empty() ? files.surface : surface);
+    scratch_.write(out + "-ua.txt", files.upper_air);
+    std::vector<std::string> args{out + "-sf.txt", out + "-ua.txt", out,        "--release",
+                                  GetParam(),      "--run",         executable_};
+    const std::vector<std::string> station = station_args(kStation);
+    args.insert(args.end(), station.begin(), station.end());
+    args.insert(args.end(), extra.begin(), extra.end());
+    return run_aermet_program(args, scratch_.dir());
+  }
+
+  std::string generated_surface() {
+    GeneratorSettings settings;
+    settings.station = kStation;
+    settings.days = days_;
+    settings.irregular = false;
+    return generate_station_files(settings).surface;
+  }
+
+  std::string sfc(const std::string& out) {
+    return scratch_.read(out + "/" + route_.surface_output);
+  }
+  bool current() const { return GetParam() == "24142"; }
+
+  Scratch scratch_;
+  std::string executable_;
+  Route route_;
+  int days_ = 10;
+};
+
+constexpr std::size_t kSfcTemperature = 18;
+
+// A one-hour and a two-hour temperature gap are AERMET's interpolations, each listed with the
+// temperature the .SFC holds; an hour 24 absent from the input is copied from hour 23 by 16216
+// (I70), every variable listed, and left missing by 24142.
+TEST_P(AermetRealClientSubstitutions, AermetsOwnFillsAreListed) {
+  const std::string surface = planted(generated_surface(), {"2015010524"},
+                                      {{"2015010310", {kTemperatureValue}},
+                                       {"2015010714", {kTemperatureValue}},
+                                       {"2015010715", {kTemperatureValue}}});
+  const RunResult r = run(surface, "gaps");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string s = sfc("gaps");
+  const auto interpolated = [&s](int day, int hour) {
+    return "2015-01-0" + std::to_string(day) + ',' + std::to_string(hour) +
+           ",temperature,aermet-interpolation," + sfc_word(s, 1, day, hour, kSfcTemperature) + "\n";
+  };
+  std::string expected = std::string(kSubstitutionsHeader) + interpolated(3, 10);
+  if (!current()) {
+    for (const auto& [variable, column] :
+         std::vector<std::pair<std::string, std::size_t>>{{"wind_speed", 15},
+                                                          {"wind_direction", 16},
+                                                          {"temperature", 18},
+                                                          {"precipitation", 21},
+                                                          {"relative_humidity", 22},
+                                                          {"station_pressure", 23},
+                                                          {"cloud_cover", 24}}) {
+      expected += "2015-01-05,24," + variable + ",aermet-hour-23-copied," +
+                  sfc_word(s, 1, 5, 24, column) + "\n";
+    }
+  }
+  expected += interpolated(7, 14) + interpolated(7, 15);
+  EXPECT_EQ(scratch_.read("gaps/substitutions.csv"), expected);
+  // The interpolated temperature lies between its neighbours' (the day warms towards 14).
+  EXPECT_GT(std::stod(sfc_word(s, 1, 3, 10, kSfcTemperature)),
+            std::stod(sfc_word(s, 1, 3, 9, kSfcTemperature)));
+  EXPECT_LT(std::stod(sfc_word(s, 1, 3, 10, kSfcTemperature)),
+            std::stod(sfc_word(s, 1, 3, 11, kSfcTemperature)));
+  if (current()) {
+    EXPECT_EQ(sfc_word(s, 1, 5, 24, kSfcTemperature), "999.0");
+  }
+  const std::string count = current() ? "Substituted: 3 hours (3 values): 3 by AERMET, 0 by "
+                                        "korvadelin-aermet; see substitutions.csv\n"
+                                      : "Substituted: 4 hours (10 values): 10 by AERMET, 0 by "
+                                        "korvadelin-aermet; see substitutions.csv\n";
+  EXPECT_NE(r.out.find(count), std::string::npos) << r.out;
+  EXPECT_NE(scratch_.read("gaps/completeness.csv").find(current() ? ",3\n" : ",4\n"),
+            std::string::npos);
+  EXPECT_FALSE(scratch_.exists(std::string("gaps/") + kFillsScratchFile));
+}
+
+// Ten days without a wind in a quarter of 90: the observed figure is 88.8 %, under the bound,
+// and the run is incomplete (exit status 3) whatever AERMOD counts, even where winds carried into
+// the gap make AERMOD count every hour.
+TEST_P(AermetRealClientSubstitutions, AQuarterObservedUnderTheBoundIsIncomplete) {
+  days_ = 90;
+  std::vector<std::pair<std::string, std::vector<int>>> missing;
+  for (int day = 10; day < 20; ++day) {
+    missing.push_back({"201502" + std::to_string(day), {kSpeedValue, kDirectionValue}});
+  }
+  // korvadelin-qa's input check fails the quarter's winds (SF-INCOMPLETE) before AERMET runs.
+  const RunResult r = run(planted(generated_surface(), {}, missing), "wind", {"--ignore-checks"});
+  EXPECT_EQ(r.status, 3) << r.out << r.err;
+  EXPECT_NE(r.out.find("  WARN: 2015 Q1 is 88.8 % observed before substitution, under 90 %\n"),
+            std::string::npos)
+      << r.out;
+  const std::string csv = scratch_.read("wind/completeness.csv");
+  std::istringstream rows(csv);
+  std::string header, q1;
+  std::getline(rows, header);
+  std::getline(rows, q1);
+  EXPECT_EQ(header,
+            "year,quarter,hours,calm,missing,complete_percent,observed_complete_percent,"
+            "substituted");
+  ASSERT_EQ(q1.rfind("2015,1,2160,", 0), 0u) << q1;
+  EXPECT_NE(q1.find(",88.8,"), std::string::npos) << q1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, AermetRealClientSubstitutions,
+                         ::testing::Values("24142", "16216"),
+                         [](const auto& param_info) { return "Aermet" + param_info.param; });
+
+}  // namespace
+}  // namespace korvadelin::aermet::testing
