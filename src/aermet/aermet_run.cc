@@ -187,6 +187,24 @@ void refuse_years(const AermetOptions& options, const DateHour& first, const Dat
                     release + " 只能處理 " + range + " 年"};
 }
 
+void say_anemometer_height(const RunPlan& plan) {
+  const std::string height = number_text(plan.anemometer_height);
+  if (!plan.anemometer_height_given) {
+    say("Anemometer height: assumed " + height +
+            " m (AERMET's NWS_HGT WIND); give the station's own with --anemometer-height",
+        "風速計高度：假設為 " + height +
+            " 公尺（AERMET 的 NWS_HGT WIND）；請以 --anemometer-height 指定測站實際高度");
+    return;
+  }
+  say("Anemometer height: " + height + " m, as given (AERMET's NWS_HGT WIND)",
+      "風速計高度：" + height + " 公尺，依指定（AERMET 的 NWS_HGT WIND）");
+  if (plan.anemometer_height > kHighestUsualAnemometerHeight) {
+    say("  AERMET warns of an anemometer higher than " +
+            number_text(kHighestUsualAnemometerHeight) + " m",
+        "  風速計高於 " + number_text(kHighestUsualAnemometerHeight) + " 公尺，AERMET 會發出警告");
+  }
+}
+
 void say_window(const RunPlan& plan) {
   if (!plan.window) {
     say("Morning sounding: no day of the period has a sunrise; AERMET's default selection is kept",
@@ -213,7 +231,8 @@ void say_window(const RunPlan& plan) {
 // Reads both inputs as the converter does (upper air first), checks them as korvadelin-qa does,
 // and writes AERMET's data files.
 RunPlan write_station_files(const AermetOptions& options, const Route& route, UnitFile& surface,
-                            UnitFile& upper_air, RunFiles& files, InputFigures& figures) {
+                            UnitFile& upper_air, RunFiles& files, FillLog& fills,
+                            InputFigures& figures) {
   const bool current = options.release == Release::k24142;
   qa::InputChecks checks(surface.path(), upper_air.path(), options.release,
                          options.fsl_position.elevation);
@@ -234,9 +253,11 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
 
   FileWriter surface_out(files.path(route.surface_file));
   const SurfaceSummary hours =
-      current ? write_surface_extract(surface, surface_out, plan.surface,
-                                      options.precipitation_unit, options.asos, checks)
-              : write_surface_lines(surface, surface_out, options.precipitation_unit, checks);
+      current
+          ? write_surface_extract(surface, surface_out, plan.surface, options.precipitation_unit,
+                                  !options.no_fill, options.asos, checks, &fills)
+          : write_surface_lines(surface, surface_out, options.precipitation_unit, !options.no_fill,
+                                checks, &fills);
   surface_out.close();
   judge_inputs(options, checks.assess(), plan.ignored_failures);
   if (soundings.soundings == 0) {
@@ -264,17 +285,32 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
           " 層寫入 " + route.upper_air_file + "（" + count_text(soundings.dropped_levels) +
           " 層因露點無效略去）");
   say("Surface: " + count_text(hours.hours) + " hours written to " + route.surface_file + " (" +
-          count_text(hours.carried_winds) + " with a wind carried from the hour before)",
+          count_text(hours.winds_missing) + " without an observed wind, " +
+          count_text(hours.sky_missing) + " without sky cover, " +
+          count_text(hours.precipitation_missing) +
+          " without precipitation: written as missing, never carried or taken as 0)",
       "地面：" + count_text(hours.hours) + " 小時寫入 " + route.surface_file + "（" +
-          count_text(hours.carried_winds) + " 小時沿用前一小時的風）");
+          count_text(hours.winds_missing) + " 小時無觀測風、" + count_text(hours.sky_missing) +
+          " 小時無雲量、" + count_text(hours.precipitation_missing) +
+          " 小時無降水量：以缺值寫出，不沿用前值，也不當作 0）");
+  say(options.no_fill ? "  No wind filled (--no-fill)"
+                      : "  " + count_text(hours.winds_filled) +
+                            " isolated missing winds filled by interpolation between the hours "
+                            "before and after (--no-fill fills none)",
+      options.no_fill ? "  未補任何風（--no-fill）"
+                      : "  " + count_text(hours.winds_filled) +
+                            " 小時孤立缺測的風以前後小時內插補值（--no-fill 則不補）");
   say("  " + count_text(hours.calms) + " calm hours written as calms (0.0 m/s), " +
-          count_text(hours.north_winds) + " winds from 0-9.9 degrees as from the north, " +
+          count_text(hours.north_winds) + " winds from under 5 degrees as from the north, " +
           count_text(hours.pressures_carried) + " station pressures below 800 hPa kept",
       "  " + count_text(hours.calms) + " 個靜風小時以靜風（0.0 m/s）寫出，" +
-          count_text(hours.north_winds) + " 小時風向 0–9.9 度以北風寫出，" +
+          count_text(hours.north_winds) + " 小時風向不足 5 度以北風寫出，" +
           count_text(hours.pressures_carried) + " 小時低於 800 hPa 的測站氣壓予以保留");
   plan.input_calms = hours.calms;
   figures.observed = hours.observed;
+  plan.anemometer_height = options.anemometer_height.value_or(kAssumedAnemometerHeight);
+  plan.anemometer_height_given = options.anemometer_height.has_value();
+  say_anemometer_height(plan);
   say_window(plan);
   return plan;
 }
@@ -452,6 +488,10 @@ int judge(const AermetOptions& options, const RunPlan& plan, const Route& route,
   for (const std::string& line : m.first_errors) write_unchecked(kStdout, "  " + line + "\n");
   for (const std::string& line : m.first_warnings) write_unchecked(kStdout, "  " + line + "\n");
   const std::optional<Completeness> outputs = judge_outputs(options, plan, route, figures);
+  if (!plan.anemometer_height_given) {
+    say("Anemometer height: assumed " + number_text(plan.anemometer_height) + " m, not given",
+        "風速計高度：假設為 " + number_text(plan.anemometer_height) + " 公尺，未指定");
+  }
   if (!plan.ignored_failures.empty()) {
     say("The inputs FAIL the checks of korvadelin-qa (run with --ignore-checks):",
         "輸入檔未通過 korvadelin-qa 的檢查（以 --ignore-checks 執行）：");
@@ -605,7 +645,7 @@ int prepare(const AermetOptions& given) {
   InputFigures figures;
   figures.fills_path = options.output_dir + '/' + kFillsScratchFile;
   FillLog fills(figures.fills_path);
-  RunPlan plan = write_station_files(options, route, surface, upper_air, files, figures);
+  RunPlan plan = write_station_files(options, route, surface, upper_air, files, fills, figures);
   fills.close();
   plan.site = site;
   write_control_files(plan, route, files);

@@ -5,9 +5,6 @@
 namespace korvadelin::aermet {
 namespace {
 
-// The anemometer height of the surface station, metres: the usual height for surface winds.
-constexpr double kWindHeight = 10.0;
-
 std::string card(std::string_view keyword, const std::string& fields) {
   std::string line = "   " + std::string(keyword);
   line.resize(std::max<std::size_t>(line.size() + 1, 14), ' ');
@@ -31,7 +28,9 @@ std::string job(const Stage& stage) {
 }
 
 // Stage 1: the upper air extracted from the FSL file, the surface file checked by QA. 24142 needs
-// the elevation and takes the surface period.
+// the elevation and takes the surface period. Every release is given the surface station's
+// elevation: without it 11059 and 16216 take a missing station pressure from the sea-level
+// pressure as it is, which is far too high at a high station.
 std::string extraction(const RunPlan& plan, const Route& route) {
   const bool current = plan.release == Release::k24142;
   std::string text = "UPPERAIR\n" + card("DATA", route.upper_air_file + "  FSL") +
@@ -40,7 +39,7 @@ std::string extraction(const RunPlan& plan, const Route& route) {
                      location(plan.upper_air, current);
   text += "SURFACE\n" + card("EXTRACT", route.surface_file) + card("QAOUT", route.surface_qa);
   if (current) text += xdates(plan.surface_first, plan.surface_last);
-  return text + location(plan.surface, current);
+  return text + location(plan.surface, true);
 }
 
 std::string metprep(const RunPlan& plan, const Route& route) {
@@ -51,7 +50,7 @@ std::string metprep(const RunPlan& plan, const Route& route) {
     // 24142 would otherwise cover the upper-air window, which is wider by a day on either side.
     text += xdates(plan.surface_first, plan.surface_last);
   }
-  text += card("NWS_HGT", "WIND  " + number_text(kWindHeight));
+  text += card("NWS_HGT", "WIND  " + number_text(plan.anemometer_height));
   text += card("METHOD", "REFLEVEL  SUBNWS");
   // The morning sounding, whatever the longitude: the default 12 UTC sounding is late evening
   // east of about 90 degrees east. The window around sunrise is the one chosen from the data.

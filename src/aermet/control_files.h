@@ -59,6 +59,8 @@ struct RunPlan {
   DateHour surface_first;  // the surface hours' dates
   DateHour surface_last;
   bool asos = false;
+  double anemometer_height = kAssumedAnemometerHeight;  // metres, NWS_HGT WIND
+  bool anemometer_height_given = false;                 // not assumed
   SiteTable site;
   std::optional<SoundingWindow> window;  // the morning sounding's window around sunrise
   std::int64_t input_calms = 0;          // calm hours of the surface input

@@ -36,14 +36,18 @@ constexpr const char* kFooter =
     "run before AERMET (exit status 2) unless --ignore-checks is given.\n"
     "AERMET takes each day's morning sounding from a window of hours around sunrise, chosen\n"
     "from the sounding hours of the input and the station's sunrise over the whole period.\n"
-    "AERMET gets an hour whose wind speed is 0.0 as a calm, a wind from 0 to 9.9 degrees as a\n"
-    "wind from the north (not a calm), and a station pressure below 800 hPa (a high station) as\n"
-    "it is; in these items the 11059/16216 surface file differs from korvadelin's.\n"
+    "AERMET gets only what was observed: an invalid wind speed or direction, sky cover or\n"
+    "precipitation is AERMET's missing code (korvadelin's own file carries the wind of the hour\n"
+    "before and writes 0 for the others). An hour whose wind speed is 0.0 is a calm, directions\n"
+    "are the observed degrees (24142) or the nearest ten (11059/16216), a wind from under 5\n"
+    "degrees is from the north (not a calm), and a station pressure below 800 hPa (a high\n"
+    "station) is kept; in these items the 11059/16216 surface file differs from korvadelin's.\n"
+    "Without --anemometer-height AERMET is told the usual 10 m, and the console says so.\n"
     "--precip-unit names the unit of value 14 (precipitation) of the surface input. korvadelin\n"
-    "writes value 14 x 1000, and AERMET 11059 and 16216 read that item as hundredths of a\n"
-    "millimetre: with 'cm', the default, AERMET gets the same precipitation as from korvadelin's\n"
-    "own file. With 'mm', the 24142 file holds the millimetres as they are, and the 11059/16216\n"
-    "surface file holds value 14 x 100 in that column.\n"
+    "writes value 14 x 1000 (0 from 25.4 on), and AERMET 11059 and 16216 read that item as\n"
+    "hundredths of a millimetre: with 'cm', the default, that is value 14 in centimetres. AERMET\n"
+    "gets the whole amount in its unit, whatever its size: the 24142 file in millimetres, the\n"
+    "11059/16216 surface file in hundredths of a millimetre.\n"
     "After a run, and with --check DIR, the .SFC and .PFL are read as AERMOD will read them:\n"
     "every hour once and in order, and per calendar quarter the hours, calm hours and missing\n"
     "hours by AERMOD's rule, also written to completeness.csv.\n"
@@ -76,7 +80,22 @@ struct RawOptions {
   std::string albedo, bowen, roughness;
   std::string release;  // empty: the release the program names itself, or 24142
   std::string precipitation_unit = "cm";
+  std::string anemometer_height;
 };
+
+constexpr const char* kAnemometerHeight = "--anemometer-height";
+
+// A height above 0 metres, as AERMET requires of NWS_HGT.
+double anemometer_height_of(const std::string& text) {
+  const std::optional<double> value = parse_plain_decimal(text);
+  if (!value) {
+    throw CLI::ValidationError(kAnemometerHeight, "'" + text + "' is not a plain decimal number");
+  }
+  if (!(*value > 0.0)) {
+    throw CLI::ValidationError(kAnemometerHeight, "'" + text + "' is not above 0 metres");
+  }
+  return *value;
+}
 
 void convert(const RawOptions& raw, AermetOptions& options) {
   options.latitude = number_of(kLatitude, raw.latitude);
@@ -97,6 +116,9 @@ void convert(const RawOptions& raw, AermetOptions& options) {
   options.release = raw.release == "16216"   ? Release::k16216
                     : raw.release == "11059" ? Release::k11059
                                              : Release::k24142;
+  if (!raw.anemometer_height.empty()) {
+    options.anemometer_height = anemometer_height_of(raw.anemometer_height);
+  }
   options.precipitation_unit = raw.precipitation_unit == "mm" ? PrecipitationUnit::kMillimetre
                                                               : PrecipitationUnit::kCentimetre;
 
@@ -164,6 +186,13 @@ void add_options(CLI::App& app, RawOptions& raw, AermetOptions& options) {
       ->check(CLI::IsMember({"24142", "16216", "11059"}));
   app.add_flag("--asos", options.asos,
                "the surface winds are ASOS winds (whole knots): AERMET adds 0.257 m/s to them");
+  app.add_option(kAnemometerHeight, raw.anemometer_height,
+                 "height of the surface station's anemometer above the ground, metres (AERMET's "
+                 "NWS_HGT WIND; default: 10 m assumed)")
+      ->type_name("METRES");
+  app.add_flag("--no-fill", options.no_fill,
+               "fill no isolated missing wind (by default a one-hour gap between two observed "
+               "winds is interpolated and listed in substitutions.csv)");
   app.add_option("--precip-unit", raw.precipitation_unit,
                  "unit of surface value 14, mm or cm (default cm; see below)")
       ->type_name("UNIT")

@@ -49,6 +49,10 @@ struct AermetOptions {
   Release release = Release::k24142;
   bool release_given = false;  // --release was given, rather than taken from the program
   bool asos = false;
+  // The surface station's anemometer height, metres (AERMET's NWS_HGT WIND); nullopt: not given,
+  // and the usual 10 m is assumed.
+  std::optional<double> anemometer_height;
+  bool no_fill = false;  // fill no isolated missing wind
   PrecipitationUnit precipitation_unit = PrecipitationUnit::kCentimetre;
   std::optional<SiteCharacteristics> site;  // one sector, from --albedo, --bowen, --roughness
   std::string sector_path;                  // empty: one sector from `site`
@@ -81,6 +85,11 @@ struct NumberRange {
 inline constexpr NumberRange kAlbedoRange{"--albedo", 0.0, 1.0, ""};
 inline constexpr NumberRange kBowenRange{"--bowen", -10.0, 10.0, ""};
 inline constexpr NumberRange kRoughnessRange{"--roughness", 0.0001, 5.0, "metres"};
+
+// The anemometer height that AERMET assumes for surface winds when none is given, metres.
+inline constexpr double kAssumedAnemometerHeight = 10.0;
+// AERMET refuses an anemometer height of 0 or less, and warns above this many metres.
+inline constexpr double kHighestUsualAnemometerHeight = 30.0;
 
 // The value of `text` when it is a plain decimal number within `range`; otherwise nullopt, and
 // `error` says why.

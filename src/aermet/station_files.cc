@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <charconv>
+
 #include "aermet/surface_items.h"
+#include "aermet/wind_fill.h"
 #include "qa/input_checks.h"
 #include "records/layout.h"
 #include "records/record_reader.h"
@@ -16,30 +19,52 @@ namespace korvadelin::aermet {
 namespace {
 
 constexpr std::size_t kPrecipitationItem = line1_item::kPrecipitation;
+constexpr std::size_t kSkyCoverItem = line1_item::kSkyCover;
+constexpr std::size_t kTemperatureItem = line2_item::kTemperature;
 constexpr std::size_t kSpeedItem = line2_item::kSpeed;
 constexpr std::size_t kDirectionItem = line2_item::kDirection;
-constexpr std::size_t kTemperatureItem = line2_item::kTemperature;
-// Thousandths of a millimetre to hundredths, truncated toward zero as the converter truncates.
-constexpr std::int32_t kThousandthsPerHundredth = 10;
+constexpr float kTenths = 10.0f;
 
-// Whether the converter's rules kept item `item` of line 2 as observed.
-bool kept(const SurfaceLine2& line2, std::size_t item) {
-  return line2.how[item - 1] == Screening::kKept;
+std::string one_decimal(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr;
+  return std::string(text, end);
+}
+
+// Lists the wind the fill gave an hour, as AERMET is given it: m/s, and degrees (the two-line
+// file's tens of degrees, or the EXTRACT file's degrees).
+void list_fill(FillLog* fills, const DateHour& when, const FilledHour& hour, float degrees) {
+  if (fills == nullptr) return;
+  const SurfaceLine2& line2 = hour.lines.line2;
+  if (hour.speed_filled) {
+    fills->add(when, substituted::kWindSpeed, kOwnInterpolation,
+               one_decimal(static_cast<float>(line2.items[kSpeedItem - 1]) / kTenths));
+  }
+  if (hour.direction_filled) {
+    fills->add(when, substituted::kWindDirection, kOwnInterpolation, one_decimal(degrees));
+  }
 }
 
 // Counts an hour filed at `when`; the period is bounded by dates, whatever an hour's number.
-void count_hour(SurfaceSummary& summary, const DateHour& when, const AermetSurfaceLines& lines) {
+void count_hour(SurfaceSummary& summary, const DateHour& when, const FilledHour& hour) {
+  const AermetSurfaceLines& lines = hour.lines;
   const DateHour date{when.year, when.month, when.day};
   if (summary.hours == 0 || date < summary.first) summary.first = date;
   if (summary.hours == 0 || date > summary.last) summary.last = date;
   ++summary.hours;
-  const SurfaceLine2& line2 = lines.line2;
-  if (!lines.calm && (line2.direction_carried || line2.speed_carried)) ++summary.carried_winds;
+  summary.winds_filled += hour.speed_filled || hour.direction_filled ? 1 : 0;
+  summary.winds_missing += (lines.speed_observed || hour.speed_filled) &&
+                                   (lines.direction_observed || hour.direction_filled)
+                               ? 0
+                               : 1;
+  summary.sky_missing += lines.line1.how[kSkyCoverItem - 1] == Screening::kKept ? 0 : 1;
+  summary.precipitation_missing +=
+      lines.line1.how[kPrecipitationItem - 1] == Screening::kKept ? 0 : 1;
   summary.calms += lines.calm ? 1 : 0;
   summary.north_winds += lines.north ? 1 : 0;
   summary.pressures_carried += lines.pressure_carried ? 1 : 0;
-  summary.observed.add_hour(when, kept(line2, kSpeedItem), kept(line2, kDirectionItem),
-                            kept(line2, kTemperatureItem), lines.calm);
+  summary.observed.add_hour(when, lines.speed_observed, lines.direction_observed,
+                            lines.line2.how[kTemperatureItem - 1] == Screening::kKept, lines.calm);
 }
 
 }  // namespace
@@ -79,28 +104,32 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 }
 
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
-                                   qa::InputChecks& checks) {
+                                   bool fill_winds, qa::InputChecks& checks, FillLog* fills) {
   const SystemLayouts& layouts = system_layouts();
   SurfaceSummary summary;
   SurfaceRecord record;
-  const auto write_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
-    checks.add(record);
-    AermetSurfaceLines lines = aermet_surface_lines(record, line1, line2);
-    if (unit == PrecipitationUnit::kMillimetre) {
-      lines.line1.items[kPrecipitationItem - 1] /= kThousandthsPerHundredth;
-    }
-    format_record(layouts.surface_line1, output_items(lines.line1), out.buffer());
-    format_record(layouts.surface_line2, output_items(lines.line2), out.buffer());
+  WindFill fill(fill_winds);
+  const auto write = [&](const FilledHour& hour) {
+    format_record(layouts.surface_line1, output_items(hour.lines.line1), out.buffer());
+    format_record(layouts.surface_line2, output_items(hour.lines.line2), out.buffer());
     out.written();
-    count_hour(summary, extract_time(record), lines);
+    count_hour(summary, extract_time(hour.record), hour);
+    list_fill(fills, extract_time(hour.record), hour,
+              static_cast<float>(hour.lines.line2.items[kDirectionItem - 1]) * kTenths);
   };
-  for_each_surface_hour(input, record, input_items(record), write_hour, &checks.surface_observer());
+  const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
+    checks.add(record);
+    fill.push(record, aermet_surface_lines(record, line1, line2, unit), write);
+  };
+  for_each_surface_hour(input, record, input_items(record), take_hour, &checks.surface_observer());
+  fill.finish(write);
   return summary;
 }
 
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
-                                     bool asos, qa::InputChecks& checks) {
+                                     bool fill_winds, bool asos, qa::InputChecks& checks,
+                                     FillLog* fills) {
   // The header names the first and last dates, known only at the end: the lines go to a scratch
   // file beside the output first and follow the header from there, so memory stays the same
   // whatever the input's size.
@@ -112,15 +141,20 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
   SurfaceSummary summary;
   FileWriter lines(scratch);
   SurfaceRecord record;
-  const auto write_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
-    checks.add(record);
-    const AermetSurfaceLines aermet = aermet_surface_lines(record, line1, line2);
-    const ExtractHour hour = extract_hour(record, aermet.line1, aermet.line2, unit, asos);
+  WindFill fill(fill_winds);
+  const auto write = [&](const FilledHour& filled) {
+    const ExtractHour hour = extract_hour(filled.record, filled.lines, asos);
     append_extract_line(hour, lines.buffer());
     lines.written();
-    count_hour(summary, hour.time, aermet);
+    count_hour(summary, hour.time, filled);
+    list_fill(fills, hour.time, filled, hour.direction);
   };
-  for_each_surface_hour(input, record, input_items(record), write_hour, &checks.surface_observer());
+  const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
+    checks.add(record);
+    fill.push(record, aermet_surface_lines(record, line1, line2, unit), write);
+  };
+  for_each_surface_hour(input, record, input_items(record), take_hour, &checks.surface_observer());
+  fill.finish(write);
   lines.close();
   out.buffer() = extract_header(location, summary.first, summary.last);
   out.written();

@@ -11,6 +11,7 @@
 #include "aermet/observed_hours.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
+#include "aermet/substitutions.h"
 #include "aermet/surface_extract.h"
 #include "run/arguments.h"
 #include "upperair/fsl_block.h"
@@ -36,8 +37,13 @@ struct UpperAirSummary {
 
 struct SurfaceSummary {
   std::int64_t hours = 0;
-  std::int64_t carried_winds = 0;  // hours with a direction or speed carried from the hour before
-  DateHour first;                  // first and last dates (hour 0) as AERMET files the hours
+  // Hours written with AERMET's missing code where the converter's file holds a stand-in: a wind
+  // carried from the hour before (or a direction outside 0 to 360), clear sky, no rain.
+  std::int64_t winds_missing = 0;
+  std::int64_t sky_missing = 0;
+  std::int64_t precipitation_missing = 0;
+  std::int64_t winds_filled = 0;  // isolated missing winds filled (see wind_fill.h)
+  DateHour first;                 // first and last dates (hour 0) as AERMET files the hours
   DateHour last;
   // Hours written otherwise than the converter's file (see aermet_surface_lines).
   std::int64_t calms = 0;
@@ -52,15 +58,18 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
                                 const FslMissingValues& missing, qa::InputChecks& checks);
 
 // Reads every surface record of `input` and writes the converter's two lines per hour to `out`,
-// with the items of aermet_surface_lines. In millimetres the precipitation item is value 14 x 100
-// (hundredths of a millimetre, which is what AERMET 11059 and 16216 read) in place of the
-// converter's value 14 x 1000.
+// with the items of aermet_surface_lines: the precipitation item in hundredths of a millimetre,
+// which is what AERMET 11059 and 16216 read.
+// `fill_winds`: isolated missing winds are filled as wind_fill.h says, each fill listed in
+// `fills` when given.
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
-                                   qa::InputChecks& checks);
+                                   bool fill_winds, qa::InputChecks& checks,
+                                   FillLog* fills = nullptr);
 
 // Reads every surface record of `input` and writes the AERMET 24142 EXTRACT file to `out`.
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
-                                     bool asos, qa::InputChecks& checks);
+                                     bool fill_winds, bool asos, qa::InputChecks& checks,
+                                     FillLog* fills = nullptr);
 
 }  // namespace korvadelin::aermet

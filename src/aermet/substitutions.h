@@ -40,6 +40,8 @@ inline constexpr std::string_view kCloudCover = "cloud_cover";
 inline constexpr std::string_view kAermetInterpolation = "aermet-interpolation";
 inline constexpr std::string_view kAermetPersistence = "aermet-persistence";
 inline constexpr std::string_view kAermetHour23Copied = "aermet-hour-23-copied";
+// korvadelin-aermet's own: an isolated missing hour given the mean of the hours before and after.
+inline constexpr std::string_view kOwnInterpolation = "interpolation";
 
 // One row of substitutions.csv: "2015-03-03,10,temperature,aermet-interpolation,297.3".
 std::string substitution_row(const DateHour& at, std::string_view variable, std::string_view method,

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "aermet/surface_items.h"
 #include "records/layout.h"
 #include "records/record_writer.h"
 #include "run/calendar.h"
@@ -31,12 +32,9 @@ constexpr float kMissingAsosSky = 99.0f;
 // Total sky cover is written as tenths x 100 plus the opaque cover, which is not known.
 constexpr std::int32_t kSkyCoverScale = 100;
 constexpr std::int32_t kUnknownOpaqueCover = 99;
-constexpr float kDegreesPerItem = 10.0f;
 constexpr float kTenths = 10.0f;
-// The converter's precipitation item is value 14 x 1000: hundredths of a millimetre when value
-// 14 is in centimetres, thousandths when it is in millimetres.
-constexpr float kCentimetreItemsPerMillimetre = 100.0f;
-constexpr float kMillimetreItemsPerMillimetre = 1000.0f;
+// The precipitation item of aermet_surface_lines is in hundredths of a millimetre.
+constexpr float kHundredths = 100.0f;
 
 constexpr std::string_view kLineLayout = "(I8.8,3X,I2.2,5X,A1,1X,F8.2,10(1X,F8.1))";
 constexpr std::string_view kColumnLine =
@@ -71,18 +69,14 @@ std::string fixed_text(double value, int decimals) {
 
 DateHour extract_time(const SurfaceRecord& record) { return as_hour_24(record.when); }
 
-ExtractHour extract_hour(const SurfaceRecord& record, const SurfaceLine1& line1,
-                         const SurfaceLine2& line2, PrecipitationUnit unit, bool asos) {
+ExtractHour extract_hour(const SurfaceRecord& record, const AermetSurfaceLines& lines, bool asos) {
+  const SurfaceLine1& line1 = lines.line1;
+  const SurfaceLine2& line2 = lines.line2;
   ExtractHour hour;
   hour.time = extract_time(record);
   hour.asos = asos;
-  // The converter writes 0 for an invalid precipitation, which it cannot tell from no rain; its
-  // rule can, so AERMET is told that the value is missing.
   hour.precipitation =
-      kept_or_missing(line1, kPrecipitationItem,
-                      unit == PrecipitationUnit::kCentimetre ? kCentimetreItemsPerMillimetre
-                                                             : kMillimetreItemsPerMillimetre,
-                      kMissingPrecipitation);
+      kept_or_missing(line1, kPrecipitationItem, kHundredths, kMissingPrecipitation);
   hour.sea_level_pressure =
       kept_or_missing(line1, kSeaLevelPressureItem, kTenths, kMissingPressure);
   hour.station_pressure = kept_or_missing(line1, kStationPressureItem, kTenths, kMissingPressure);
@@ -95,13 +89,12 @@ ExtractHour extract_hour(const SurfaceRecord& record, const SurfaceLine1& line1,
   hour.temperature = kept_or_missing(line2, kTemperatureItem, kTenths, kMissingTemperature);
   hour.dew_point = kept_or_missing(line2, kDewPointItem, kTenths, kMissingTemperature);
   hour.humidity = kept_or_missing(line2, kHumidityItem, 1.0f, kMissingTemperature);
-  // A carried wind is the converter's; 999 before the first valid wind is missing. A calm is
-  // 0 and 0, a wind from the north 360 (the lines are those of aermet_surface_lines).
-  const std::int32_t direction = item_of(line2, kDirectionItem);
+  // A calm is 0 and 0; otherwise the direction in the degrees observed, a wind from the north 360.
   const std::int32_t speed = item_of(line2, kSpeedItem);
   hour.speed = speed == kMissingWind ? kMissingTemperature : static_cast<float>(speed) / kTenths;
-  hour.direction = direction == kMissingWind ? kMissingTemperature
-                                             : static_cast<float>(direction) * kDegreesPerItem;
+  hour.direction = item_of(line2, kDirectionItem) == kMissingWind ? kMissingTemperature
+                   : lines.calm                                   ? 0.0f
+                                                                  : lines.direction_degrees;
   return hour;
 }
 

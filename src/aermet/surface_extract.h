@@ -1,6 +1,7 @@
 // The surface EXTRACT file of AERMET 24142: a header, then one line per hour with the converter's
 // items in AERMET's units and with AERMET's missing codes. The items come from the converter's
-// surface-hour rules, so every screening decision, code and carried wind is the converter's.
+// surface-hour rules as aermet_surface_lines gives them to AERMET, so every screening decision is
+// the converter's and nothing unobserved is written as observed.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,10 @@
 #include "aermet/options.h"
 #include "run/calendar.h"
 #include "surface/surface_hour.h"
+
+namespace korvadelin::aermet {
+struct AermetSurfaceLines;
+}
 
 namespace korvadelin::aermet {
 
@@ -34,9 +39,9 @@ struct ExtractHour {
   float speed = 0.0f;
 };
 
-// The hour that the two lines of `record` give, as aermet_surface_lines makes them.
-ExtractHour extract_hour(const SurfaceRecord& record, const SurfaceLine1& line1,
-                         const SurfaceLine2& line2, PrecipitationUnit unit, bool asos);
+// The hour that the lines of `record` give, as aermet_surface_lines makes them: the direction in
+// the observed degrees.
+ExtractHour extract_hour(const SurfaceRecord& record, const AermetSurfaceLines& lines, bool asos);
 
 // Appends the hour's data line to `out`.
 void append_extract_line(const ExtractHour& hour, std::string& out);

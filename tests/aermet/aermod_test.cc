@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "aermet/substitutions.h"
 #include "aermod_support.h"
 #include "run/scratch.h"
 #include "station_generator.h"
@@ -53,23 +54,44 @@ TEST(AermodAermetRealClient, ReadsTheExampleWeekOfCurrentReleases) {
     Scratch scratch;
     ASSERT_NO_FATAL_FAILURE(run_example(scratch, c.release));
     // By hand in the .SFC, by AERMOD's rules: 3 March 04 is the one hour with a reference wind
-    // speed of 0 (calm); 2 March 01 has no earlier hour to carry its wind direction from, and
-    // its 999 makes it the one missing hour. Every other hour is complete.
+    // speed of 0 (calm). The missing hours are those without an observed wind: 2 March 01 (no
+    // direction), 5 March 09 and 10 (neither speed nor direction; the converter's own file
+    // carries 08's wind into them); and for 16216, 8 March 02, a night hour without a sky cover,
+    // for which AERMET computes no stability. Every other hour is complete.
     const std::vector<SfcHour> hours = read_sfc(scratch.read(c.release + "/" + c.sfc));
     ASSERT_EQ(hours.size(), 168u);
     EXPECT_EQ(find_hour(hours, 2015, 3, 3, 4)->wind_speed, 0.0);
     EXPECT_EQ(find_hour(hours, 2015, 3, 2, 1)->wind_direction, 999.0);
+    EXPECT_EQ(find_hour(hours, 2015, 3, 5, 9)->wind_speed, 999.0);
+    EXPECT_EQ(find_hour(hours, 2015, 3, 5, 10)->wind_speed, 999.0);
+    const int missing = c.release == "24142" ? 3 : 4;
 
     const AermodTotals t = run_aermod(scratch.path(c.release), c.sfc, c.pfl, kElevation);
     ASSERT_TRUE(t.ran) << t.messages;
     EXPECT_EQ(t.fatal_errors, 0) << t.messages;
     EXPECT_EQ(t.hours_processed, 168);
     EXPECT_EQ(t.calm_hours, 1);
-    EXPECT_EQ(t.missing_hours, 1);
+    EXPECT_EQ(t.missing_hours, missing);
+    // Before substitution, the four hours above and 7 March 16, whose temperature AERMET
+    // interpolates (and 24142 also the sky cover of 8 March 02), lack an observed value: 164 of
+    // 168 hours, 97.6 %.
+    const std::string substituted = c.release == "24142" ? "2" : "1";
+    const std::string quarter = "168,1," + std::to_string(missing) +
+                                (missing == 3 ? ",98.2" : ",97.6") + ",97.6," + substituted;
     EXPECT_EQ(scratch.read(c.release + "/completeness.csv"),
-              "year,quarter,hours,calm,missing,complete_percent\n"
-              "2015,1,168,1,1,99.4\n"
-              "all,all,168,1,1,99.4\n");
+              "year,quarter,hours,calm,missing,complete_percent,observed_complete_percent,"
+              "substituted\n"
+              "2015,1," +
+                  quarter +
+                  "\n"
+                  "all,all," +
+                  quarter + "\n");
+    const std::string temperature = c.release == "24142" ? "292.4" : "292.5";
+    EXPECT_EQ(
+        scratch.read(c.release + "/substitutions.csv"),
+        std::string(kSubstitutionsHeader) + "2015-03-07,16,temperature,aermet-interpolation," +
+            temperature + "\n" +
+            (c.release == "24142" ? "2015-03-08,2,cloud_cover,aermet-interpolation,3\n" : ""));
   }
 
   // 11059's version in the .SFC header is older than AERMOD accepts: refused at setup, no hour.

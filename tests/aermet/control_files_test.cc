@@ -65,7 +65,7 @@ TEST(ControlFiles, ThreeStagesWithUpperCaseNamesForTheOlderReleases) {
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_NE(texts[0].find("   DATA       UPPERAIR.OUT  FSL\n"), std::string::npos);
     EXPECT_NE(texts[0].find("SURFACE\n   EXTRACT    SURFACE.OUT\n   QAOUT      SF_QAOUT.TXT\n"
-                            "   LOCATION   46750  39.770N  104.870W  0\n"),
+                            "   LOCATION   46750  39.770N  104.870W  0  1611\n"),
               std::string::npos);
     EXPECT_NE(texts[1].find("MERGE\n   OUTPUT     MERGED.TXT\n   XDATES     2015/03/02  TO  "
                             "2015/03/08\n"),

@@ -60,9 +60,9 @@ TEST(AermetOptions, TakesTheStationAndTheDefaults) {
 }
 
 TEST(AermetOptions, TakesEveryOption) {
-  const ParsedCommandLine parsed =
-      parse({"--release", "11059", "--asos", "--precip-unit", "mm", "--upper-air-id", "72469",
-             "--surface-id", "KDEN", "--run", "/opt/aermet", "--force"});
+  const ParsedCommandLine parsed = parse(
+      {"--release", "11059", "--asos", "--precip-unit", "mm", "--upper-air-id", "72469",
+       "--surface-id", "KDEN", "--run", "/opt/aermet", "--force", "--anemometer-height", "6.1"});
   ASSERT_TRUE(parsed.options) << parsed.err;
   const AermetOptions& o = *parsed.options;
   EXPECT_EQ(o.release, Release::k11059);
@@ -72,6 +72,8 @@ TEST(AermetOptions, TakesEveryOption) {
   EXPECT_EQ(o.surface_id, "KDEN");
   EXPECT_EQ(o.aermet_path, "/opt/aermet");
   EXPECT_TRUE(o.force);
+  EXPECT_EQ(o.anemometer_height, 6.1);
+  EXPECT_FALSE(parse({}).options->anemometer_height);
 }
 
 TEST(AermetOptions, RefusesWithAMessageNamingTheOption) {
@@ -89,6 +91,9 @@ TEST(AermetOptions, RefusesWithAMessageNamingTheOption) {
       {{"--upper-air-id", "TOOLONG99"}, "--upper-air-id: 'TOOLONG99' is not 1 to 8 letters"},
       {{"--sectors", "s.txt"}, "--albedo: is given by the sector file"},
       {{"--site-char", "c.txt"}, "--albedo: is given by the site characteristics file"},
+      {{"--anemometer-height", "0"}, "--anemometer-height: '0' is not above 0 metres"},
+      {{"--anemometer-height", "-2"}, "--anemometer-height: '-2' is not above 0 metres"},
+      {{"--anemometer-height", "10m"}, "--anemometer-height: '10m' is not a plain decimal"},
       {{"--bogus"}, "The following argument was not expected: --bogus"},
   };
   for (const auto& c : cases) {
@@ -119,7 +124,7 @@ TEST(AermetOptions, HelpAndVersionExitZero) {
   EXPECT_FALSE(h.options);
   EXPECT_EQ(h.status, kExitSuccess);
   EXPECT_NE(h.out.find("--precip-unit"), std::string::npos);
-  EXPECT_NE(h.out.find("read that item as hundredths of a\nmillimetre"), std::string::npos);
+  EXPECT_NE(h.out.find("read that item as\nhundredths of a millimetre"), std::string::npos);
   const char* version[] = {"korvadelin-aermet", "--version"};
   const ParsedCommandLine v = parse_command_line(2, version);
   EXPECT_EQ(v.status, kExitSuccess);

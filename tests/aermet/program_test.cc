@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "aermet/aermet_run.h"
@@ -63,11 +64,33 @@ std::pair<int, int> wind_items(const std::string& line2) {
   return {std::stoi(line2.substr(68, 6)), std::stoi(line2.substr(74, 6))};
 }
 
-// The converter's bytes, but for the one calm hour of the example: the converter carries the
-// wind of the hour before into it (1.8 m/s), where AERMET is to get a calm.
-TEST(AermetProgram, OlderReleasesGetTheConvertersBytesButForCalms) {
+// Value n (from 1) of a surface input line.
+float input_value(const std::string& line, int n) {
+  return std::stof(line.substr(static_cast<std::size_t>(17 + 7 * (n - 1)), 7));
+}
+
+// The wind items AERMET is to get for an input line: a calm for 0.0 m/s, the direction to the
+// nearest ten (from the north 36) and the speed in tenths, each 999 where it was not observed.
+std::pair<int, int> observed_wind(const std::string& input) {
+  const float speed = input_value(input, 8);
+  const float direction = input_value(input, 9);
+  if (speed == 0.0f) return {0, 0};
+  const int tens = direction >= 0.0f && direction <= 360.0f
+                       ? static_cast<int>(std::lround(direction / 10.0f))
+                       : 999;
+  const int tenths = speed > 0.0f && speed < 50.0f ? static_cast<int>(speed * 10.0f) : 999;
+  return {tens == 0 ? 36 : tens, tenths};
+}
+
+// The converter's bytes, but where they do not hold what was observed: every hour's wind items are
+// the observed wind (the converter truncates the direction to tens and carries the wind of the
+// hour before into the example's calm and missing hours), the one hour without a sky cover (value
+// 29 -999) is 9999, AERMET's missing code, where the converter writes 0, clear sky, and the one
+// hour of 25.4 cm of rain has its amount where the converter writes 0.
+TEST(AermetProgram, OlderReleasesGetTheConvertersBytesButForWhatWasNotObserved) {
   Scratch scratch;
   convert_example(scratch);
+  const std::vector<std::string> input = lines_of(read_file(kExamples + "surface.txt"));
   for (const std::string release : {"16216", "11059"}) {
     SCOPED_TRACE(release);
     const RunResult r =
@@ -76,17 +99,39 @@ TEST(AermetProgram, OlderReleasesGetTheConvertersBytesButForCalms) {
     const std::vector<std::string> ours = lines_of(scratch.read(release + "/SURFACE.OUT"));
     const std::vector<std::string> converter = lines_of(scratch.read("surface.out"));
     ASSERT_EQ(ours.size(), converter.size());
-    int calms = 0;
-    for (std::size_t n = 0; n < ours.size(); ++n) {
-      if (ours[n] == converter[n]) continue;
-      SCOPED_TRACE(converter[n]);
-      ASSERT_EQ(n % 2, 1u);
-      EXPECT_EQ(ours[n].substr(0, 68), converter[n].substr(0, 68));
-      EXPECT_EQ(wind_items(ours[n]), std::make_pair(0, 0));
-      EXPECT_EQ(wind_items(converter[n]), std::make_pair(0, 18));
-      ++calms;
+    ASSERT_EQ(ours.size(), 2 * input.size());
+    int unknown_sky = 0, heavy_rain = 0, calms = 0, missing_winds = 0;
+    for (std::size_t hour = 0; hour < input.size(); ++hour) {
+      SCOPED_TRACE(input[hour].substr(0, 17));
+      const std::string& line1 = ours[2 * hour];
+      const std::string& line2 = ours[2 * hour + 1];
+      // Items 5 (precipitation, columns 10-15) and 9 (sky cover, 34-39) as observed; the rest of
+      // line 1 is the converter's.
+      EXPECT_EQ(line1.substr(0, 9) + line1.substr(15, 18) + line1.substr(39),
+                converter[2 * hour].substr(0, 9) + converter[2 * hour].substr(15, 18) +
+                    converter[2 * hour].substr(39));
+      const float precipitation = input_value(input[hour], 14) * 1000.0f;
+      EXPECT_EQ(std::stoi(line1.substr(9, 6)), static_cast<int>(precipitation));
+      heavy_rain += precipitation >= 25400.0f ? 1 : 0;
+      const float sky = input_value(input[hour], 29);
+      unknown_sky += sky < 0.0f ? 1 : 0;
+      EXPECT_EQ(std::stoi(line1.substr(33, 6)), sky < 0.0f ? 9999 : static_cast<int>(sky));
+      EXPECT_EQ(line2.substr(0, 68), converter[2 * hour + 1].substr(0, 68));
+      EXPECT_EQ(line2.substr(80), converter[2 * hour + 1].substr(80));
+      const std::pair<int, int> wind = observed_wind(input[hour]);
+      EXPECT_EQ(wind_items(line2), wind);
+      calms += wind == std::make_pair(0, 0) ? 1 : 0;
+      missing_winds += wind.first == 999 || wind.second == 999 ? 1 : 0;
     }
+    EXPECT_EQ(unknown_sky, 1);
+    EXPECT_EQ(heavy_rain, 1);  // 25.4 cm, which the converter writes as 0
     EXPECT_EQ(calms, 1);
+    EXPECT_EQ(missing_winds, 3);
+    EXPECT_NE(r.out.find("Surface: 168 hours written to SURFACE.OUT (3 without an observed wind, 1 "
+                         "without sky cover, 0 without precipitation: written as missing, never "
+                         "carried or taken as 0)\n"),
+              std::string::npos)
+        << r.out;
     EXPECT_EQ(scratch.read(release + "/UPPERAIR.OUT"), scratch.read("upperair.out"));
     EXPECT_NE(r.out.find("cp STAGE2.INP AERMET.INP && aermet"), std::string::npos) << r.out;
   }
@@ -394,8 +439,15 @@ TEST(AermetProgram, ChecksAnExistingRunFolder) {
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
     EXPECT_TRUE(scratch.read("run/completeness.csv")
-                    .starts_with("year,quarter,hours,calm,missing,complete_percent\n2015,1,168,0,"))
+                    .starts_with("year,quarter,hours,calm,missing,complete_percent,observed_"
+                                 "complete_percent,substituted\n2015,1,168,0,"))
         << scratch.read("run/completeness.csv");
+    // Without the input there is no observed figure, and no list to replace a run's.
+    EXPECT_NE(r.out.find("  The figure before substitution counts the surface input's hours: it "
+                         "needs a run with --run\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(scratch.exists("run/substitutions.csv"));
   }
   Scratch scratch;
   ASSERT_EQ(::mkdir(scratch.path("run").c_str(), 0777), 0);

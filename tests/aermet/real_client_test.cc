@@ -139,13 +139,21 @@ TEST_P(AermetRealClient, TheExampleWeekGoesThrough) {
   ASSERT_EQ(hours.size(), 168u);
   const std::vector<std::string> input =
       lines_of(korvadelin::testing::read_file(kExamples + "surface.txt"));
-  expect_traced(hours, input[2], 2, 3);              // 2 March 03: 17.9 C, 2.1 m/s, 1008.2 hPa
-  expect_traced(hours, input[80], 5, 9, input[79]);  // 5 March 09: wind carried from 08
+  expect_traced(hours, input[2], 2, 3);  // 2 March 03: 17.9 C, 2.1 m/s, 1008.2 hPa
+  // 5 March 09 has no observed wind: missing, where the converter carries 08's wind into it.
+  EXPECT_EQ(find_hour(hours, 2015, 3, 5, 9)->wind_speed, 999.0);
   // 5 March 15: value 14 is 4.0; in centimetres that is 40 mm.
   EXPECT_NEAR(find_hour(hours, 2015, 3, 5, 15)->precipitation, 40.0, 0.01);
-  // The wind of 2 March 03 came from 196.8 degrees: 19 tens of degrees, which METPREP spreads
-  // over 185 to 194 (its default for whole tens of degrees).
-  EXPECT_NEAR(find_hour(hours, 2015, 3, 2, 3)->wind_direction, 190.0, 5.0);
+  // The wind of 2 March 03 came from 196.8 degrees. 24142 gets the degrees and METPREP moves them
+  // by -4 to +5; the older releases get the nearest ten, 20, which METPREP spreads over 195 to
+  // 204 (its default for whole tens of degrees). The converter's own truncation to 19 would give
+  // 185 to 194.
+  const double direction = find_hour(hours, 2015, 3, 2, 3)->wind_direction;
+  if (current()) {
+    EXPECT_NEAR(direction, 197.3, 4.5);
+  } else {
+    EXPECT_NEAR(direction, 199.5, 4.5);
+  }
   expect_sun_at_local_time(hours);
   // The level of 1000.0 hPa at 107 m of the 2 March 00 UTC sounding, 08 local standard time:
   // 20.9 and 16.6 C, 205 degrees, 3.2 m/s; AERMET gives heights above the ground (32 m).
@@ -170,8 +178,10 @@ TEST_P(AermetRealClient, TheExampleWeekGoesThrough) {
 class AermetRealClientOlder : public AermetRealClient {};
 
 // The converter's own two files, from korvadelin itself, are what 11059 and 16216 are given, but
-// for the example's one calm hour, which AERMET gets as a calm (0 and 0) where the converter
-// writes the wind carried from the hour before.
+// for what the converter's file does not hold as observed: the wind items of line 2 (observed
+// winds only, directions to the nearest ten; the program tests check them hour by hour), the one
+// hour without a sky cover (8 March 02) and the one hour of 25.4 cm of rain (5 March 16), which
+// the converter writes as 0.
 TEST_P(AermetRealClientOlder, TheConvertersOwnFilesPassEndToEnd) {
   const RunResult converted =
       run_converter({kExamples + "surface.txt", kExamples + "upperair.txt", "surface.out",
@@ -185,10 +195,14 @@ TEST_P(AermetRealClientOlder, TheConvertersOwnFilesPassEndToEnd) {
   ASSERT_EQ(ours.size(), converter.size());
   std::vector<std::size_t> differing;
   for (std::size_t n = 0; n < ours.size(); ++n) {
-    if (ours[n] != converter[n]) differing.push_back(n);
+    if (n % 2 == 1) {
+      EXPECT_EQ(ours[n].substr(0, 68), converter[n].substr(0, 68));
+    } else if (ours[n] != converter[n]) {
+      differing.push_back(n);
+    }
   }
-  ASSERT_EQ(differing, std::vector<std::size_t>{55});  // line 2 of 3 March 04
-  EXPECT_EQ(ours[55].substr(68), "     0     0  A");
+  ASSERT_EQ(differing, (std::vector<std::size_t>{2 * 87, 2 * 145}));
+  EXPECT_EQ(ours[55].substr(68), "     0     0  A");  // the calm of 3 March 04
   EXPECT_EQ(scratch_.read("out/UPPERAIR.OUT"), scratch_.read("upperair.out"));
 }
 
@@ -211,7 +225,7 @@ TEST_P(AermetRealClient, AGeneratedYearGoesThrough) {
   const RunResult r = run(scratch_.path("year-sf.txt"), scratch_.path("year-ua.txt"), "out",
                           station_args(settings.station), current() ? 3 : 0);
   if (current()) {
-    EXPECT_NE(r.out.find("  2015 Q4: 24 hours, 0 calm, 23 missing, 4.1 % complete\n"),
+    EXPECT_NE(r.out.find("  2015 Q4: 24 hours, 0 calm, 23 missing, 4.1 % complete; "),
               std::string::npos)
         << r.out;
   }
@@ -327,8 +341,8 @@ TEST_P(AermetRealClient, EveryDayHasItsMorningSounding) {
   }
 }
 
-// Calm hours reach AERMET as calms, and winds from 0-9.9 degrees as winds from the north: the
-// .SFC has exactly the input's calm hours.
+// Calm hours reach AERMET as calms, and winds from just east of north as winds: the .SFC has
+// exactly the input's calm hours.
 TEST_P(AermetRealClient, CalmsStayCalmsAndNorthWindsStayWinds) {
   GeneratorSettings settings;
   settings.station = {46750, 23.5, 120.25, 31.6, 8};
@@ -343,13 +357,13 @@ TEST_P(AermetRealClient, CalmsStayCalmsAndNorthWindsStayWinds) {
             std::string::npos)
       << r.out;
   EXPECT_EQ(completeness_of(scratch_.path("out"), route_, 2019).whole.calm, files.calm_hours);
-  // 7 January 20:00 had a wind of 5 degrees: from the north, at its own speed.
+  // 7 January 20:00 had a wind of 5 degrees: a wind, at its own speed, not a calm. METPREP moves
+  // 24142's degrees by -4 to +5 (1 to 10 here), and spreads the older releases' nearest ten, 1,
+  // over 5 to 14 degrees.
   const std::optional<SfcHour> north = find_hour(sfc("out"), 2019, 1, 7, 20);
   ASSERT_TRUE(north);
   EXPECT_GT(north->wind_speed, 0.0);
-  // METPREP spreads whole tens of degrees over the ten degrees around them: 355 to 4 here.
-  EXPECT_LE(std::min(north->wind_direction, 360.0 - north->wind_direction), 5.0)
-      << north->wind_direction;
+  EXPECT_NEAR(north->wind_direction, current() ? 5.5 : 9.5, 4.5) << north->wind_direction;
 }
 
 // A station at 2,500 m, about 750 hPa: the .SFC holds the station's pressure, not a sea-level
@@ -361,25 +375,116 @@ TEST_P(AermetRealClient, AHighStationKeepsItsPressure) {
   settings.month = 9;
   settings.days = 7;
   settings.irregular = false;
-  const GeneratedFiles files = generate(settings, "high");
+  GeneratedFiles files = generate(settings, "high");
+  // The third day without a station pressure: AERMET is to take it from the elevation (about
+  // 752 hPa), not the sea-level pressure of about 1013 hPa.
+  std::vector<std::string> input = lines_of(files.surface);
+  std::string surface;
+  for (std::size_t n = 0; n < input.size(); ++n) {
+    if (n >= 48 && n < 72) input[n].replace(17, 7, " -999.0");
+    surface += input[n] + "\n";
+  }
+  scratch_.write("high-sf.txt", surface);
   const RunResult r = run(scratch_.path("high-sf.txt"), scratch_.path("high-ua.txt"), "out",
                           station_args(settings.station));
-  EXPECT_NE(
-      r.out.find(std::to_string(files.surface_records) + " station pressures below 800 hPa kept"),
-      std::string::npos)
+  EXPECT_NE(r.out.find(std::to_string(files.surface_records - 24) +
+                       " station pressures below 800 hPa kept"),
+            std::string::npos)
       << r.out;
-  const std::vector<std::string> input = lines_of(files.surface);
   const std::vector<SfcHour> hours = sfc("out");
   ASSERT_EQ(hours.size(), input.size());
-  for (std::size_t n = 0; n < input.size(); n += 25) {
-    SCOPED_TRACE(input[n].substr(0, 17));
+  for (std::size_t n = 0; n < input.size(); n += 5) {
+    SCOPED_TRACE(input[n].substr(0, 24));
     const std::optional<SfcHour> h =
         find_hour(hours, 2019, std::stoi(input[n].substr(11, 2)), std::stoi(input[n].substr(13, 2)),
                   std::stoi(input[n].substr(15, 2)));
     ASSERT_TRUE(h);
-    EXPECT_NEAR(h->pressure, surface_value(input[n], 1), 0.51);
-    EXPECT_LT(h->pressure, 800.0);
+    const double pressure = surface_value(input[n], 1);
+    EXPECT_NEAR(h->pressure, pressure > 0.0 ? pressure : 752.0, pressure > 0.0 ? 0.51 : 10.0);
   }
+}
+
+// The station's anemometer height reaches the .SFC as the wind's reference height; without
+// --anemometer-height the console and the verdict say that 10 m was assumed.
+TEST_P(AermetRealClient, TheAnemometerHeightIsTheStations) {
+  const Station station{46750, 23.5, 120.25, 31.6, 8};
+  std::vector<std::string> given = station_args(station);
+  given.insert(given.end(), {"--anemometer-height", "6.1"});
+  const RunResult r = run(kExamples + "surface.txt", kExamples + "upperair.txt", "given", given);
+  EXPECT_NE(r.out.find("Anemometer height: 6.1 m, as given"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("assumed"), std::string::npos) << r.out;
+  const RunResult assumed =
+      run(kExamples + "surface.txt", kExamples + "upperair.txt", "assumed", station_args(station));
+  EXPECT_NE(assumed.out.find("Anemometer height: assumed 10 m, not given\n"), std::string::npos)
+      << assumed.out;
+  for (const auto& [out, height] : {std::pair{"given", 6.1}, std::pair{"assumed", 10.0}}) {
+    SCOPED_TRACE(out);
+    const std::vector<SfcHour> hours = sfc(out);
+    ASSERT_EQ(hours.size(), 168u);
+    int with_wind = 0;
+    for (const SfcHour& h : hours) {
+      if (h.wind_speed >= 999.0) continue;  // AERMET gives no height to a missing wind
+      ++with_wind;
+      EXPECT_DOUBLE_EQ(h.reference_height, height);
+    }
+    EXPECT_EQ(with_wind, 166);  // all but 5 March 09 and 10
+  }
+}
+
+// Planted gaps in 60 generated days, each hour traced to the .SFC: what was not observed is
+// missing there, or, for one isolated hour of wind, the interpolation between its neighbours.
+TEST_P(AermetRealClient, NothingUnobservedPassesAsObserved) {
+  GeneratorSettings settings;
+  settings.station = {46750, 23.5, 120.25, 31.6, 8};
+  settings.year = 2019;
+  settings.days = 60;
+  settings.irregular = false;
+  GeneratedFiles files = generate(settings, "gaps");
+  std::vector<std::string> input = lines_of(files.surface);
+  const auto set = [&input](std::size_t hour, int value, const char* text) {
+    input[hour].replace(static_cast<std::size_t>(17 + 7 * (value - 1)), 7, text);
+  };
+  // Hours from 0 = 1 January 01: days 10 to 12 without a wind, days 20 to 22 without a sky cover,
+  // day 30 10:00 without a wind between two observed ones, day 40 without precipitation, day 45
+  // 12:00 with 30 mm of rain (3.0 cm), which the converter writes as 0 from 2.54 cm on.
+  for (std::size_t h = 10 * 24; h < 13 * 24; ++h) set(h, 8, " -999.0"), set(h, 9, " -999.0");
+  for (std::size_t h = 20 * 24; h < 23 * 24; ++h) set(h, 29, " -999.0");
+  const std::size_t isolated = 30 * 24 + 9;
+  set(isolated, 8, " -999.0");
+  set(isolated, 9, " -999.0");
+  for (std::size_t h = 40 * 24; h < 41 * 24; ++h) set(h, 14, " -999.0");
+  set(45 * 24 + 11, 14, "   30.0");
+  std::string surface;
+  for (const std::string& line : input) surface += line + "\n";
+  scratch_.write("gaps-sf.txt", surface);
+  std::vector<std::string> args = station_args(settings.station);
+  args.insert(args.end(), {"--precip-unit", "mm"});
+  const RunResult r = run(scratch_.path("gaps-sf.txt"), scratch_.path("gaps-ua.txt"), "out", args);
+  EXPECT_NE(r.out.find("1 isolated missing winds filled by interpolation"), std::string::npos)
+      << r.out;
+  const std::vector<SfcHour> hours = sfc("out");
+  ASSERT_EQ(hours.size(), input.size());
+  const auto at = [&](std::size_t n) {
+    const std::string& line = input[n];
+    const std::optional<SfcHour> h =
+        find_hour(hours, 2019, std::stoi(line.substr(11, 2)), std::stoi(line.substr(13, 2)),
+                  std::stoi(line.substr(15, 2)));
+    EXPECT_TRUE(h) << line.substr(0, 17);
+    return h.value_or(SfcHour{});
+  };
+  for (std::size_t h = 10 * 24; h < 13 * 24; ++h) {
+    EXPECT_EQ(at(h).wind_speed, 999.0) << input[h].substr(0, 17);
+  }
+  for (std::size_t h = 20 * 24; h < 23 * 24; ++h) {
+    EXPECT_NE(at(h).cloud_cover, 0.0) << input[h].substr(0, 17);  // never clear sky
+  }
+  const double before = surface_value(input[isolated - 1], 8);
+  const double after = surface_value(input[isolated + 1], 8);
+  EXPECT_NEAR(at(isolated).wind_speed, (before + after) / 2.0, 0.11);
+  for (std::size_t h = 40 * 24; h < 41 * 24; ++h) {
+    EXPECT_LT(at(h).precipitation, 0.0) << input[h].substr(0, 17);  // missing, not 0
+  }
+  EXPECT_NEAR(at(45 * 24 + 11).precipitation, 30.0, 0.01);
 }
 
 // A failed run over an earlier good one: the verdict is this run's, never the earlier run's

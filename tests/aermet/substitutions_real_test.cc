@@ -110,10 +110,12 @@ constexpr std::size_t kSfcTemperature = 18;
 
 // A one-hour and a two-hour temperature gap are AERMET's interpolations, each listed with the
 // temperature the .SFC holds; an hour 24 absent from the input is copied from hour 23 by 16216
-// (I70), every variable listed, and left missing by 24142.
+// (I70), every variable listed, and left missing by 24142; an isolated hour without a wind is
+// korvadelin-aermet's own interpolation, listed with the wind AERMET was given.
 TEST_P(AermetRealClientSubstitutions, AermetsOwnFillsAreListed) {
   const std::string surface = planted(generated_surface(), {"2015010524"},
                                       {{"2015010310", {kTemperatureValue}},
+                                       {"2015010612", {kSpeedValue, kDirectionValue}},
                                        {"2015010714", {kTemperatureValue}},
                                        {"2015010715", {kTemperatureValue}}});
   const RunResult r = run(surface, "gaps");
@@ -137,8 +139,19 @@ TEST_P(AermetRealClientSubstitutions, AermetsOwnFillsAreListed) {
                   sfc_word(s, 1, 5, 24, column) + "\n";
     }
   }
+  const std::string csv = scratch_.read("gaps/substitutions.csv");
+  // The direction as AERMET was given it, which METPREP spreads over a few degrees around it.
+  const std::string direction_row = "2015-01-06,12,wind_direction,interpolation,";
+  const std::size_t at = csv.find(direction_row);
+  ASSERT_NE(at, std::string::npos) << csv;
+  const double direction = std::stod(csv.substr(at + direction_row.size()));
+  EXPECT_NEAR(direction, std::stod(sfc_word(s, 1, 6, 12, 16)), 5.0);
+  char speed[16];
+  std::snprintf(speed, sizeof speed, "%.1f", std::stod(sfc_word(s, 1, 6, 12, 15)));
+  expected += "2015-01-06,12,wind_speed,interpolation," + std::string(speed) + "\n" +
+              csv.substr(at, csv.find('\n', at) + 1 - at);
   expected += interpolated(7, 14) + interpolated(7, 15);
-  EXPECT_EQ(scratch_.read("gaps/substitutions.csv"), expected);
+  EXPECT_EQ(csv, expected);
   // The interpolated temperature lies between its neighbours' (the day warms towards 14).
   EXPECT_GT(std::stod(sfc_word(s, 1, 3, 10, kSfcTemperature)),
             std::stod(sfc_word(s, 1, 3, 9, kSfcTemperature)));
@@ -147,12 +160,12 @@ TEST_P(AermetRealClientSubstitutions, AermetsOwnFillsAreListed) {
   if (current()) {
     EXPECT_EQ(sfc_word(s, 1, 5, 24, kSfcTemperature), "999.0");
   }
-  const std::string count = current() ? "Substituted: 3 hours (3 values): 3 by AERMET, 0 by "
+  const std::string count = current() ? "Substituted: 4 hours (5 values): 3 by AERMET, 2 by "
                                         "korvadelin-aermet; see substitutions.csv\n"
-                                      : "Substituted: 4 hours (10 values): 10 by AERMET, 0 by "
+                                      : "Substituted: 5 hours (12 values): 10 by AERMET, 2 by "
                                         "korvadelin-aermet; see substitutions.csv\n";
   EXPECT_NE(r.out.find(count), std::string::npos) << r.out;
-  EXPECT_NE(scratch_.read("gaps/completeness.csv").find(current() ? ",3\n" : ",4\n"),
+  EXPECT_NE(scratch_.read("gaps/completeness.csv").find(current() ? ",4\n" : ",5\n"),
             std::string::npos);
   EXPECT_FALSE(scratch_.exists(std::string("gaps/") + kFillsScratchFile));
 }

@@ -50,16 +50,33 @@ std::vector<SfcHour> read_sfc(const std::string& text, std::string* header) {
   if (std::getline(lines, line) && header != nullptr) *header = line;
   while (std::getline(lines, line)) {
     // year month day julian-day hour H u* w* VPTG Zic Zim L z0 B0 r(albedo) Ws Wd zref temp
-    // ztemp ipcode pamt rh pres ccvr ...
+    // ztemp ipcode pamt rh pres ccvr ...; words through std::stod, which also reads the NaN
+    // that AERMET 16216 writes for a u* it could not compute.
     std::istringstream fields(line);
+    std::vector<double> w;
+    for (std::string word; w.size() < 25 && fields >> word;) {
+      try {
+        w.push_back(std::stod(word));
+      } catch (const std::exception&) {
+        break;
+      }
+    }
+    if (w.size() < 25) continue;
     SfcHour h;
-    int julian = 0;
-    double skip = 0.0;
-    fields >> h.year >> h.month >> h.day >> julian >> h.hour >> h.sensible_heat_flux;
-    for (int n = 0; n < 9; ++n) fields >> skip;
-    fields >> h.wind_speed >> h.wind_direction >> skip >> h.temperature >> skip >> skip >>
-        h.precipitation >> h.humidity >> h.pressure;
-    if (fields) hours.push_back(h);
+    h.year = static_cast<int>(w[0]);
+    h.month = static_cast<int>(w[1]);
+    h.day = static_cast<int>(w[2]);
+    h.hour = static_cast<int>(w[4]);
+    h.sensible_heat_flux = w[5];
+    h.wind_speed = w[15];
+    h.wind_direction = w[16];
+    h.reference_height = w[17];
+    h.temperature = w[18];
+    h.precipitation = w[21];
+    h.humidity = w[22];
+    h.pressure = w[23];
+    h.cloud_cover = w[24];
+    hours.push_back(h);
   }
   return hours;
 }

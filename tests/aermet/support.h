@@ -36,10 +36,12 @@ struct SfcHour {
   double sensible_heat_flux = 0.0;  // W/m2
   double wind_speed = 0.0;          // m/s
   double wind_direction = 0.0;      // degrees
+  double reference_height = 0.0;    // of the wind, metres
   double temperature = 0.0;         // K
   double precipitation = 0.0;       // mm/h
   double humidity = 0.0;            // per cent
   double pressure = 0.0;            // hPa
+  double cloud_cover = 0.0;         // tenths
 };
 
 // The data lines of a .SFC file. The first line, its header, is returned in `header`.

@@ -17,9 +17,10 @@ SurfaceRecord record_at(std::int32_t year, std::int32_t month, std::int32_t day,
   return r;
 }
 
-AermetSurfaceLines lines_of(const SurfaceRecord& r, WindCarryOver& carry) {
+AermetSurfaceLines lines_of(const SurfaceRecord& r, WindCarryOver& carry,
+                            PrecipitationUnit unit = PrecipitationUnit::kCentimetre) {
   const SurfaceLine1 line1 = compute_line1(r);
-  return aermet_surface_lines(r, line1, compute_line2(r, carry));
+  return aermet_surface_lines(r, line1, compute_line2(r, carry), unit);
 }
 
 // The EXTRACT file dates an hour by the calendar's hour-00 rule (its cases are the calendar's).
@@ -30,7 +31,8 @@ TEST(ExtractTime, DatesHourZeroAsHour24OfTheDayBefore) {
 }
 
 // The example's first hour, then the same hour with every mapped value invalid: each is missing
-// to AERMET, also where the converter's code (0 for precipitation and sky cover) is a valid value.
+// to AERMET, also where the converter's code (0 for precipitation and sky cover) is a valid value
+// and where the converter carries the wind of the hour before.
 TEST(ExtractHour, MapsTheConvertersItemsAndCodes) {
   SurfaceRecord r = record_at(2015, 3, 2, 1);
   r.values[0] = 1009.5f;  // value 1, station pressure
@@ -39,63 +41,65 @@ TEST(ExtractHour, MapsTheConvertersItemsAndCodes) {
   r.values[4] = 15.3f;    // value 5, dew point
   r.values[5] = 86.0f;    // value 6, humidity
   r.values[7] = 1.6f;     // value 8, speed
-  r.values[8] = 4.0f;     // value 9, direction: 0 tens of degrees, a wind from the north
+  r.values[8] = 196.8f;   // value 9, direction: in degrees, not the converter's tens
   r.values[13] = 1.25f;   // value 14, precipitation
   r.values[28] = 4.3f;    // value 29, sky cover
   WindCarryOver carry;
   const AermetSurfaceLines lines = lines_of(r, carry);
-  const ExtractHour cm =
-      extract_hour(r, lines.line1, lines.line2, PrecipitationUnit::kCentimetre, false);
   std::string text;
-  append_extract_line(cm, text);
+  append_extract_line(extract_hour(r, lines, false), text);
   EXPECT_EQ(text,
             "20150302   01     N    12.50   1013.2   1009.5    499.0   9999.0     99.0     17.8"
-            "     15.3     86.0    360.0      1.6\n");
+            "     15.3     86.0    196.8      1.6\n");
+  WindCarryOver carry_mm;
   const ExtractHour mm =
-      extract_hour(r, lines.line1, lines.line2, PrecipitationUnit::kMillimetre, true);
+      extract_hour(r, lines_of(r, carry_mm, PrecipitationUnit::kMillimetre), true);
   EXPECT_FLOAT_EQ(mm.precipitation, 1.25f);
   EXPECT_TRUE(mm.asos);
 
   SurfaceRecord bad = r;
   for (const int value : {1, 2, 3, 5, 6, 8, 9, 14, 29})
     bad.values[static_cast<std::size_t>(value - 1)] = -999.0f;
-  WindCarryOver none;
-  const AermetSurfaceLines bad_lines = lines_of(bad, none);
-  text.clear();
-  append_extract_line(
-      extract_hour(bad, bad_lines.line1, bad_lines.line2, PrecipitationUnit::kCentimetre, false),
-      text);
-  EXPECT_EQ(text,
-            "20150302   01     N    -9.00  99999.0  99999.0   9999.0   9999.0     99.0    999.0"
-            "    999.0    999.0    999.0    999.0\n");
-  // With a wind before it, the converter's carried wind is what AERMET gets.
-  const AermetSurfaceLines carried = lines_of(bad, carry);
-  const ExtractHour c =
-      extract_hour(bad, carried.line1, carried.line2, PrecipitationUnit::kCentimetre, false);
-  EXPECT_FLOAT_EQ(c.speed, 1.6f);
-  EXPECT_FLOAT_EQ(c.direction, 360.0f);
+  WindCarryOver first_hour;
+  for (WindCarryOver* before : {&first_hour, &carry}) {
+    SCOPED_TRACE(before == &carry ? "after a wind" : "first hour");
+    text.clear();
+    append_extract_line(extract_hour(bad, lines_of(bad, *before), false), text);
+    EXPECT_EQ(text,
+              "20150302   01     N    -9.00  99999.0  99999.0   9999.0   9999.0     99.0    999.0"
+              "    999.0    999.0    999.0    999.0\n");
+  }
 }
 
-// What AERMET gets where it reads the converter's items otherwise than the converter means them:
-// calms, winds from 0 to 9.9 degrees, and station pressures of high stations. The hour before
-// each case had a wind of 2.5 m/s from 230 degrees, which the converter carries.
-TEST(AermetSurfaceLines, CalmsNorthWindsAndHighStationPressures) {
+// What AERMET gets in the wind items: calms, directions as observed to the nearest ten (from the
+// north 36), and missing where the converter carries the wind of the hour before (2.5 m/s from
+// 230 degrees) or takes a direction outside 0 to 360 as one.
+TEST(AermetSurfaceLines, WindAsObserved) {
   struct Case {
     const char* what;
-    float speed, direction, pressure;
-    std::int32_t direction_item, speed_item, pressure_item;
-    bool calm, north, carried;
+    float speed, direction;
+    std::int32_t direction_item, speed_item;
+    float degrees;
+    bool calm, north;
   };
   const Case cases[] = {
-      {"calm: 0.0 m/s", 0.0f, 0.0f, 1009.5f, 0, 0, 10095, true, false, false},
-      {"calm with a direction", 0.0f, 120.0f, 1009.5f, 0, 0, 10095, true, false, false},
-      {"north: 4 degrees", 1.6f, 4.0f, 1009.5f, 36, 16, 10095, false, true, false},
-      {"north: 9.9 degrees", 3.0f, 9.9f, 1009.5f, 36, 30, 10095, false, true, false},
-      {"10 degrees is 1", 3.0f, 10.0f, 1009.5f, 1, 30, 10095, false, false, false},
-      {"missing speed: carried", -999.0f, 50.0f, 1009.5f, 5, 25, 10095, false, false, false},
-      {"2,500 m station", 1.6f, 180.0f, 753.2f, 18, 16, 7532, false, false, true},
-      {"lower than any station", 1.6f, 180.0f, 399.9f, 18, 16, 99999, false, false, false},
-      {"pressure missing", 1.6f, 180.0f, -999.0f, 18, 16, 99999, false, false, false},
+      {"calm: 0.0 m/s", 0.0f, 0.0f, 0, 0, 0.0f, true, false},
+      {"calm with a direction", 0.0f, 120.0f, 0, 0, 0.0f, true, false},
+      {"0 degrees: from the north", 1.6f, 0.0f, 36, 16, 360.0f, false, true},
+      {"4 degrees: north", 1.6f, 4.0f, 36, 16, 4.0f, false, true},
+      {"5 degrees is the nearest ten, 1", 3.0f, 5.0f, 1, 30, 5.0f, false, false},
+      {"9.9 degrees is 1, not truncated to 0", 3.0f, 9.9f, 1, 30, 9.9f, false, false},
+      {"196.8 degrees is 20", 3.0f, 196.8f, 20, 30, 196.8f, false, false},
+      {"355 degrees is 36", 3.0f, 355.0f, 36, 30, 355.0f, false, false},
+      {"360 degrees", 3.0f, 360.0f, 36, 30, 360.0f, false, false},
+      {"direction 361: missing", 3.0f, 361.0f, 999, 30, 0.0f, false, false},
+      {"direction 999: missing", 3.0f, 999.0f, 999, 30, 0.0f, false, false},
+      {"direction -1.0: missing, not north", 3.0f, -1.0f, 999, 30, 0.0f, false, false},
+      {"direction -9.9: missing", 3.0f, -9.9f, 999, 30, 0.0f, false, false},
+      {"speed missing: not carried", -999.0f, 50.0f, 5, 999, 50.0f, false, false},
+      {"speed 99.9: missing", 99.9f, 50.0f, 5, 999, 50.0f, false, false},
+      {"speed -99.9: missing", -99.9f, 50.0f, 5, 999, 50.0f, false, false},
+      {"both missing", -999.0f, -999.0f, 999, 999, 0.0f, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,16 +109,60 @@ TEST(AermetSurfaceLines, CalmsNorthWindsAndHighStationPressures) {
     WindCarryOver carry;
     compute_line2(before, carry);
     SurfaceRecord r = record_at(2015, 3, 2, 2);
-    r.values[0] = c.pressure;
     r.values[7] = c.speed;
     r.values[8] = c.direction;
     const AermetSurfaceLines lines = lines_of(r, carry);
     EXPECT_EQ(lines.line2.items[10], c.direction_item);
     EXPECT_EQ(lines.line2.items[11], c.speed_item);
-    EXPECT_EQ(lines.line1.items[6], c.pressure_item);
+    if (c.direction_item != kMissingWind) {
+      EXPECT_FLOAT_EQ(lines.direction_degrees, c.degrees);
+    }
+    EXPECT_EQ(lines.direction_observed, c.direction_item != kMissingWind);
+    EXPECT_EQ(lines.speed_observed, c.speed_item != kMissingWind);
     EXPECT_EQ(lines.calm, c.calm);
     EXPECT_EQ(lines.north, c.north);
-    EXPECT_EQ(lines.pressure_carried, c.carried);
+  }
+}
+
+// Precipitation in hundredths of a millimetre whatever its size, sky cover and station pressure:
+// an invalid value is AERMET's missing code, a high station's pressure is kept.
+TEST(AermetSurfaceLines, LineOneItemsAsObserved) {
+  struct Case {
+    const char* what;
+    float precipitation, sky, pressure;
+    PrecipitationUnit unit;
+    std::int32_t precipitation_item, sky_item, pressure_item;
+    bool pressure_kept;
+  };
+  constexpr auto kCm = PrecipitationUnit::kCentimetre;
+  constexpr auto kMm = PrecipitationUnit::kMillimetre;
+  const Case cases[] = {
+      {"no rain", 0.0f, 0.0f, 1009.5f, kCm, 0, 0, 10095, false},
+      {"4 cm", 4.0f, 7.0f, 1009.5f, kCm, 4000, 7, 10095, false},
+      {"25.4 mm, which the converter writes as 0", 25.4f, 7.0f, 1009.5f, kMm, 2540, 7, 10095,
+       false},
+      {"60 mm", 60.0f, 7.0f, 1009.5f, kMm, 6000, 7, 10095, false},
+      {"30 cm", 30.0f, 7.0f, 1009.5f, kCm, 30000, 7, 10095, false},
+      {"rain and sky missing", -999.0f, -999.0f, 1009.5f, kCm, -9, 9999, 10095, false},
+      {"sky cover 11", 0.0f, 11.0f, 1009.5f, kCm, 0, 9999, 10095, false},
+      {"2,500 m station", 0.0f, 3.0f, 753.2f, kCm, 0, 3, 7532, true},
+      {"lower than any station", 0.0f, 3.0f, 399.9f, kCm, 0, 3, 99999, false},
+      {"pressure missing", 0.0f, 3.0f, -999.0f, kCm, 0, 3, 99999, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SurfaceRecord r = record_at(2015, 3, 2, 2);
+    r.values[0] = c.pressure;
+    r.values[13] = c.precipitation;
+    r.values[28] = c.sky;
+    r.values[7] = 2.0f;
+    r.values[8] = 90.0f;
+    WindCarryOver carry;
+    const AermetSurfaceLines lines = lines_of(r, carry, c.unit);
+    EXPECT_EQ(lines.line1.items[4], c.precipitation_item);
+    EXPECT_EQ(lines.line1.items[8], c.sky_item);
+    EXPECT_EQ(lines.line1.items[6], c.pressure_item);
+    EXPECT_EQ(lines.pressure_carried, c.pressure_kept);
   }
 }
 
