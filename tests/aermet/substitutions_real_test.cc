@@ -170,31 +170,58 @@ TEST_P(AermetRealClientSubstitutions, AermetsOwnFillsAreListed) {
   EXPECT_FALSE(scratch_.exists(std::string("gaps/") + kFillsScratchFile));
 }
 
-// Ten days without a wind in a quarter of 90: the observed figure is 88.8 %, under the bound,
-// and the run is incomplete (exit status 3) whatever AERMOD counts, even where winds carried into
-// the gap make AERMOD count every hour.
+// A quarter of 90 days observed under the bound is incomplete (exit status 3) whatever AERMOD
+// counts: ten days without a wind (88.8 % observed), and every day's temperature at 10 and 11
+// with every second day's hour 24 absent (89.6 % observed), which AERMET fills so that AERMOD
+// counts 97.9 % (24142, hour 24 missing) or 100.0 % (16216, hour 24 copied from hour 23).
 TEST_P(AermetRealClientSubstitutions, AQuarterObservedUnderTheBoundIsIncomplete) {
   days_ = 90;
-  std::vector<std::pair<std::string, std::vector<int>>> missing;
+  std::vector<std::pair<std::string, std::vector<int>>> no_wind;
   for (int day = 10; day < 20; ++day) {
-    missing.push_back({"201502" + std::to_string(day), {kSpeedValue, kDirectionValue}});
+    no_wind.push_back({"201502" + std::to_string(day), {kSpeedValue, kDirectionValue}});
   }
-  // korvadelin-qa's input check fails the quarter's winds (SF-INCOMPLETE) before AERMET runs.
-  const RunResult r = run(planted(generated_surface(), {}, missing), "wind", {"--ignore-checks"});
-  EXPECT_EQ(r.status, 3) << r.out << r.err;
-  EXPECT_NE(r.out.find("  WARN: 2015 Q1 is 88.8 % observed before substitution, under 90 %\n"),
-            std::string::npos)
-      << r.out;
-  const std::string csv = scratch_.read("wind/completeness.csv");
-  std::istringstream rows(csv);
-  std::string header, q1;
-  std::getline(rows, header);
-  std::getline(rows, q1);
-  EXPECT_EQ(header,
-            "year,quarter,hours,calm,missing,complete_percent,observed_complete_percent,"
-            "substituted");
-  ASSERT_EQ(q1.rfind("2015,1,2160,", 0), 0u) << q1;
-  EXPECT_NE(q1.find(",88.8,"), std::string::npos) << q1;
+  std::vector<std::pair<std::string, std::vector<int>>> no_temperature;
+  std::vector<std::string> no_hour_24;
+  for (int index = 0; index < days_; ++index) {
+    char day[32];
+    const int month = index < 31 ? 1 : index < 59 ? 2 : 3;
+    const int day_of_month = index - (month == 1 ? 0 : month == 2 ? 31 : 59) + 1;
+    std::snprintf(day, sizeof day, "2015%02d%02d", month, day_of_month);
+    no_temperature.push_back({std::string(day) + "10", {kTemperatureValue}});
+    no_temperature.push_back({std::string(day) + "11", {kTemperatureValue}});
+    if (day_of_month % 2 == 0) no_hour_24.push_back(std::string(day) + "24");
+  }
+  const struct {
+    const char* name;
+    std::string surface;
+    const char* observed;
+    const char* aermod;  // AERMOD's figure, "" where it is under the bound as well
+  } cases[] = {
+      {"wind", planted(generated_surface(), {}, no_wind), "88.8", ""},
+      {"temperature", planted(generated_surface(), no_hour_24, no_temperature), "89.6",
+       current() ? "97.9" : "100.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // korvadelin-qa's input check fails the quarter (SF-INCOMPLETE) before AERMET runs.
+    const RunResult r = run(c.surface, c.name, {"--ignore-checks"});
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_NE(r.out.find("  WARN: 2015 Q1 is " + std::string(c.observed) +
+                         " % observed before substitution, under 90 %\n"),
+              std::string::npos)
+        << r.out;
+    std::istringstream rows(scratch_.read(std::string(c.name) + "/completeness.csv"));
+    std::string header, q1;
+    std::getline(rows, header);
+    std::getline(rows, q1);
+    ASSERT_EQ(q1.rfind("2015,1,2160,", 0), 0u) << q1;
+    EXPECT_NE(q1.find("," + std::string(c.observed) + ","), std::string::npos) << q1;
+    if (*c.aermod != '\0') {
+      EXPECT_NE(q1.find("," + std::string(c.aermod) + "," + c.observed + ","), std::string::npos)
+          << q1;
+      EXPECT_EQ(r.out.find(" % complete, under 90 %"), std::string::npos) << r.out;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Releases, AermetRealClientSubstitutions,
