@@ -156,6 +156,19 @@ TEST(Substitutions, FillsAloneWithoutAermet) {
             "date,hour,variable,method,value\n2016-12-31,24,temperature,interpolation,12.5\n");
   EXPECT_EQ(l.count.hours_in(2016, 4), 1);
   EXPECT_EQ(l.count.own_values, 1);
+
+  // Read back in pieces: a blank line and a line that is not a row are passed over, and a last
+  // row without its line end counts.
+  std::string rows = "\n2015-02-29,1,temperature,interpolation,1.0\n";
+  for (int hour = 1; hour <= 24; ++hour) {
+    rows += "2015-03-01," + std::to_string(hour) + ",wind_speed,interpolation,2.5\n";
+  }
+  rows += "2015-03-02,1,wind_speed,interpolation,2.5";
+  scratch.write("many", rows);
+  const Listed many = list(Release::k24142, scratch.path("many"), {}, {});
+  EXPECT_EQ(many.count.own_values, 25);
+  EXPECT_EQ(many.count.hours, 25);
+  EXPECT_TRUE(many.csv.ends_with("\n2015-03-02,1,wind_speed,interpolation,2.5\n")) << many.csv;
 }
 
 }  // namespace
