@@ -218,8 +218,7 @@ TEST(AermetProgram, AnEarlierRunIsKeptUnlessForced) {
   scratch.write("other/substitutions.csv", "date,hour,variable,method,value\n");
   const RunResult listed = run_aermet_program(example_args("other", {}), scratch.dir());
   EXPECT_EQ(listed.status, 2);
-  EXPECT_NE(listed.err.find("holds files of an earlier run (substitutions.csv)"),
-            std::string::npos)
+  EXPECT_NE(listed.err.find("holds files of an earlier run (substitutions.csv)"), std::string::npos)
       << listed.err;
 }
 
