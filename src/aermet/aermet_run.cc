@@ -17,6 +17,7 @@
 #include "aermet/sounding_window.h"
 #include "aermet/stage_runner.h"
 #include "aermet/station_files.h"
+#include "aermet/substitutions.h"
 #include "aermet/verdict.h"
 #include "qa/input_checks.h"
 #include "qa/thresholds.h"
@@ -46,6 +47,16 @@ void say(std::string_view english, std::string_view chinese) {
 
 std::string count_text(std::int64_t n) { return std::to_string(n); }
 
+// What the surface input tells the verdict: its observed hours, and the file of
+// korvadelin-aermet's own fills, which is removed when the run ends.
+struct InputFigures {
+  ObservedHours observed;
+  std::string fills_path;
+  ~InputFigures() {
+    if (!fills_path.empty()) remove_if_present(fills_path);
+  }
+};
+
 // Every name this program or AERMET writes in the output folder.
 std::vector<std::string> planned_names(const Route& route) {
   std::vector<std::string> names{route.upper_air_file, route.surface_file, route.surface_output,
@@ -57,7 +68,7 @@ std::vector<std::string> planned_names(const Route& route) {
   }
   names.insert(names.end(), {route.upper_air_extract, route.upper_air_qa, route.surface_qa});
   if (!route.merged.empty()) names.push_back(route.merged);
-  names.push_back(kCompletenessFile);
+  names.insert(names.end(), {kCompletenessFile, kSubstitutionsFile, kFillsScratchFile});
   return names;
 }
 
@@ -317,7 +328,8 @@ void say_upper_air(const UpperAirSummary& u, const std::string& file) {
 // Reads both inputs as the converter does (upper air first), checks them as korvadelin-qa does,
 // and writes AERMET's data files.
 RunPlan write_station_files(const AermetOptions& options, const Route& route, UnitFile& surface,
-                            UnitFile& upper_air, RunFiles& files) {
+                            UnitFile& upper_air, RunFiles& files, FillLog& fills,
+                            InputFigures& figures) {
   const bool current = options.release == Release::k24142;
   qa::InputChecks checks(surface.path(), upper_air.path(), options.release,
                          options.fsl_position.elevation, options.utc_offset);
@@ -340,10 +352,10 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
   const SurfaceSummary hours =
       current
           ? write_surface_extract(surface, surface_out, plan.surface, options.precipitation_unit,
-                                  !options.no_fill, options.asos, checks, options.period)
+                                  !options.no_fill, options.asos, checks, options.period, &fills)
           : write_surface_lines(surface, surface_out, options.precipitation_unit,
                                 direction_spread(options.release), !options.no_fill, checks,
-                                options.period);
+                                options.period, &fills);
   surface_out.close();
   std::vector<qa::Reason> left_aside;
   judge_inputs(options, qa::without_converter_assembly(checks.assess(), left_aside),
@@ -404,6 +416,7 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
           count_text(hours.north_winds) + " 小時風向 0 至 5 度以北風寫出，" +
           count_text(hours.pressures_carried) + " 小時低於 800 hPa 的測站氣壓予以保留");
   plan.input_calms = hours.calms;
+  figures.observed = hours.observed;
   plan.anemometer_height = options.anemometer_height.value_or(kAssumedAnemometerHeight);
   plan.anemometer_height_given = options.anemometer_height.has_value();
   say_anemometer_height(plan);
@@ -501,19 +514,60 @@ std::string optional_count(const std::optional<std::int64_t>& n, bool chinese = 
   return n ? std::to_string(*n) : chinese ? "未報告" : "not reported";
 }
 
+// The days on which METPREP copied hour 23 into hour 24, from the message files of this run.
+std::vector<int> swapped_days_of(const AermetOptions& options, const Route& route) {
+  std::vector<int> days;
+  for (const Stage& stage : route.stages) {
+    const std::vector<int> more =
+        swapped_days(file_text(options.output_dir + '/' + stage.messages));
+    days.insert(days.end(), more.begin(), more.end());
+  }
+  return days;
+}
+
+void say_substitutions(const SubstitutionCount& count) {
+  say("Substituted: " + count_text(count.hours) + " hours (" + count_text(count.values()) +
+          " values): " + count_text(count.aermet_values) + " by AERMET, " +
+          count_text(count.own_values) + " by korvadelin-aermet; see " + kSubstitutionsFile,
+      "替補：" + count_text(count.hours) + " 小時（" + count_text(count.values()) +
+          " 個數值）：AERMET " + count_text(count.aermet_values) + " 個，korvadelin-aermet " +
+          count_text(count.own_values) + " 個；見 " + kSubstitutionsFile);
+}
+
+// korvadelin-aermet's fills alone in substitutions.csv, for a run that leaves AERMET to the user.
+void list_fills(const AermetOptions& options, const RunPlan& plan, const InputFigures& figures) {
+  FileWriter out(options.output_dir + '/' + kSubstitutionsFile);
+  SubstitutionList list(plan.release, figures.fills_path, {}, &out);
+  const SubstitutionCount count = list.finish();
+  out.close();
+  say("Filled by korvadelin-aermet: " + count_text(count.own_values) + " values in " +
+          count_text(count.hours) + " hours; see " + kSubstitutionsFile,
+      "korvadelin-aermet 補值：" + count_text(count.hours) + " 小時共 " +
+          count_text(count.own_values) + " 個數值；見 " + kSubstitutionsFile);
+}
+
 // AERMET's outputs read as AERMOD will read them: the quarters' completeness on the console and
-// in completeness.csv, and the calm hours against the input's. Returns nullopt when this run
-// wrote no .SFC and .PFL (the outputs of an earlier run were removed before it).
+// in completeness.csv, every substituted hour in substitutions.csv, and the calm hours against the
+// input's. Returns nullopt when this run wrote no .SFC and .PFL (the outputs of an earlier run
+// were removed before it).
 std::optional<Completeness> judge_outputs(const AermetOptions& options, const RunPlan& plan,
-                                          const Route& route) {
+                                          const Route& route, const InputFigures& figures) {
   const std::string dir = options.output_dir + '/';
-  const std::optional<Completeness> c = check_completeness(
+  FileWriter out(dir + kSubstitutionsFile);
+  SubstitutionList list(plan.release, figures.fills_path, swapped_days_of(options, route), &out);
+  std::optional<Completeness> c = check_completeness(
       dir + route.surface_output, dir + route.profile_output, plan.surface_first.year,
       std::pair{
           DateHour{plan.surface_first.year, plan.surface_first.month, plan.surface_first.day, 1},
           DateHour{plan.surface_last.year, plan.surface_last.month, plan.surface_last.day,
-                   kLastHour}});
+                   kLastHour}},
+      [&list](const DateHour& at, const std::vector<std::string_view>& words) {
+        list.sfc_hour(at, words);
+      });
+  const SubstitutionCount substitutions = list.finish();
+  out.close();
   if (!c) return std::nullopt;
+  add_input_figures(*c, substitutions, &figures.observed);
   const std::string hours = std::to_string(c->sfc_hours);
   const std::string profile_hours = std::to_string(c->pfl_hours);
   say("Written: " + route.surface_output + " (" + hours + " hours), " + route.profile_output +
@@ -526,11 +580,12 @@ std::optional<Completeness> judge_outputs(const AermetOptions& options, const Ru
           " in the surface input; quarters in " + kCompletenessFile,
       "靜風小時：.SFC 中 " + count_text(c->whole.calm) + " 小時，地面輸入中 " +
           count_text(plan.input_calms) + " 小時；各季完整度見 " + kCompletenessFile);
+  say_substitutions(substitutions);
   return c;
 }
 
 int judge(const AermetOptions& options, const RunPlan& plan, const Route& route,
-          const RunVerdict& verdict) {
+          const RunVerdict& verdict, const InputFigures& figures) {
   const MessageCounts& m = verdict.messages;
   say("Soundings extracted: " + optional_count(m.soundings_extracted) +
           "; surface hours read: " + optional_count(m.hours_read),
@@ -541,7 +596,7 @@ int judge(const AermetOptions& options, const RunPlan& plan, const Route& route,
           " 則");
   for (const std::string& line : m.first_errors) write_unchecked(kStdout, "  " + line + "\n");
   for (const std::string& line : m.first_warnings) write_unchecked(kStdout, "  " + line + "\n");
-  const std::optional<Completeness> outputs = judge_outputs(options, plan, route);
+  const std::optional<Completeness> outputs = judge_outputs(options, plan, route, figures);
   if (!plan.anemometer_height_given) {
     say("Anemometer height: assumed " + number_text(plan.anemometer_height) + " m, not given",
         "風速計高度：假設為 " + number_text(plan.anemometer_height) + " 公尺，未指定");
@@ -567,9 +622,10 @@ int judge(const AermetOptions& options, const RunPlan& plan, const Route& route,
       return kExitAermetFailed;
     case CompletenessVerdict::kIncomplete:
       say("AERMET finished successfully, but a quarter is under " +
-              std::to_string(qa::kCompletenessPercent) + " % complete.",
-          "AERMET 執行成功，但有一季的完整度低於 " + std::to_string(qa::kCompletenessPercent) +
-              " %。");
+              std::to_string(qa::kCompletenessPercent) +
+              " % complete, as AERMOD counts it or as observed before substitution.",
+          "AERMET 執行成功，但有一季的完整度（AERMOD 的算法或替補前的觀測）低於 " +
+              std::to_string(qa::kCompletenessPercent) + " %。");
       return kExitIncomplete;
     case CompletenessVerdict::kComplete:
       break;
@@ -578,12 +634,13 @@ int judge(const AermetOptions& options, const RunPlan& plan, const Route& route,
   return kExitSuccess;
 }
 
-int run_stages(const AermetOptions& options, const RunPlan& plan, const Route& route) {
+int run_stages(const AermetOptions& options, const RunPlan& plan, const Route& route,
+               const InputFigures& figures) {
   RunVerdict verdict;
   for (const Stage& stage : route.stages) {
     if (!run_one_stage(options, route, stage, verdict)) break;
   }
-  return judge(options, plan, route, verdict);
+  return judge(options, plan, route, verdict, figures);
 }
 
 // The .SFC and .PFL of a run folder: the names korvadelin-aermet's runs give them, or else the one
@@ -618,20 +675,40 @@ std::pair<std::string, std::string> outputs_in(const std::string& dir) {
 // The check of a run folder on its own: files made earlier, or by hand.
 int check_run_folder(const std::string& dir) {
   const auto [sfc, pfl] = outputs_in(dir);
-  const std::optional<Completeness> c = check_completeness(dir + '/' + sfc, dir + '/' + pfl);
+  // Without the input and the run's messages, only the .SFC's own flags are known; the release
+  // decides no count.
+  SubstitutionList flags(Release::k24142, "", {}, nullptr);
+  std::optional<Completeness> c =
+      check_completeness(dir + '/' + sfc, dir + '/' + pfl, std::nullopt, std::nullopt,
+                         [&flags](const DateHour& at, const std::vector<std::string_view>& words) {
+                           flags.sfc_hour(at, words);
+                         });
   if (!c) {
     throw AermetError{"cannot read '" + dir + '/' + sfc + "' or '" + dir + '/' + pfl +
                       "'\n  無法讀取 " + sfc + " 或 " + pfl};
   }
+  const SubstitutionCount count = flags.finish();
+  add_input_figures(*c, count, nullptr);
   write_whole_file(dir + '/' + kCompletenessFile, completeness_csv(*c));
   write_unchecked(kStdout, completeness_report(*c, sfc));
+  say("Substituted by AERMET, as the .SFC's flags say: " + count_text(count.hours) + " hours (" +
+          count_text(count.values()) +
+          " values); hours 24 copied from hour 23 and korvadelin-aermet's fills are listed by a "
+          "run, in " +
+          kSubstitutionsFile,
+      "依 .SFC 的替補旗標，AERMET 替補 " + count_text(count.hours) + " 小時（" +
+          count_text(count.values()) +
+          " 個數值）；由第 23 時複製的第 24 時與 korvadelin-aermet "
+          "的補值，由執行時列於 " +
+          kSubstitutionsFile);
   switch (completeness_verdict(*c)) {
     case CompletenessVerdict::kUnsound:
       say("AERMOD cannot read " + sfc + " and " + pfl + " whole (see the FAIL lines above).",
           "AERMOD 無法完整讀取 " + sfc + " 與 " + pfl + "（見上方 FAIL）。");
       return kExitAermetFailed;
     case CompletenessVerdict::kIncomplete:
-      say("A quarter is under " + std::to_string(qa::kCompletenessPercent) + " % complete.",
+      say("A quarter is under " + std::to_string(qa::kCompletenessPercent) +
+              " % complete, as AERMOD counts it.",
           "有一季的完整度低於 " + std::to_string(qa::kCompletenessPercent) + " %。");
       return kExitIncomplete;
     case CompletenessVerdict::kComplete:
@@ -674,15 +751,20 @@ int prepare(const AermetOptions& given) {
       "準備 AERMET " + std::string(release_name(options.release)) + " 的輸入檔於 " +
           options.output_dir);
   RunFiles files(options.output_dir);
-  RunPlan plan = write_station_files(options, route, surface, upper_air, files);
+  InputFigures figures;
+  figures.fills_path = options.output_dir + '/' + kFillsScratchFile;
+  FillLog fills(figures.fills_path);
+  RunPlan plan = write_station_files(options, route, surface, upper_air, files, fills, figures);
+  fills.close();
   plan.site = site;
   write_control_files(plan, route, files);
   files.keep();
   if (options.aermet_path.empty()) {
+    list_fills(options, plan, figures);
     print_commands(options, route);
     return kExitSuccess;
   }
-  return run_stages(options, plan, route);
+  return run_stages(options, plan, route, figures);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "aermet/completeness.h"
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "aermet/output_files.h"
 #include "aermet/words.h"
@@ -112,16 +114,34 @@ bool missing_for_aermod(const std::vector<std::string_view>& w) {
          (convective_velocity < 0.0 && obukhov < 0.0 && obukhov > kMissingObukhov);
 }
 
-}  // namespace
-
-std::string complete_percent(const QuarterCompleteness& q) {
-  if (q.hours <= 0) return "0.0";
-  const std::int64_t tenths = (q.hours - q.missing) * kTenthsOfPercent / q.hours;
+// 100 x part / hours in tenths of a per cent, rounded down, so that a quarter below a bound is
+// never shown at the bound: "89.9".
+std::string percent_of(std::int64_t part, std::int64_t hours) {
+  if (hours <= 0) return "0.0";
+  const std::int64_t tenths = part * kTenthsOfPercent / hours;
   return std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10);
 }
 
+bool meets_bound(std::int64_t part, std::int64_t hours) {
+  return hours > 0 && part * 100 >= hours * qa::kCompletenessPercent;
+}
+
+}  // namespace
+
+std::string complete_percent(const QuarterCompleteness& q) {
+  return percent_of(q.hours - q.missing, q.hours);
+}
+
 bool meets_quarter_bound(const QuarterCompleteness& q) {
-  return q.hours > 0 && (q.hours - q.missing) * 100 >= q.hours * qa::kCompletenessPercent;
+  return meets_bound(q.hours - q.missing, q.hours);
+}
+
+std::string observed_complete_percent(const QuarterCompleteness& q) {
+  return q.observed ? percent_of(std::min(*q.observed, q.hours), q.hours) : "";
+}
+
+bool meets_observed_bound(const QuarterCompleteness& q) {
+  return !q.observed || meets_bound(std::min(*q.observed, q.hours), q.hours);
 }
 
 bool Completeness::sound() const {
@@ -136,8 +156,9 @@ void CompletenessCheck::HourDigest::add(std::int64_t index) {
 }
 
 CompletenessCheck::CompletenessCheck(std::optional<int> first_year,
-                                     std::optional<std::pair<DateHour, DateHour>> period)
-    : first_year_(first_year), period_(period) {}
+                                     std::optional<std::pair<DateHour, DateHour>> period,
+                                     SfcHourSink sink)
+    : first_year_(first_year), period_(period), sink_(std::move(sink)) {}
 
 std::optional<int> CompletenessCheck::full_year(int two_digits,
                                                 std::optional<int>& last_year) const {
@@ -203,6 +224,7 @@ void CompletenessCheck::sfc_line(std::string_view line) {
   last_index_ = index;
   last_hour_ = at;
   count_hour(at, w);
+  if (sink_) sink_(at, w);
 }
 
 void CompletenessCheck::count_hour(const DateHour& at, const std::vector<std::string_view>& w) {
@@ -285,10 +307,12 @@ Completeness CompletenessCheck::finish() {
   return result;
 }
 
-std::optional<Completeness> check_completeness(
-    const std::string& sfc_path, const std::string& pfl_path, std::optional<int> first_year,
-    std::optional<std::pair<DateHour, DateHour>> period) {
-  CompletenessCheck check(first_year, period);
+std::optional<Completeness> check_completeness(const std::string& sfc_path,
+                                               const std::string& pfl_path,
+                                               std::optional<int> first_year,
+                                               std::optional<std::pair<DateHour, DateHour>> period,
+                                               SfcHourSink sink) {
+  CompletenessCheck check(first_year, period, std::move(sink));
   if (!for_each_line(sfc_path, [&check](std::string_view line) { check.sfc_line(line); }) ||
       !for_each_line(pfl_path, [&check](std::string_view line) { check.pfl_line(line); })) {
     return std::nullopt;
@@ -296,12 +320,27 @@ std::optional<Completeness> check_completeness(
   return check.finish();
 }
 
+void add_input_figures(Completeness& c, const SubstitutionCount& substitutions,
+                       const ObservedHours* observed) {
+  c.whole.substituted = 0;
+  c.whole.observed = observed ? std::optional<std::int64_t>(0) : std::nullopt;
+  for (QuarterCompleteness& q : c.quarters) {
+    q.substituted = substitutions.hours_in(q.year, q.quarter);
+    c.whole.substituted += q.substituted;
+    if (!observed) continue;
+    q.observed = std::min(observed->observed(q.year, q.quarter), q.hours);
+    *c.whole.observed += *q.observed;
+  }
+}
+
 std::string completeness_csv(const Completeness& completeness) {
-  std::string csv = "year,quarter,hours,calm,missing,complete_percent\n";
+  std::string csv =
+      "year,quarter,hours,calm,missing,complete_percent,observed_complete_percent,substituted\n";
   const auto row = [&csv](const std::string& year, const std::string& quarter,
                           const QuarterCompleteness& q) {
     csv += year + ',' + quarter + ',' + std::to_string(q.hours) + ',' + std::to_string(q.calm) +
-           ',' + std::to_string(q.missing) + ',' + complete_percent(q) + '\n';
+           ',' + std::to_string(q.missing) + ',' + complete_percent(q) + ',' +
+           observed_complete_percent(q) + ',' + std::to_string(q.substituted) + '\n';
   };
   for (const QuarterCompleteness& q : completeness.quarters) {
     row(std::to_string(q.year), std::to_string(q.quarter), q);

@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "aermet/observed_hours.h"
+#include "aermet/substitutions.h"
 #include "run/calendar.h"
 
 namespace korvadelin::aermet {
@@ -32,12 +35,21 @@ struct QuarterCompleteness {
   std::int64_t hours = 0;    // hours of the quarter within the period
   std::int64_t calm = 0;     // reference wind speed 0
   std::int64_t missing = 0;  // missing by AERMOD's rule, or absent from the .SFC
+  // Before substitution: the input's hours with an observed wind speed, wind direction and
+  // temperature (calms included); unknown without the input.
+  std::optional<std::int64_t> observed;
+  std::int64_t substituted = 0;  // hours with any value substituted (substitutions.csv)
 };
 
 // 100 x (hours - missing) / hours in tenths of a per cent, rounded down, so that a quarter below
 // a bound is never shown at the bound: "89.9".
 std::string complete_percent(const QuarterCompleteness& quarter);
 bool meets_quarter_bound(const QuarterCompleteness& quarter);
+
+// The same for the observed hours: 100 x observed / hours, rounded down; "" when unknown. A
+// quarter whose observed figure is unknown is not held to the bound by it.
+std::string observed_complete_percent(const QuarterCompleteness& quarter);
+bool meets_observed_bound(const QuarterCompleteness& quarter);
 
 // A place where the .SFC's hours are out of sequence: AERMOD stops there.
 enum class SequenceFault { kGap, kDuplicate, kBackward };
@@ -66,6 +78,11 @@ struct Completeness {
 
 inline constexpr std::size_t kListedDays = 5;
 
+// Receives each .SFC hour the check counts, with its date (four-digit year, hour 1 to 24) and the
+// words of its line, in the file's order.
+using SfcHourSink =
+    std::function<void(const DateHour& at, const std::vector<std::string_view>& words)>;
+
 // The name of the quarters' table in the output folder.
 inline constexpr const char* kCompletenessFile = "completeness.csv";
 
@@ -76,8 +93,10 @@ class CompletenessCheck {
   // are taken as 2000 to 2049 and 50 to 99 as 1950 to 1999. Later years follow on from the first.
   // `period`: the first and last hour of the data, when known; otherwise those of the .SFC. Hours
   // here are numbered 1 to 24 as the .SFC numbers them, hour 24 closing its day.
+  // `sink`: a reader of the same hours, such as the substitution list.
   explicit CompletenessCheck(std::optional<int> first_year = std::nullopt,
-                             std::optional<std::pair<DateHour, DateHour>> period = std::nullopt);
+                             std::optional<std::pair<DateHour, DateHour>> period = std::nullopt,
+                             SfcHourSink sink = nullptr);
 
   void sfc_line(std::string_view line);
   void pfl_line(std::string_view line);
@@ -96,6 +115,7 @@ class CompletenessCheck {
 
   std::optional<int> first_year_;
   std::optional<std::pair<DateHour, DateHour>> period_;
+  SfcHourSink sink_;
   Completeness result_;
   bool header_seen_ = false;
   std::optional<int> sfc_year_;  // the last .SFC year, four digits
@@ -116,10 +136,16 @@ class CompletenessCheck {
 std::optional<Completeness> check_completeness(
     const std::string& sfc_path, const std::string& pfl_path,
     std::optional<int> first_year = std::nullopt,
-    std::optional<std::pair<DateHour, DateHour>> period = std::nullopt);
+    std::optional<std::pair<DateHour, DateHour>> period = std::nullopt, SfcHourSink sink = nullptr);
 
-// The file completeness.csv: "year,quarter,hours,calm,missing,complete_percent", a row per
-// quarter, and "all,all,..." for the whole period.
+// Sets each quarter's hours with a substitution and, given the input's count, its observed
+// hours; the whole period gets their sums.
+void add_input_figures(Completeness& completeness, const SubstitutionCount& substitutions,
+                       const ObservedHours* observed);
+
+// The file completeness.csv: "year,quarter,hours,calm,missing,complete_percent,
+// observed_complete_percent,substituted", a row per quarter, and "all,all,..." for the whole
+// period; the observed figure is empty when unknown.
 std::string completeness_csv(const Completeness& completeness);
 
 }  // namespace korvadelin::aermet

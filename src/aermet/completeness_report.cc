@@ -15,16 +15,47 @@ std::string line(const std::string& english, const std::string& chinese) {
 }
 
 std::string quarter_line(const QuarterCompleteness& q, bool whole) {
-  const std::string counts = std::to_string(q.hours) + " hours, " + std::to_string(q.calm) +
-                             " calm, " + std::to_string(q.missing) + " missing, " +
-                             complete_percent(q) + " % complete";
-  const std::string counts_zh = std::to_string(q.hours) + " 小時，靜風 " + std::to_string(q.calm) +
-                                "，缺測 " + std::to_string(q.missing) + "，完整度 " +
-                                complete_percent(q) + " %";
+  const std::string substituted = std::to_string(q.substituted);
+  std::string counts = std::to_string(q.hours) + " hours, " + std::to_string(q.calm) + " calm, " +
+                       std::to_string(q.missing) + " missing, " + complete_percent(q) +
+                       " % complete; ";
+  std::string counts_zh = std::to_string(q.hours) + " 小時，靜風 " + std::to_string(q.calm) +
+                          "，缺測 " + std::to_string(q.missing) + "，完整度 " +
+                          complete_percent(q) + " %；";
+  if (q.observed) {
+    counts += observed_complete_percent(q) + " % observed, ";
+    counts_zh += "觀測完整度 " + observed_complete_percent(q) + " %，";
+  }
+  counts += substituted + " hours substituted";
+  counts_zh += "替補 " + substituted + " 小時";
   if (whole) return line("  whole period: " + counts, "  全期：" + counts_zh);
   const std::string year = std::to_string(q.year);
   return line("  " + year + " Q" + std::to_string(q.quarter) + ": " + counts,
               "  " + year + " 第 " + std::to_string(q.quarter) + " 季：" + counts_zh);
+}
+
+// What the two figures count.
+std::string figures_lines(const Completeness& c) {
+  const std::string bound = std::to_string(qa::kCompletenessPercent) + " %";
+  std::string text = line(
+      "  complete: the hours AERMOD counts as valid, after every substitution; each quarter "
+      "must reach " +
+          bound,
+      "  完整度：AERMOD 視為有效的小時，已含所有替補；每一季都須達 " + bound);
+  if (c.whole.observed) {
+    return text +
+           line(
+               "  observed: the hours whose wind speed, wind direction and temperature "
+               "were observed (calms included), before any substitution; each quarter "
+               "must reach " +
+                   bound + " too",
+               "  觀測完整度：替補前風速、風向與溫度皆為觀測值的小時（含靜風）；每一季也須達 " +
+                   bound);
+  }
+  return text + line(
+                    "  The figure before substitution counts the surface input's hours: it needs "
+                    "a run with --run",
+                    "  替補前的觀測完整度以地面輸入檔的小時計算，須以 --run 執行才能得到");
 }
 
 std::string fault_lines(const Completeness& c) {
@@ -89,6 +120,7 @@ std::string completeness_report(const Completeness& c, const std::string& sfc_na
                      "，探空站 " + h.upper_air_id + "，地面站 " + h.surface_id + "，" + h.latitude +
                      ' ' + h.longitude + "）：");
   }
+  text += figures_lines(c);
   for (const QuarterCompleteness& q : c.quarters) text += quarter_line(q, false);
   if (!c.quarters.empty()) text += quarter_line(c.whole, true);
   text += fault_lines(c);
@@ -105,12 +137,20 @@ std::string completeness_report(const Completeness& c, const std::string& sfc_na
   }
   const std::string bound = std::to_string(qa::kCompletenessPercent) + " %";
   for (const QuarterCompleteness& q : c.quarters) {
-    if (meets_quarter_bound(q)) continue;
     const std::string year = std::to_string(q.year);
-    text += line("  WARN: " + year + " Q" + std::to_string(q.quarter) + " is " +
-                     complete_percent(q) + " % complete, under " + bound,
-                 "  WARN：" + year + " 第 " + std::to_string(q.quarter) + " 季完整度 " +
-                     complete_percent(q) + " %，低於 " + bound);
+    const std::string quarter = std::to_string(q.quarter);
+    if (!meets_quarter_bound(q)) {
+      text += line("  WARN: " + year + " Q" + quarter + " is " + complete_percent(q) +
+                       " % complete, under " + bound,
+                   "  WARN：" + year + " 第 " + quarter + " 季完整度 " + complete_percent(q) +
+                       " %，低於 " + bound);
+    }
+    if (!meets_observed_bound(q)) {
+      text += line("  WARN: " + year + " Q" + quarter + " is " + observed_complete_percent(q) +
+                       " % observed before substitution, under " + bound,
+                   "  WARN：" + year + " 第 " + quarter + " 季替補前的觀測完整度 " +
+                       observed_complete_percent(q) + " %，低於 " + bound);
+    }
   }
   return text + days_line(c);
 }
@@ -118,7 +158,9 @@ std::string completeness_report(const Completeness& c, const std::string& sfc_na
 CompletenessVerdict completeness_verdict(const Completeness& c) {
   if (!c.sound()) return CompletenessVerdict::kUnsound;
   for (const QuarterCompleteness& q : c.quarters) {
-    if (!meets_quarter_bound(q)) return CompletenessVerdict::kIncomplete;
+    if (!meets_quarter_bound(q) || !meets_observed_bound(q)) {
+      return CompletenessVerdict::kIncomplete;
+    }
   }
   return CompletenessVerdict::kComplete;
 }

@@ -1,4 +1,5 @@
-// The completeness check in words: the .SFC's header, a line per calendar quarter, the faults on
+// The completeness check in words: the .SFC's header, what its two figures count (AERMOD's,
+// after substitution, and the observed hours before it), a line per calendar quarter, the faults on
 // which AERMOD would stop and the quarters under the bound, each line in English followed by its
 // Traditional Chinese line; and what it comes to for the exit status.
 #pragma once
@@ -13,7 +14,8 @@ std::string completeness_report(const Completeness& completeness, const std::str
 
 enum class CompletenessVerdict {
   kComplete,    // every quarter at or above the bound
-  kIncomplete,  // AERMOD reads every hour, but a quarter is under the bound
+  kIncomplete,  // AERMOD reads every hour, but a quarter is under the bound, as AERMOD counts
+                // it or before substitution
   kUnsound,     // AERMOD would stop, or the files do not match
 };
 CompletenessVerdict completeness_verdict(const Completeness& completeness);

@@ -99,6 +99,45 @@ bool for_each_line(const std::string& path, const std::function<void(std::string
   return true;
 }
 
+LineReader::LineReader(const std::string& path) : path_(path), fd_(open_retrying(path, O_RDONLY)) {
+  if (fd_ < 0) {
+    throw AermetError{"cannot read '" + path_ + "': " + system_error_text(errno) + "\n  無法讀取 " +
+                      path_};
+  }
+}
+
+LineReader::~LineReader() { ::close(fd_); }
+
+std::optional<std::string_view> LineReader::next() {
+  for (;;) {
+    const std::size_t end = pending_.find('\n', start_);
+    if (end != std::string::npos) {
+      const std::string_view line(pending_.data() + start_, end - start_);
+      start_ = end + 1;
+      return line;
+    }
+    if (at_end_) {
+      if (start_ >= pending_.size()) return std::nullopt;
+      const std::string_view line(pending_.data() + start_, pending_.size() - start_);
+      start_ = pending_.size();
+      return line;
+    }
+    pending_.erase(0, start_);
+    start_ = 0;
+    char piece[kWriteBufferSize];
+    const ssize_t got = ::read(fd_, piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      throw AermetError{"cannot read '" + path_ + "': " + system_error_text(errno) +
+                        "\n  無法讀取 " + path_};
+    }
+    if (got == 0) at_end_ = true;
+    pending_.append(piece, static_cast<std::size_t>(got));
+  }
+}
+
+void remove_if_present(const std::string& path) noexcept { ::unlink(path.c_str()); }
+
 void make_output_dir(const std::string& dir) {
   struct stat st;
   if (::stat(dir.c_str(), &st) == 0) {

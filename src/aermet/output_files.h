@@ -55,11 +55,36 @@ std::optional<std::string> read_whole_file(const std::string& path);
 // line without a line end counts. Returns false when the file cannot be read.
 bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit);
 
+// A file read a line at a time, in pieces, for a reader that takes each line when it is ready
+// for it (for_each_line hands them all at once).
+class LineReader {
+ public:
+  // Opens `path`. Throws AermetError.
+  explicit LineReader(const std::string& path);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The next line without its line end, valid until the next call; a last line without a line
+  // end counts. nullopt at the end of the file. Throws AermetError when a read fails.
+  std::optional<std::string_view> next();
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::string pending_;  // bytes read but not yet handed out
+  std::size_t start_ = 0;
+  bool at_end_ = false;
+};
+
 // Creates `dir` when it does not exist. Throws AermetError.
 void make_output_dir(const std::string& dir);
 
 // The names among `names` that exist in `dir`.
 std::vector<std::string> existing_names(const std::string& dir, std::span<const std::string> names);
+
+// Removes `path` when it exists, quietly: for a scratch file at the end of a run.
+void remove_if_present(const std::string& path) noexcept;
 
 // Removes `names` from `dir` (a symbolic link itself, not what it points to). Throws AermetError
 // naming the first that cannot be removed.

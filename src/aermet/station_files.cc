@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <optional>
 
 #include "aermet/surface_items.h"
@@ -22,6 +23,30 @@ constexpr std::size_t kPrecipitationItem = line1_item::kPrecipitation;
 constexpr std::size_t kSkyCoverItem = line1_item::kSkyCover;
 constexpr std::int32_t kLastHour = 24;
 constexpr std::int32_t kLastHourButOne = 23;
+constexpr std::size_t kTemperatureItem = line2_item::kTemperature;
+constexpr std::size_t kSpeedItem = line2_item::kSpeed;
+constexpr std::size_t kDirectionItem = line2_item::kDirection;
+constexpr float kTenths = 10.0f;
+
+std::string one_decimal(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr;
+  return std::string(text, end);
+}
+
+// Lists the wind the fill gave an hour, as AERMET is given it: m/s, and degrees (the two-line
+// file's tens of degrees, or the EXTRACT file's degrees).
+void list_fill(FillLog* fills, const DateHour& when, const FilledHour& hour, float degrees) {
+  if (fills == nullptr) return;
+  const SurfaceLine2& line2 = hour.lines.line2;
+  if (hour.speed_filled) {
+    fills->add(when, substituted::kWindSpeed, kOwnInterpolation,
+               one_decimal(static_cast<float>(line2.items[kSpeedItem - 1]) / kTenths));
+  }
+  if (hour.direction_filled) {
+    fills->add(when, substituted::kWindDirection, kOwnInterpolation, one_decimal(degrees));
+  }
+}
 
 // Counts an hour filed at `when`; the period is bounded by dates, whatever an hour's number.
 void count_hour(SurfaceSummary& summary, const DateHour& when, const FilledHour& hour) {
@@ -41,6 +66,8 @@ void count_hour(SurfaceSummary& summary, const DateHour& when, const FilledHour&
   summary.calms += lines.calm ? 1 : 0;
   summary.north_winds += lines.north ? 1 : 0;
   summary.pressures_carried += lines.pressure_carried ? 1 : 0;
+  summary.observed.add_hour(when, lines.speed_observed, lines.direction_observed,
+                            lines.line2.how[kTemperatureItem - 1] == Screening::kKept, lines.calm);
 }
 
 // 11059 and 16216 copy hour 23 into the hour 24 that a day lacks (message I70, "SWAPPED HR 23
@@ -125,7 +152,7 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
                                    DirectionSpread spread, bool fill_winds, qa::InputChecks& checks,
-                                   const ChosenPeriod& period) {
+                                   const ChosenPeriod& period, FillLog* fills) {
   const SystemLayouts& layouts = system_layouts();
   SurfaceSummary summary;
   SurfaceRecord record;
@@ -142,6 +169,8 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
     day_end.before(&filed, summary, write_missing);
     write_lines(hour.lines);
     count_hour(summary, filed, hour);
+    list_fill(fills, filed, hour,
+              static_cast<float>(hour.lines.line2.items[kDirectionItem - 1]) * kTenths);
     day_end.filed(filed);
   };
   const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
@@ -158,7 +187,7 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
                                      bool fill_winds, bool asos, qa::InputChecks& checks,
-                                     const ChosenPeriod& period) {
+                                     const ChosenPeriod& period, FillLog* fills) {
   // The header names the first and last dates, known only at the end: the lines go to a scratch
   // file beside the output first and follow the header from there, so memory stays the same
   // whatever the input's size.
@@ -178,6 +207,7 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
     append_extract_line(hour, lines.buffer());
     lines.written();
     count_hour(summary, hour.time, filled);
+    list_fill(fills, hour.time, filled, hour.direction);
   };
   const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
     checks.add(record);

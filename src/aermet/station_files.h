@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "aermet/chosen_period.h"
+#include "aermet/observed_hours.h"
 #include "aermet/observed_soundings.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
+#include "aermet/substitutions.h"
 #include "aermet/surface_extract.h"
 #include "aermet/surface_items.h"
 #include "run/arguments.h"
@@ -62,6 +64,7 @@ struct SurfaceSummary {
   std::int64_t calms = 0;
   std::int64_t north_winds = 0;
   std::int64_t pressures_carried = 0;
+  ObservedHours observed;  // hours whose wind and temperature were observed, per quarter
 };
 
 // Reads every upper-air record of `input` and writes one FSL block per observed sounding (see
@@ -76,15 +79,16 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
 // with the items of aermet_surface_lines: the precipitation item in hundredths of a millimetre,
 // which is what AERMET 11059 and 16216 read. A day whose hours end at 23 gets an hour 24 with
 // nothing observed, which those releases would otherwise fill with a copy of hour 23.
-// `fill_winds`: isolated missing winds are filled as wind_fill.h says.
+// `fill_winds`: isolated missing winds are filled as wind_fill.h says, each fill listed in
+// `fills` when given.
 SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, PrecipitationUnit unit,
                                    DirectionSpread spread, bool fill_winds, qa::InputChecks& checks,
-                                   const ChosenPeriod& period = {});
+                                   const ChosenPeriod& period = {}, FillLog* fills = nullptr);
 
 // Reads every surface record of `input` and writes the AERMET 24142 EXTRACT file to `out`.
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
                                      const AermetLocation& location, PrecipitationUnit unit,
                                      bool fill_winds, bool asos, qa::InputChecks& checks,
-                                     const ChosenPeriod& period = {});
+                                     const ChosenPeriod& period = {}, FillLog* fills = nullptr);
 
 }  // namespace korvadelin::aermet

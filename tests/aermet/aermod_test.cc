@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "aermet/substitutions.h"
 #include "aermod_support.h"
 #include "run/scratch.h"
 #include "station_generator.h"
@@ -71,15 +72,26 @@ TEST(AermodAermetRealClient, ReadsTheExampleWeekOfCurrentReleases) {
     EXPECT_EQ(t.hours_processed, 168);
     EXPECT_EQ(t.calm_hours, 1);
     EXPECT_EQ(t.missing_hours, missing);
-    const std::string quarter =
-        "168,1," + std::to_string(missing) + (missing == 3 ? ",98.2" : ",97.6");
+    // Before substitution, the four hours above and 7 March 16, whose temperature AERMET
+    // interpolates (and 24142 also the sky cover of 8 March 02), lack an observed value: 164 of
+    // 168 hours, 97.6 %.
+    const std::string substituted = c.release == "24142" ? "2" : "1";
+    const std::string quarter = "168,1," + std::to_string(missing) +
+                                (missing == 3 ? ",98.2" : ",97.6") + ",97.6," + substituted;
     EXPECT_EQ(scratch.read(c.release + "/completeness.csv"),
-              "year,quarter,hours,calm,missing,complete_percent\n"
+              "year,quarter,hours,calm,missing,complete_percent,observed_complete_percent,"
+              "substituted\n"
               "2015,1," +
                   quarter +
                   "\n"
                   "all,all," +
                   quarter + "\n");
+    const std::string temperature = c.release == "24142" ? "292.4" : "292.5";
+    EXPECT_EQ(
+        scratch.read(c.release + "/substitutions.csv"),
+        std::string(kSubstitutionsHeader) + "2015-03-07,16,temperature,aermet-interpolation," +
+            temperature + "\n" +
+            (c.release == "24142" ? "2015-03-08,2,cloud_cover,aermet-interpolation,3\n" : ""));
   }
 
   // 11059's version in the .SFC header is older than AERMOD accepts: refused at setup, no hour.

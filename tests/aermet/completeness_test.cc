@@ -176,35 +176,98 @@ TEST(Completeness, QuartersOfThePeriodAndTheirTable) {
   EXPECT_EQ(r.gaps, 22);
   EXPECT_EQ(r.first_days, std::vector<std::string>{"2000-01-01"});
   EXPECT_EQ(completeness_csv(r),
-            "year,quarter,hours,calm,missing,complete_percent\n"
-            "1999,4,2,1,0,100.0\n"
-            "2000,1,24,0,23,4.1\n"
-            "all,all,26,1,23,11.5\n");
+            "year,quarter,hours,calm,missing,complete_percent,observed_complete_percent,"
+            "substituted\n"
+            "1999,4,2,1,0,100.0,,0\n"
+            "2000,1,24,0,23,4.1,,0\n"
+            "all,all,26,1,23,11.5,,0\n");
   EXPECT_EQ(completeness_verdict(r), CompletenessVerdict::kIncomplete);
 
-  const QuarterCompleteness just_under{2015, 1, 1000, 0, 101};
+  const QuarterCompleteness just_under{2015, 1, 1000, 0, 101, 899, 0};
   EXPECT_EQ(complete_percent(just_under), "89.9");
+  EXPECT_EQ(observed_complete_percent(just_under), "89.9");
   EXPECT_FALSE(meets_quarter_bound(just_under));
-  EXPECT_TRUE(meets_quarter_bound({2015, 1, 1000, 0, 100}));
+  EXPECT_FALSE(meets_observed_bound(just_under));
+  EXPECT_TRUE(meets_quarter_bound({2015, 1, 1000, 0, 100, std::nullopt, 0}));
+  EXPECT_TRUE(meets_observed_bound({2015, 1, 1000, 0, 100, 900, 0}));
+  EXPECT_TRUE(meets_observed_bound({2015, 1, 1000, 0, 100, std::nullopt, 0}));
+}
+
+// The two figures side by side: AERMOD's count after substitution, and the input's observed
+// hours before it. Either under the bound makes the quarter incomplete.
+TEST(Completeness, ObservedFigureBesideAermodsCount) {
+  std::string sfc = kHeader, pfl;
+  for (int hour = 1; hour <= 20; ++hour) {
+    sfc += sfc_line(15, 3, 2, hour);
+    pfl += pfl_line(15, 3, 2, hour, 10, 1);
+  }
+  Completeness r = check(sfc, pfl, 2015);
+  ASSERT_EQ(completeness_verdict(r), CompletenessVerdict::kComplete);
+  // Hours 1 to 3 without a temperature, 4 without a direction; 5 a calm, observed; 6 given twice.
+  ObservedHours observed;
+  SubstitutionCount substitutions;
+  substitutions.hours_by_quarter[2015 * 4] = 3;
+  for (int hour = 1; hour <= 20; ++hour) {
+    const bool calm = hour == 5;
+    observed.add_hour({2015, 3, 2, hour}, !calm, hour != 4 && !calm, hour > 3, calm);
+    if (hour == 6) observed.add_hour({2015, 3, 2, hour}, true, true, true, false);
+  }
+  observed.add_hour({2015, 3, 2, 0}, true, true, true, false);  // not an hour AERMET files
+  add_input_figures(r, substitutions, &observed);
+  EXPECT_EQ(r.quarters[0].observed, 16);
+  EXPECT_EQ(completeness_csv(r),
+            "year,quarter,hours,calm,missing,complete_percent,observed_complete_percent,"
+            "substituted\n"
+            "2015,1,20,0,0,100.0,80.0,3\n"
+            "all,all,20,0,0,100.0,80.0,3\n");
+  EXPECT_EQ(completeness_verdict(r), CompletenessVerdict::kIncomplete);
 }
 
 TEST(Completeness, ReportNamesTheQuartersInBothLanguages) {
-  const Completeness r =
-      check(kHeader + sfc_line(15, 3, 31, 24) + sfc_line(15, 4, 1, 1, {{18, "999.0"}}),
-            pfl_line(15, 3, 31, 24, 10, 1) + pfl_line(15, 4, 1, 1, 10, 1), 2015);
+  Completeness r = check(kHeader + sfc_line(15, 3, 31, 24) + sfc_line(15, 4, 1, 1, {{18, "999.0"}}),
+                         pfl_line(15, 3, 31, 24, 10, 1) + pfl_line(15, 4, 1, 1, 10, 1), 2015);
+  Completeness from_check = r;
+  SubstitutionCount substitutions;
+  substitutions.hours_by_quarter[2015 * 4 + 1] = 1;
+  add_input_figures(from_check, substitutions, nullptr);
+  EXPECT_NE(completeness_report(from_check, "aermet.sfc")
+                .find("  The figure before substitution counts the surface input's hours: it "
+                      "needs a run with --run\n"
+                      "    替補前的觀測完整度以地面輸入檔的小時計算，須以 --run 執行才能得到\n"
+                      "  2015 Q1: 1 hours, 0 calm, 0 missing, 100.0 % complete; 0 hours "
+                      "substituted\n"),
+            std::string::npos)
+      << completeness_report(from_check, "aermet.sfc");
+  ObservedHours observed;
+  observed.add_hour({2015, 3, 31, 24}, true, true, true, false);
+  add_input_figures(r, substitutions, &observed);
   EXPECT_EQ(completeness_report(r, "aermet.sfc"),
             "Completeness as AERMOD counts it, aermet.sfc (AERMET 24142, upper air 46750, surface "
             "46750, 23.500N 120.250E):\n"
             "  依 AERMOD 的算法計算的完整度，aermet.sfc（AERMET 24142，探空站 46750，地面站 "
             "46750，23.500N 120.250E）：\n"
-            "  2015 Q1: 1 hours, 0 calm, 0 missing, 100.0 % complete\n"
-            "    2015 第 1 季：1 小時，靜風 0，缺測 0，完整度 100.0 %\n"
-            "  2015 Q2: 1 hours, 0 calm, 1 missing, 0.0 % complete\n"
-            "    2015 第 2 季：1 小時，靜風 0，缺測 1，完整度 0.0 %\n"
-            "  whole period: 2 hours, 0 calm, 1 missing, 50.0 % complete\n"
-            "    全期：2 小時，靜風 0，缺測 1，完整度 50.0 %\n"
+            "  complete: the hours AERMOD counts as valid, after every substitution; each quarter "
+            "must reach 90 %\n"
+            "    完整度：AERMOD 視為有效的小時，已含所有替補；每一季都須達 90 %\n"
+            "  observed: the hours whose wind speed, wind direction and temperature were observed "
+            "(calms included), before any substitution; each quarter must reach 90 % too\n"
+            "    觀測完整度：替補前風速、風向與溫度皆為觀測值的小時（含靜風）；每一季也須達 90 "
+            "%\n"
+            "  2015 Q1: 1 hours, 0 calm, 0 missing, 100.0 % complete; 100.0 % observed, 0 hours "
+            "substituted\n"
+            "    2015 第 1 季：1 小時，靜風 0，缺測 0，完整度 100.0 %；觀測完整度 100.0 %，替補 0 "
+            "小時\n"
+            "  2015 Q2: 1 hours, 0 calm, 1 missing, 0.0 % complete; 0.0 % observed, 1 hours "
+            "substituted\n"
+            "    2015 第 2 季：1 小時，靜風 0，缺測 1，完整度 0.0 %；觀測完整度 0.0 %，替補 1 "
+            "小時\n"
+            "  whole period: 2 hours, 0 calm, 1 missing, 50.0 % complete; 50.0 % observed, 1 "
+            "hours substituted\n"
+            "    全期：2 小時，靜風 0，缺測 1，完整度 50.0 %；觀測完整度 50.0 %，替補 1 小時\n"
             "  WARN: 2015 Q2 is 0.0 % complete, under 90 %\n"
             "    WARN：2015 第 2 季完整度 0.0 %，低於 90 %\n"
+            "  WARN: 2015 Q2 is 0.0 % observed before substitution, under 90 %\n"
+            "    WARN：2015 第 2 季替補前的觀測完整度 0.0 %，低於 90 %\n"
             "Every day has a convective mixing height.\n"
             "  每一天都有對流混合層高度。\n");
 }

@@ -269,6 +269,21 @@ TEST(AermetProgram, AnEarlierRunIsKeptUnlessForced) {
   const RunResult forced = run_aermet_program(example_args("out", {"--force"}), scratch.dir());
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_EQ(scratch.read("out/notes.txt"), "mine\n");
+  // Without --run the list holds korvadelin-aermet's own fills: none in the example week, whose
+  // missing winds are at its first hour and two hours long. Its scratch file is gone; the list
+  // alone is an earlier run's.
+  EXPECT_EQ(scratch.read("out/substitutions.csv"), "date,hour,variable,method,value\n");
+  EXPECT_NE(forced.out.find("Filled by korvadelin-aermet: 0 values in 0 hours; see "
+                            "substitutions.csv\n"),
+            std::string::npos)
+      << forced.out;
+  EXPECT_FALSE(scratch.exists("out/substitutions.csv.fills"));
+  ASSERT_EQ(::mkdir(scratch.path("other").c_str(), 0777), 0);
+  scratch.write("other/substitutions.csv", "date,hour,variable,method,value\n");
+  const RunResult listed = run_aermet_program(example_args("other", {}), scratch.dir());
+  EXPECT_EQ(listed.status, 2);
+  EXPECT_NE(listed.err.find("holds files of an earlier run (substitutions.csv)"), std::string::npos)
+      << listed.err;
 }
 
 // A .SFC and .PFL of every hour of the example week, 2 to 8 March 2015, as AERMET `version` would
@@ -584,8 +599,15 @@ TEST(AermetProgram, ChecksAnExistingRunFolder) {
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
     EXPECT_TRUE(scratch.read("run/completeness.csv")
-                    .starts_with("year,quarter,hours,calm,missing,complete_percent\n2015,1,168,0,"))
+                    .starts_with("year,quarter,hours,calm,missing,complete_percent,observed_"
+                                 "complete_percent,substituted\n2015,1,168,0,"))
         << scratch.read("run/completeness.csv");
+    // Without the input there is no observed figure, and no list to replace a run's.
+    EXPECT_NE(r.out.find("  The figure before substitution counts the surface input's hours: it "
+                         "needs a run with --run\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(scratch.exists("run/substitutions.csv"));
   }
   Scratch scratch;
   ASSERT_EQ(::mkdir(scratch.path("run").c_str(), 0777), 0);

@@ -233,7 +233,7 @@ TEST_P(AermetRealClient, AGeneratedYearGoesThrough) {
   const RunResult r = run(scratch_.path("year-sf.txt"), scratch_.path("year-ua.txt"), "out",
                           station_args(settings.station), current() ? 3 : 0);
   if (current()) {
-    EXPECT_NE(r.out.find("  2015 Q4: 24 hours, 0 calm, 23 missing, 4.1 % complete\n"),
+    EXPECT_NE(r.out.find("  2015 Q4: 24 hours, 0 calm, 23 missing, 4.1 % complete; "),
               std::string::npos)
         << r.out;
   }
