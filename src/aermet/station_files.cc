@@ -21,6 +21,8 @@ namespace {
 
 constexpr std::size_t kPrecipitationItem = line1_item::kPrecipitation;
 constexpr std::size_t kSkyCoverItem = line1_item::kSkyCover;
+constexpr std::size_t kStationPressureItem = line1_item::kStationPressure;
+constexpr std::size_t kSeaLevelPressureItem = line1_item::kSeaLevelPressure;
 constexpr std::int32_t kLastHour = 24;
 constexpr std::int32_t kLastHourButOne = 23;
 constexpr std::size_t kTemperatureItem = line2_item::kTemperature;
@@ -35,7 +37,8 @@ std::string one_decimal(float value) {
 }
 
 // Lists the wind the fill gave an hour, as AERMET is given it: m/s, and degrees (the two-line
-// file's tens of degrees, or the EXTRACT file's degrees).
+// file's tens of degrees, or the EXTRACT file's degrees); and a station pressure that AERMET is
+// to derive, its value left for the .SFC to give.
 void list_fill(FillLog* fills, const DateHour& when, const FilledHour& hour, float degrees) {
   if (fills == nullptr) return;
   const SurfaceLine2& line2 = hour.lines.line2;
@@ -45,6 +48,12 @@ void list_fill(FillLog* fills, const DateHour& when, const FilledHour& hour, flo
   }
   if (hour.direction_filled) {
     fills->add(when, substituted::kWindDirection, kOwnInterpolation, one_decimal(degrees));
+  }
+  const SurfaceLine1& line1 = hour.lines.line1;
+  if (line1.how[kStationPressureItem - 1] != Screening::kKept) {
+    const bool sea_level = line1.how[kSeaLevelPressureItem - 1] == Screening::kKept;
+    fills->add(when, substituted::kStationPressure,
+               sea_level ? kAermetFromSeaLevelPressure : kAermetStandardAtmosphere, "");
   }
 }
 

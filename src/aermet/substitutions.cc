@@ -137,7 +137,8 @@ void SubstitutionList::emit(const DateHour& at, std::string_view row, bool aerme
   ++count_.hours_by_quarter[quarter_key(at)];
 }
 
-void SubstitutionList::flush_fills(std::optional<std::int64_t> through) {
+void SubstitutionList::flush_fills(std::optional<std::int64_t> through,
+                                   const std::vector<std::string_view>* words) {
   if (!fills_) return;
   for (;;) {
     if (!next_fill_) {
@@ -152,7 +153,15 @@ void SubstitutionList::flush_fills(std::optional<std::int64_t> through) {
       continue;
     }
     if (through && hour_key(*at) > *through) return;
-    emit(*at, *next_fill_ + '\n', false);
+    if (next_fill_->ends_with(',')) {
+      // AERMET's own fill of an hour, its value the .SFC's; an hour absent from the .SFC reached
+      // AERMOD as missing, and is not listed.
+      if (words != nullptr && hour_key(*at) == *through) {
+        emit(*at, *next_fill_ + std::string((*words)[kPressure]) + '\n', true);
+      }
+    } else {
+      emit(*at, *next_fill_ + '\n', false);
+    }
     next_fill_.reset();
   }
 }
@@ -211,7 +220,7 @@ void SubstitutionList::sfc_hour(const DateHour& at, const std::vector<std::strin
   } else {
     resolve_pending(at, w);
   }
-  flush_fills(hour_key(at));
+  flush_fills(hour_key(at), &w);
   if (swapped) {
     ++next_swap_;
     const std::pair<std::string_view, std::size_t> copied[] = {

@@ -40,6 +40,12 @@ inline constexpr std::string_view kCloudCover = "cloud_cover";
 inline constexpr std::string_view kAermetInterpolation = "aermet-interpolation";
 inline constexpr std::string_view kAermetPersistence = "aermet-persistence";
 inline constexpr std::string_view kAermetHour23Copied = "aermet-hour-23-copied";
+// The station pressure AERMET derives where none was observed: from the sea-level pressure and the
+// station's elevation, or from the standard atmosphere at that elevation when the sea-level
+// pressure is missing too. korvadelin-aermet logs such an hour with an empty value, and the list
+// takes the value from the .SFC's pressure column.
+inline constexpr std::string_view kAermetFromSeaLevelPressure = "aermet-from-sea-level-pressure";
+inline constexpr std::string_view kAermetStandardAtmosphere = "aermet-standard-atmosphere";
 // korvadelin-aermet's own: an isolated missing hour given the mean of the hours before and after.
 inline constexpr std::string_view kOwnInterpolation = "interpolation";
 
@@ -122,7 +128,10 @@ class SubstitutionList {
   void resolve_pending(const std::optional<DateHour>& next_at,
                        const std::vector<std::string_view>& next_words);
   void emit(const DateHour& at, std::string_view row, bool aermet);
-  void flush_fills(std::optional<std::int64_t> through);
+  // Writes the fills through hour `through` (all with nullopt); `words`: the .SFC line of hour
+  // `through`, for the values a fill takes from it.
+  void flush_fills(std::optional<std::int64_t> through,
+                   const std::vector<std::string_view>* words = nullptr);
   std::vector<Row> flag_rows(const DateHour& at, const std::vector<std::string_view>& words) const;
 
   Release release_;

@@ -74,8 +74,9 @@ TEST(AermodAermetRealClient, ReadsTheExampleWeekOfCurrentReleases) {
     EXPECT_EQ(t.missing_hours, missing);
     // Before substitution, the four hours above and 7 March 16, whose temperature AERMET
     // interpolates (and 24142 also the sky cover of 8 March 02), lack an observed value: 164 of
-    // 168 hours, 97.6 %.
-    const std::string substituted = c.release == "24142" ? "2" : "1";
+    // 168 hours, 97.6 %. 4 March 13 has no station pressure, which AERMET derives from the
+    // sea-level pressure and the elevation: a substitution too.
+    const std::string substituted = c.release == "24142" ? "3" : "2";
     const std::string quarter = "168,1," + std::to_string(missing) +
                                 (missing == 3 ? ",98.2" : ",97.6") + ",97.6," + substituted;
     EXPECT_EQ(scratch.read(c.release + "/completeness.csv"),
@@ -87,10 +88,12 @@ TEST(AermodAermetRealClient, ReadsTheExampleWeekOfCurrentReleases) {
                   "all,all," +
                   quarter + "\n");
     const std::string temperature = c.release == "24142" ? "292.4" : "292.5";
+    EXPECT_EQ(find_hour(hours, 2015, 3, 4, 13)->pressure, 1005.0);  // as the row gives it
     EXPECT_EQ(
         scratch.read(c.release + "/substitutions.csv"),
-        std::string(kSubstitutionsHeader) + "2015-03-07,16,temperature,aermet-interpolation," +
-            temperature + "\n" +
+        std::string(kSubstitutionsHeader) +
+            "2015-03-04,13,station_pressure,aermet-from-sea-level-pressure,1005.\n" +
+            "2015-03-07,16,temperature,aermet-interpolation," + temperature + "\n" +
             (c.release == "24142" ? "2015-03-08,2,cloud_cover,aermet-interpolation,3\n" : ""));
   }
 

@@ -411,6 +411,18 @@ TEST_P(AermetRealClient, AHighStationKeepsItsPressure) {
     const double pressure = surface_value(input[n], 1);
     EXPECT_NEAR(h->pressure, pressure > 0.0 ? pressure : 752.0, pressure > 0.0 ? 0.51 : 10.0);
   }
+  // AERMET's derived pressures are substitutions, each listed with the .SFC's value.
+  const std::vector<std::string> rows = lines_of(scratch_.read("out/substitutions.csv"));
+  int derived = 0;
+  for (const std::string& row : rows) {
+    const std::string method = ",station_pressure,aermet-from-sea-level-pressure,";
+    const std::size_t at = row.find(method);
+    if (at == std::string::npos) continue;
+    ++derived;
+    EXPECT_EQ(row.substr(0, 10), "2019-09-03") << row;
+    EXPECT_NEAR(std::stod(row.substr(at + method.size())), 752.0, 10.0) << row;
+  }
+  EXPECT_EQ(derived, 24);
 }
 
 // The station's anemometer height reaches the .SFC as the wind's reference height; without
