@@ -239,7 +239,9 @@ void CompletenessCheck::count_hour(const DateHour& at, const std::vector<std::st
   const std::optional<double> obukhov = number_of(w[kObukhovLength]);
   const std::optional<double> height = number_of(w[kConvectiveHeight]);
   const bool convective = obukhov && *obukhov < 0.0 && *obukhov >= kMissingObukhov;
-  if (!convective || (height && *height >= 0.0 && *height <= kHighestMixingHeight)) return;
+  // A Zic of 0 in a convective hour is no mixing height either: 11059 and 16216 write it after a
+  // morning sounding too short to extend, and AERMOD takes it as valid.
+  if (!convective || (height && *height > 0.0 && *height <= kHighestMixingHeight)) return;
   ++result_.convective_without_height;
   const std::string date = format_date(at);
   if (date == last_day_without_height_) return;

@@ -78,6 +78,7 @@ TEST(Completeness, CountsHoursAsAermodDoes) {
     const char* what;
     std::map<std::size_t, std::string> changed;
     bool calm, missing;
+    bool without_height = false;  // a convective hour without a convective mixing height
   } cases[] = {
       {"all valid", {}, false, false},
       {"calm", {{15, "0.00"}, {16, "0.0"}}, true, false},
@@ -87,7 +88,9 @@ TEST(Completeness, CountsHoursAsAermodDoes) {
       {"direction 999", {{16, "999.0"}}, false, true},
       {"temperature 999", {{18, "999.0"}}, false, true},
       {"L missing", {{11, "-99999.0"}}, false, true},
-      {"convective without Zic", {{9, "-999."}, {7, "-9.000"}}, false, true},
+      {"convective without Zic", {{9, "-999."}, {7, "-9.000"}}, false, true, true},
+      // 11059 and 16216 write 0 after a morning sounding too short to extend; AERMOD takes it.
+      {"convective with Zic 0", {{9, "0."}}, false, false, true},
       {"stable without Zic", {{9, "-999."}, {11, "25.2"}, {7, "-9.000"}}, false, false},
       {"Zim missing", {{10, "-999."}}, false, true},
       {"u* missing", {{6, "-9.000"}}, false, true},
@@ -102,6 +105,7 @@ TEST(Completeness, CountsHoursAsAermodDoes) {
     EXPECT_EQ(r.whole.hours, 1);
     EXPECT_EQ(r.whole.calm, c.calm ? 1 : 0);
     EXPECT_EQ(r.whole.missing, c.missing ? 1 : 0);
+    EXPECT_EQ(r.convective_without_height, c.without_height ? 1 : 0);
   }
 }
 

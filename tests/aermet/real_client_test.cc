@@ -817,12 +817,9 @@ TEST_P(AermetRealClient, SoundingsThatEndEarlyAreUsedAsTheyAre) {
   const GeneratedFiles files = generate(settings, "early");
   const RunResult r = run(scratch_.path("early-sf.txt"), scratch_.path("early-ua.txt"), "out",
                           station_args(settings.station));
-  // The one-level mornings give their days no convective mixing height: 24142 writes it missing
-  // and the verdict counts those days; 11059 and 16216 write 0 m.
-  if (current()) {
-    EXPECT_NE(r.out.find("24 days without a convective mixing height ("), std::string::npos)
-        << r.out;
-  }
+  // The one-level mornings give their days no convective mixing height: 24142 writes it missing,
+  // 11059 and 16216 write 0 m; the verdict counts those days either way.
+  EXPECT_NE(r.out.find("24 days without a convective mixing height ("), std::string::npos) << r.out;
   expect_counts(r, files.soundings, files.surface_records);
   EXPECT_NE(r.out.find("Left aside, as they judge only the converter's own soundings (this run "
                        "writes its own, below): FAIL UA-MIXED-TIMES\n"),
