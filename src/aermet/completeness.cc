@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "aermet/output_files.h"
+#include "aermet/sfc_columns.h"
 #include "aermet/words.h"
 #include "qa/thresholds.h"
 #include "run/calendar.h"
@@ -12,19 +13,7 @@
 namespace korvadelin::aermet {
 namespace {
 
-// The columns of a .SFC data line, counted from 0.
-constexpr std::size_t kYear = 0;
-constexpr std::size_t kMonth = 1;
-constexpr std::size_t kDay = 2;
-constexpr std::size_t kHour = 4;
-constexpr std::size_t kFrictionVelocity = 6;
-constexpr std::size_t kConvectiveVelocity = 7;
-constexpr std::size_t kConvectiveHeight = 9;
-constexpr std::size_t kMechanicalHeight = 10;
-constexpr std::size_t kObukhovLength = 11;
-constexpr std::size_t kSpeed = 15;
-constexpr std::size_t kDirection = 16;
-constexpr std::size_t kTemperature = 18;
+using namespace sfc_column;
 // The .PFL's date and hour lead its lines the same way, without the day of the year.
 constexpr std::size_t kPflHour = 3;
 

@@ -3,21 +3,13 @@
 #include <charconv>
 #include <utility>
 
+#include "aermet/sfc_columns.h"
 #include "aermet/words.h"
 
 namespace korvadelin::aermet {
 namespace {
 
-// The columns of a .SFC data line, counted from 0.
-constexpr std::size_t kDayOfYear = 3;
-constexpr std::size_t kSpeed = 15;
-constexpr std::size_t kDirection = 16;
-constexpr std::size_t kTemperature = 18;
-constexpr std::size_t kPrecipitationAmount = 21;
-constexpr std::size_t kHumidity = 22;
-constexpr std::size_t kPressure = 23;
-constexpr std::size_t kCloudCover = 24;
-constexpr std::size_t kFirstFlag = 25;  // the wind's source flag, then the substitution word
+using namespace sfc_column;
 
 // AERMET's missing codes in the .SFC.
 constexpr double kHighestTemperature = 900.0;  // 999.0

@@ -94,6 +94,15 @@ TEST(AermetOptions, RefusesWithAMessageNamingTheOption) {
       {{"--anemometer-height", "0"}, "--anemometer-height: '0' is not above 0 metres"},
       {{"--anemometer-height", "-2"}, "--anemometer-height: '-2' is not above 0 metres"},
       {{"--anemometer-height", "10m"}, "--anemometer-height: '10m' is not a plain decimal"},
+      {{"--from", "2015-02-29"}, "--from: '2015-02-29' is not a date YYYY-MM-DD"},
+      {{"--to", "2015-13-01"}, "--to: '2015-13-01' is not a date YYYY-MM-DD"},
+      {{"--from", "2015-4-01"}, "--from: '2015-4-01' is not a date YYYY-MM-DD"},
+      {{"--from", "20150401"}, "--from: '20150401' is not a date YYYY-MM-DD"},
+      {{"--from", "2015/04/01"}, "--from: '2015/04/01' is not a date YYYY-MM-DD"},
+      {{"--from", "0000-01-01"}, "--from: '0000-01-01' is not a date YYYY-MM-DD"},
+      {{"--to", "+015-04-01"}, "--to: '+015-04-01' is not a date YYYY-MM-DD"},
+      {{"--from", "2015-07-01", "--to", "2015-06-30"},
+       "--to: 2015-06-30 is before --from 2015-07-01"},
       {{"--bogus"}, "The following argument was not expected: --bogus"},
   };
   for (const auto& c : cases) {
@@ -115,28 +124,6 @@ TEST(AermetOptions, TakesThePeriodAsDates) {
   EXPECT_FALSE(to_only.options->period.from);
   EXPECT_EQ(to_only.options->period.to, (DateHour{1988, 3, 31, 0}));
   EXPECT_FALSE(parse({}).options->period.limited());
-
-  const struct {
-    std::vector<std::string> extra;
-    std::string message;
-  } cases[] = {
-      {{"--from", "2015-02-29"}, "--from: '2015-02-29' is not a date YYYY-MM-DD"},
-      {{"--to", "2015-13-01"}, "--to: '2015-13-01' is not a date YYYY-MM-DD"},
-      {{"--from", "2015-4-01"}, "--from: '2015-4-01' is not a date YYYY-MM-DD"},
-      {{"--from", "20150401"}, "--from: '20150401' is not a date YYYY-MM-DD"},
-      {{"--from", "2015/04/01"}, "--from: '2015/04/01' is not a date YYYY-MM-DD"},
-      {{"--from", "0000-01-01"}, "--from: '0000-01-01' is not a date YYYY-MM-DD"},
-      {{"--to", "+015-04-01"}, "--to: '+015-04-01' is not a date YYYY-MM-DD"},
-      {{"--from", "2015-07-01", "--to", "2015-06-30"},
-       "--to: 2015-06-30 is before --from 2015-07-01"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    const ParsedCommandLine parsed = parse(c.extra);
-    EXPECT_FALSE(parsed.options);
-    EXPECT_EQ(parsed.status, kExitError);
-    EXPECT_NE(parsed.err.find(c.message), std::string::npos) << parsed.err;
-  }
 }
 
 TEST(ChosenPeriod, HoldsWholeDaysWidenedAtTheEndsItHas) {
