@@ -13,6 +13,7 @@
 #include "aermet/completeness.h"
 #include "aermet/control_files.h"
 #include "aermet/site_characteristics.h"
+#include "aermod_support.h"
 #include "run/calendar.h"
 #include "run/scratch.h"
 #include "station_generator.h"
@@ -519,6 +520,19 @@ TEST_P(AermetRealClient, NothingUnobservedPassesAsObserved) {
   EXPECT_EQ(at(last_of_day_50 + 1).wind_speed, 999.0);
   const std::string messages = scratch_.read("out/" + route_.stages.back().messages);
   EXPECT_EQ(messages.find("SWAPPED HR 23 INTO HR 24"), std::string::npos);
+  // AERMOD's own count of missing hours is completeness.csv's, which the planted gaps make: the
+  // 72 hours without a wind and the hour 24 without anything, and for 16216 and 11059 the night
+  // hours without a sky cover, for which they compute no stability.
+  if (aermod_executable().empty() || GetParam() == "11059") return;
+  const Completeness c = completeness_of(scratch_.path("out"), route_, 2019);
+  EXPECT_GE(c.whole.missing, 72 + 1);
+  const AermodTotals t =
+      run_aermod(scratch_.path("out"), route_.surface_output, route_.profile_output, 31.6);
+  ASSERT_TRUE(t.ran) << t.messages;
+  EXPECT_EQ(t.fatal_errors, 0) << t.messages;
+  EXPECT_EQ(t.hours_processed, static_cast<std::int64_t>(input.size()));
+  EXPECT_EQ(t.missing_hours, c.whole.missing);
+  EXPECT_EQ(t.calm_hours, c.whole.calm);
 }
 
 // Directions as observed: over a generated year the .SFC's directions differ from the input's by
