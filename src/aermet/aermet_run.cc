@@ -410,10 +410,11 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
                       : "  " + count_text(hours.winds_filled) +
                             " 小時孤立缺測的風以前後小時內插補值（--no-fill 則不補）");
   say("  " + count_text(hours.calms) + " calm hours written as calms (0.0 m/s), " +
-          count_text(hours.north_winds) + " winds from 0 to 5 degrees as from the north, " +
+          count_text(hours.north_winds) +
+          " winds from due north written as 360 degrees, not 0 (a calm to AERMET), " +
           count_text(hours.pressures_carried) + " station pressures below 800 hPa kept",
       "  " + count_text(hours.calms) + " 個靜風小時以靜風（0.0 m/s）寫出，" +
-          count_text(hours.north_winds) + " 小時風向 0 至 5 度以北風寫出，" +
+          count_text(hours.north_winds) + " 小時正北風以 360 度寫出，而非 0（AERMET 視為靜風），" +
           count_text(hours.pressures_carried) + " 小時低於 800 hPa 的測站氣壓予以保留");
   plan.input_calms = hours.calms;
   figures.observed = hours.observed;

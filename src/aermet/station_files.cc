@@ -209,7 +209,7 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
   FileWriter lines(scratch);
   SurfaceRecord record;
   // 24142 takes the degrees; the items only mark what is missing.
-  constexpr DirectionSpread kSpread = DirectionSpread::kMinus4ToPlus5;
+  constexpr DirectionSpread kSpread = DirectionSpread::kDegrees;
   WindFill fill(fill_winds, kSpread);
   const auto write = [&](const FilledHour& filled) {
     const ExtractHour hour = extract_hour(filled.record, filled.lines, asos);

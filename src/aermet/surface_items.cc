@@ -67,7 +67,9 @@ void set_wind(AermetSurfaceLines& out, const SurfaceRecord& record, DirectionSpr
   }
   out.direction_degrees = raw < kLeastDirection ? kNorthDegrees : raw;
   direction = direction_item(out.direction_degrees, spread);
-  out.north = raw < kLeastDirection || (direction == kNorthItem && raw < kHalfCircle);
+  // 24142's degrees are written as read, but for a direction that would be written 0.0.
+  out.north = raw < kLeastDirection ||
+              (spread != DirectionSpread::kDegrees && direction == kNorthItem && raw < kHalfCircle);
 }
 
 void set_precipitation(AermetSurfaceLines& out, const SurfaceRecord& record,
@@ -94,15 +96,23 @@ void set_station_pressure(AermetSurfaceLines& out, const SurfaceRecord& record) 
 }  // namespace
 
 std::int32_t direction_item(float degrees, DirectionSpread spread) {
-  const float tens = spread == DirectionSpread::kMinus4ToPlus5
-                         ? std::floor((degrees + kSpreadBelow) / kDegreesPerItem)
-                         : std::nearbyint(degrees / kDegreesPerItem);  // halves to even
+  const float tens = spread == DirectionSpread::kNone
+                         ? std::nearbyint(degrees / kDegreesPerItem)  // halves to even
+                         : std::floor((degrees + kSpreadBelow) / kDegreesPerItem);
   const auto item = static_cast<std::int32_t>(tens);
   return item == 0 ? kNorthItem : item;
 }
 
 DirectionSpread direction_spread(Release release) {
-  return release == Release::k11059 ? DirectionSpread::kNone : DirectionSpread::kMinus4ToPlus5;
+  switch (release) {
+    case Release::k11059:
+      return DirectionSpread::kNone;
+    case Release::k16216:
+      return DirectionSpread::kMinus4ToPlus5;
+    case Release::k24142:
+      break;
+  }
+  return DirectionSpread::kDegrees;
 }
 
 AermetSurfaceLines aermet_surface_lines(const SurfaceRecord& record, const SurfaceLine1& line1,

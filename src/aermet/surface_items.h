@@ -27,15 +27,16 @@ inline constexpr std::int32_t kAermetMissingSkyCover = 9999;
 
 // How METPREP reads a direction item t of the two-line file: 16216 spreads it over the degrees
 // 10t - 4 to 10t + 5 (a whole number from 0 to 9, less 4, added to each hour's 10t); 11059 takes
-// it as 10t (its default is not to spread).
-enum class DirectionSpread { kMinus4ToPlus5, kNone };
+// it as 10t (its default is not to spread). 24142 is given the degrees themselves, which it
+// spreads as 16216 does; its items only mark what is missing.
+enum class DirectionSpread { kMinus4ToPlus5, kNone, kDegrees };
 
 // The direction item for observed degrees (0 to 360), so that no systematic turn remains: the ten
 // whose spread holds the degrees, floor((degrees + 4.5) / 10), or without a spread the nearest
 // ten, halves to the even ten; 0 is the north's 36.
 std::int32_t direction_item(float degrees, DirectionSpread spread);
 
-// The spread of a release's METPREP (24142 takes degrees, and spreads them as 16216 does).
+// The spread of a release's METPREP.
 DirectionSpread direction_spread(Release release);
 
 struct AermetSurfaceLines {
@@ -45,7 +46,7 @@ struct AermetSurfaceLines {
   // the direction item is not missing.
   float direction_degrees = 0.0f;
   bool calm = false;                // written as a calm
-  bool north = false;               // direction item 0 written as 36
+  bool north = false;               // a direction AERMET would read as 0, a calm, written as 360
   bool pressure_carried = false;    // a station pressure the converter writes as missing
   bool direction_observed = false;  // a calm, or a valid direction
   bool speed_observed = false;      // a calm, or a valid speed

@@ -133,6 +133,17 @@ TEST(AermetSurfaceLines, WindAsObserved) {
       EXPECT_EQ(lines.north, c.north);
     }
   }
+  // 24142 gets the degrees: only a direction it would write as 0.0 is turned to 360.
+  for (const auto& [degrees, north] : {std::pair{0.0f, true}, {0.04f, true}, {4.0f, false}}) {
+    SurfaceRecord r = record_at(2015, 3, 2, 2);
+    r.values[7] = 3.0f;
+    r.values[8] = degrees;
+    WindCarryOver carry;
+    const AermetSurfaceLines lines =
+        lines_of(r, carry, PrecipitationUnit::kCentimetre, DirectionSpread::kDegrees);
+    EXPECT_EQ(lines.north, north) << degrees;
+    EXPECT_FLOAT_EQ(lines.direction_degrees, north ? 360.0f : degrees);
+  }
 }
 
 // Precipitation in hundredths of a millimetre whatever its size, sky cover and station pressure:
