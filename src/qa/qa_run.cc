@@ -115,11 +115,12 @@ void refuse_output_path(const std::string& path, std::span<const FileIdentity> t
   }
 }
 
-void write_report_file(const std::string& path, const CheckResult& result) {
+void write_report_file(const std::string& path, const CheckResult& result,
+                       const Assessment& assessment) {
   OutputFile report;
   int error = report.create(path);
   if (error == 0) {
-    write_report(result, [&](std::string_view part) { report.write(part); });
+    write_report(result, assessment, [&](std::string_view part) { report.write(part); });
     error = report.close();
   }
   if (error != 0) fail_writing(path, error);
@@ -178,11 +179,13 @@ int run_checks(const QaOptions& options) {
   result.surface_shape = &surface_shape;
   result.upper_air_shape = &upper_air_shape;
   result.provenance = &provenance;
-  if (const int error = write_all(kStdout, summary_text(result)); error != 0) {
+  // Judged once; the summary, the report and the exit status all show this judgement.
+  const Assessment assessment = assess(result);
+  if (const int error = write_all(kStdout, summary_text(result, assessment)); error != 0) {
     throw QaError{std::string("cannot write the summary: ") + std::strerror(error)};
   }
-  if (!options.report_path.empty()) write_report_file(options.report_path, result);
-  return status_of(assess(result).verdict);
+  if (!options.report_path.empty()) write_report_file(options.report_path, result, assessment);
+  return status_of(assessment.verdict);
 }
 
 }  // namespace

@@ -376,14 +376,13 @@ std::vector<Note> downstream_notes(const CheckResult& result) {
   return notes;
 }
 
-std::string summary_text(const CheckResult& result) {
+std::string summary_text(const CheckResult& result, const Assessment& assessment) {
   std::string out;
   for (const Fact& fact : summary_facts(result)) out += fact.key + ": " + fact.value + '\n';
   for (const Note& note : downstream_notes(result)) {
     out += "note: " + note.english + '\n';
     out += "註: " + note.chinese + '\n';
   }
-  const Assessment assessment = assess(result);
   for (const Reason& reason : assessment.reasons) {
     const std::string head =
         std::string(severity_name(reason.severity())) + ' ' + std::string(reason.code()) + ' ';

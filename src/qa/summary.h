@@ -1,6 +1,7 @@
 // The summary of a quality check: the facts (one per line, in a fixed order), the completeness of
-// each calendar quarter, the notes for the downstream preprocessor, and the PASS / WARN / FAIL
-// verdict with its reasons. The standard output and the HTML report show the same facts.
+// each calendar quarter, the notes for the downstream preprocessor, and the standard output that
+// ends with the PASS / WARN / FAIL verdict and its reasons as the run assessed them
+// (qa/verdict.h). The standard output and the HTML report show the same facts.
 #pragma once
 
 #include <cstdint>
@@ -83,7 +84,10 @@ struct Note {
 };
 
 std::vector<Note> downstream_notes(const CheckResult& result);
-// The standard output: "key: value" lines, then "note: ", "reason: " lines and "result: " last.
-std::string summary_text(const CheckResult& result);
+
+struct Assessment;
+// The standard output: "key: value" lines, then "note: ", "reason: " lines and "result: " last,
+// the reasons and the result those of `assessment`, the run's judgement of `result`.
+std::string summary_text(const CheckResult& result, const Assessment& assessment);
 
 }  // namespace korvadelin::qa

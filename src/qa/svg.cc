@@ -58,4 +58,27 @@ Axis nice_axis(double low, double high, int ticks) {
   return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
+void text_at(HtmlWriter& w, double x, double y, std::string_view text, std::string_view extra) {
+  w.raw("<text x=\"" + number(x) + "\" y=\"" + number(y) + "\"");
+  if (!extra.empty()) w.raw(" ").raw(extra);
+  w.raw(">").text(text).raw("</text>");
+}
+
+void line_at(HtmlWriter& w, double x1, double y1, double x2, double y2, std::string_view cls) {
+  w.raw("<line class=\"")
+      .raw(cls)
+      .raw("\" x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) +
+           "\" y2=\"" + number(y2) + "\"/>");
+}
+
+void open_svg(HtmlWriter& w, std::string_view cls, int width, int height, std::string_view label) {
+  const std::string width_text = std::to_string(width);
+  const std::string height_text = std::to_string(height);
+  w.raw("<svg class=\"")
+      .raw(cls)
+      .raw("\" viewBox=\"0 0 " + width_text + ' ' + height_text + "\" width=\"" + width_text +
+           "\" height=\"" + height_text + "\" role=\"img\"");
+  w.attribute("aria-label", label).raw(">");
+}
+
 }  // namespace korvadelin::qa

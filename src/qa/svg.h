@@ -1,9 +1,12 @@
-// Small helpers for the inline SVG of the report: numbers written without the locale, and axes
-// with round tick values.
+// Small helpers for the inline SVG of the report's charts: numbers written without the locale,
+// axes with round tick values, and the few elements every chart writes through the HtmlWriter.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "qa/html_writer.h"
 
 namespace korvadelin::qa {
 
@@ -24,5 +27,12 @@ struct Axis {
 
 // Round ticks (steps of 1, 2 or 5 times a power of ten), about `ticks` of them.
 Axis nice_axis(double low, double high, int ticks);
+
+// `<text>` at (x, y), the text escaped; `extra` is further attribute markup.
+void text_at(HtmlWriter& w, double x, double y, std::string_view text, std::string_view extra = "");
+// `<line>` of class `cls` from (x1, y1) to (x2, y2).
+void line_at(HtmlWriter& w, double x1, double y1, double x2, double y2, std::string_view cls);
+// The opening `<svg>` of a chart `width` by `height`, its label escaped for screen readers.
+void open_svg(HtmlWriter& w, std::string_view cls, int width, int height, std::string_view label);
 
 }  // namespace korvadelin::qa

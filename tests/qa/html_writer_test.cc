@@ -8,6 +8,7 @@
 
 #include "qa/html_report.h"
 #include "qa/summary.h"
+#include "qa/verdict.h"
 
 namespace korvadelin::qa {
 namespace {
@@ -28,7 +29,7 @@ TEST(HtmlWriter, TheReportEscapesFileNames) {
   const SurfaceStats surface;
   const UpperAirStats upper_air;
   const CheckResult result{"<script>&'sf\".txt", "up<br>.txt", surface, upper_air};
-  const std::string html = render_report(result);
+  const std::string html = render_report(result, assess(result));
   EXPECT_EQ(html.find("<script>"), std::string::npos);
   EXPECT_EQ(html.find("up<br>"), std::string::npos);
   EXPECT_NE(html.find("&lt;script&gt;&amp;&#39;sf&quot;.txt"), std::string::npos);

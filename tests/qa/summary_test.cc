@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "qa/calendar_chart.h"
 #include "qa/html_report.h"
+#include "qa/html_writer.h"
+#include "qa/series_chart.h"
 #include "qa/verdict.h"
 #include "valid_hour.h"
 
@@ -429,7 +432,7 @@ TEST(SummaryText, HoldsOneFactPerLineAndEndsWithTheResult) {
   inputs.hours.erase(inputs.hours.begin() + 5);
   Checked checked;
   run(inputs, checked);
-  const std::string text = summary_text(checked.result());
+  const std::string text = summary_text(checked.result(), assess(checked.result()));
   std::istringstream lines(text);
   std::string line;
   std::string last;
@@ -460,7 +463,7 @@ TEST(SummaryText, CountsWhatTheConvertersFileLosesForAermet) {
   inputs.hours[9].values[0] = 752.3f;  // written as missing
   Checked checked;
   run(inputs, checked);
-  const std::string text = summary_text(checked.result());
+  const std::string text = summary_text(checked.result(), assess(checked.result()));
   for (const char* line :
        {"\nsurface hours with station pressure lost below the written range: 1\n"
         "surface station pressure lost: 2015-01-05 10: 752.3\n",
@@ -495,6 +498,32 @@ std::string attribute(const std::string& tag, const std::string& name) {
   return tag.substr(begin, tag.find('"', begin) - begin);
 }
 
+TEST(Report, ShowsTheJudgementItIsHandedAsTheSummaryDoes) {
+  Inputs inputs = clean();
+  inputs.hours.erase(inputs.hours.begin() + 5);
+  Checked checked;
+  run(inputs, checked);
+  const CheckResult result = checked.result();
+  const Assessment judged = assess(result);
+  ASSERT_EQ(judged.verdict, Verdict::kWarn);
+  ASSERT_FALSE(judged.reasons.empty());
+  const std::string html = render_report(result, judged);
+  EXPECT_NE(html.find("<span id=\"verdict\" class=\"verdict verdict-warn\">WARN</span>"),
+            std::string::npos);
+  const std::string code(judged.reasons.front().code());
+  EXPECT_NE(html.find("<span class=\"code\">WARN " + code + "</span>"), std::string::npos);
+  EXPECT_NE(summary_text(result, judged).find("reason: WARN " + code + ' '), std::string::npos);
+
+  // Neither judges again: a verdict handed without reasons is the one both show.
+  const Assessment failed{Verdict::kFail, {}};
+  const std::string failed_html = render_report(result, failed);
+  EXPECT_NE(failed_html.find("verdict-fail\">FAIL</span>"), std::string::npos);
+  EXPECT_EQ(failed_html.find("<ul class=\"reasons\">"), std::string::npos);
+  const std::string text = summary_text(result, failed);
+  EXPECT_EQ(text.find("reason: "), std::string::npos);
+  EXPECT_TRUE(text.ends_with("result: FAIL\n"));
+}
+
 TEST(Report, CountsHour24InTheDayItEnds) {
   // The last hour of the 5th, written as hour 24 of the 5th or as hour 00 of the 6th: either way
   // it ends the 5th, which thus has all its 24 hours, and the 6th its 16.
@@ -504,7 +533,9 @@ TEST(Report, CountsHour24InTheDayItEnds) {
     if (as_midnight) inputs.hours[23] = hour(6, 0);
     Checked checked;
     run(inputs, checked);
-    const std::string html = render_report(checked.result());
+    HtmlWriter w;
+    write_calendar_year(w, checked.surface.stats(), 2015);
+    const std::string html = w.take();
     for (const char* tip :
          {"<title>2015-01-04</title>", "<title>2015-01-05: 24 of 24 hours valid</title>",
           "<title>2015-01-06: 16 of 16 hours valid</title>", "<title>2015-01-07</title>"}) {
@@ -520,8 +551,9 @@ TEST(Report, PlotsCalmHoursAsZeroWithTheirOwnMark) {
   inputs.hours[20].values[7] = -999.0f;  // a missing speed, which still breaks the line
   Checked checked;
   run(inputs, checked);
-  const std::string chart =
-      part_of(render_report(checked.result()), "id=\"series-wind-speed\"", "</figure>");
+  HtmlWriter w;
+  write_series_chart(w, checked.surface.stats().series, kSpeedChannel);
+  const std::string chart = part_of(w.take(), "id=\"series-wind-speed\"", "</figure>");
   ASSERT_FALSE(chart.empty());
 
   // The line's points, run by run: one break, at the missing hour only.
