@@ -1,6 +1,7 @@
 #include "aermet/station_plan.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include "aermet/console_lines.h"
