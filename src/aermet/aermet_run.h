@@ -1,6 +1,7 @@
-// The korvadelin-aermet run: the command line, the station files converted by the converter's
-// rules into AERMET's inputs for the chosen release, the control files, and with --run the
-// stages run and judged. Console lines are in English, each with a Traditional Chinese line.
+// The korvadelin-aermet run in sequence: the command line, then either the preparation (the
+// station files converted by the converter's rules into AERMET's inputs for the chosen release,
+// and the control files), with --run the stages run and the outcome judged, or with --check the
+// check of a run folder. Console lines are in English, each with a Traditional Chinese line.
 #pragma once
 
 #include "aermet/options.h"

@@ -1,0 +1,105 @@
+#include "aermet/folder_check.h"
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "aermet/completeness.h"
+#include "aermet/completeness_outcome.h"
+#include "aermet/completeness_report.h"
+#include "aermet/console_lines.h"
+#include "aermet/control_files.h"
+#include "aermet/output_files.h"
+#include "aermet/substitutions.h"
+#include "qa/thresholds.h"
+#include "run/console.h"
+
+namespace korvadelin::aermet {
+namespace {
+
+// The one .SFC and one .PFL among the folder's files, whatever their names.
+std::pair<std::string, std::string> sole_outputs_in(const std::string& dir) {
+  std::vector<std::string> found[2];
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    std::string name = entry.path().filename().string();
+    std::string lower = name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower.ends_with(".sfc")) found[0].push_back(name);
+    if (lower.ends_with(".pfl")) found[1].push_back(name);
+  }
+  if (error) {
+    throw AermetError{"cannot read '" + dir + "': " + error.message() + "\n  無法讀取資料夾 " +
+                      dir};
+  }
+  if (found[0].size() != 1 || found[1].size() != 1) {
+    throw AermetError{"'" + dir + "' must hold one .SFC and one .PFL file; it holds " +
+                      std::to_string(found[0].size()) + " and " + std::to_string(found[1].size()) +
+                      "\n  資料夾 " + dir + " 必須恰有一個 .SFC 檔與一個 .PFL 檔"};
+  }
+  return {found[0][0], found[1][0]};
+}
+
+// The .SFC and .PFL of a run folder: the names korvadelin-aermet's runs give them, or else the one
+// file of each kind that the folder holds, whatever its name.
+std::pair<std::string, std::string> outputs_in(const std::string& dir) {
+  for (const Release release : {Release::k24142, Release::k16216}) {
+    const Route route = route_for(release);
+    const std::vector<std::string> names{route.surface_output, route.profile_output};
+    if (existing_names(dir, names).size() == names.size()) return {names[0], names[1]};
+  }
+  return sole_outputs_in(dir);
+}
+
+void say_flagged(const SubstitutionCount& count) {
+  say("Substituted by AERMET, as the .SFC's flags say: " + count_text(count.hours) + " hours (" +
+          count_text(count.values()) +
+          " values); hours 24 copied from hour 23 and korvadelin-aermet's fills are listed by a "
+          "run, in " +
+          kSubstitutionsFile,
+      "依 .SFC 的替補旗標，AERMET 替補 " + count_text(count.hours) + " 小時（" +
+          count_text(count.values()) +
+          " 個數值）；由第 23 時複製的第 24 時與 korvadelin-aermet "
+          "的補值，由執行時列於 " +
+          kSubstitutionsFile);
+}
+
+CompletenessMessages check_messages(const std::string& sfc, const std::string& pfl) {
+  const std::string bound = std::to_string(qa::kCompletenessPercent);
+  return {
+      {"AERMOD cannot read " + sfc + " and " + pfl + " whole (see the FAIL lines above).",
+       "AERMOD 無法完整讀取 " + sfc + " 與 " + pfl + "（見上方 FAIL）。"},
+      {"A quarter is under " + bound + " % complete, as AERMOD counts it.",
+       "有一季的完整度低於 " + bound + " %。"},
+      {"Every quarter is at least " + bound + " % complete.",
+       "每一季的完整度都至少 " + bound + " %。"},
+  };
+}
+
+}  // namespace
+
+int check_run_folder(const std::string& dir) {
+  const auto [sfc, pfl] = outputs_in(dir);
+  // Without the input and the run's messages, only the .SFC's own flags are known; the release
+  // decides no count.
+  SubstitutionList flags(Release::k24142, "", {}, nullptr);
+  std::optional<Completeness> c =
+      check_completeness(dir + '/' + sfc, dir + '/' + pfl, std::nullopt, std::nullopt,
+                         [&flags](const DateHour& at, const std::vector<std::string_view>& words) {
+                           flags.sfc_hour(at, words);
+                         });
+  if (!c) {
+    throw AermetError{"cannot read '" + dir + '/' + sfc + "' or '" + dir + '/' + pfl +
+                      "'\n  無法讀取 " + sfc + " 或 " + pfl};
+  }
+  const SubstitutionCount count = flags.finish();
+  add_input_figures(*c, count, nullptr);
+  write_whole_file(dir + '/' + kCompletenessFile, completeness_csv(*c));
+  write_unchecked(kStdout, completeness_report(*c, sfc));
+  say_flagged(count);
+  return say_completeness_verdict(*c, check_messages(sfc, pfl));
+}
+
+}  // namespace korvadelin::aermet

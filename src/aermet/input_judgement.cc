@@ -1,0 +1,73 @@
+#include "aermet/input_judgement.h"
+
+#include <vector>
+
+#include "aermet/console_lines.h"
+#include "aermet/output_files.h"
+#include "qa/input_checks.h"
+#include "qa/wording.h"
+#include "run/console.h"
+
+namespace korvadelin::aermet {
+namespace {
+
+std::string reason_lines(const std::vector<qa::Reason>& reasons, qa::Severity severity) {
+  std::string text;
+  for (const qa::Reason& reason : reasons) {
+    if (reason.severity() != severity) continue;
+    text += "  " + std::string(qa::severity_name(severity)) + ' ' + std::string(reason.code()) +
+            ": " + qa::reason_text(reason, qa::Language::kEnglish) + "\n    " +
+            qa::reason_text(reason, qa::Language::kChinese) + '\n';
+  }
+  return text;
+}
+
+// `ignored`: the FAIL reasons the run goes on despite, for the verdict to repeat.
+void judge_inputs(const AermetOptions& options, const qa::Assessment& assessment,
+                  std::string& ignored) {
+  if (assessment.verdict != qa::Verdict::kFail) {
+    say(std::string("Input checks: ") + qa::verdict_name(assessment.verdict),
+        std::string("輸入檢查：") + qa::verdict_name(assessment.verdict));
+    write_unchecked(kStdout, reason_lines(assessment.reasons, qa::Severity::kWarn));
+    return;
+  }
+  if (!options.ignore_checks) {
+    throw AermetError{
+        "the inputs FAIL the checks of korvadelin-qa; AERMET is not prepared (give "
+        "--ignore-checks to go on anyway):\n  輸入檔未通過 korvadelin-qa 的檢查，不準備 AERMET "
+        "的執行"
+        "（要照樣執行請加上 --ignore-checks）：\n" +
+        reason_lines(assessment.reasons, qa::Severity::kFail)};
+  }
+  say("Input checks: FAIL, going on as --ignore-checks asks:",
+      "輸入檢查：未通過，依 --ignore-checks 照樣進行：");
+  write_unchecked(kStdout, reason_lines(assessment.reasons, qa::Severity::kFail));
+  ignored = reason_lines(assessment.reasons, qa::Severity::kFail);
+}
+
+// The reasons of korvadelin-qa that judge only the converter's own soundings, which this run does
+// not write: named, so that a modeller who runs korvadelin-qa as well knows why they differ.
+void say_left_aside(const std::vector<qa::Reason>& left_aside) {
+  if (left_aside.empty()) return;
+  std::string codes;
+  for (const qa::Reason& reason : left_aside) {
+    codes += (codes.empty() ? "" : ", ") + std::string(qa::severity_name(reason.severity())) + ' ' +
+             std::string(reason.code());
+  }
+  say("  Left aside, as they judge only the converter's own soundings (this run writes its own, "
+      "below): " +
+          codes,
+      "  不予採計，因為只涉及轉換程式自己組成的探空（本次執行自行組成探空，見下）：" + codes);
+}
+
+}  // namespace
+
+std::string judge_checked_inputs(const AermetOptions& options, qa::InputChecks& checks) {
+  std::string ignored;
+  std::vector<qa::Reason> left_aside;
+  judge_inputs(options, qa::without_converter_assembly(checks.assess(), left_aside), ignored);
+  say_left_aside(left_aside);
+  return ignored;
+}
+
+}  // namespace korvadelin::aermet

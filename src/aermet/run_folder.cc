@@ -1,0 +1,85 @@
+#include "aermet/run_folder.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aermet/completeness.h"
+#include "aermet/console_lines.h"
+#include "aermet/output_files.h"
+#include "aermet/release_probe.h"
+#include "aermet/substitutions.h"
+#include "run/console.h"
+#include "run/files.h"
+#include "run/output_file.h"
+
+namespace korvadelin::aermet {
+namespace {
+
+// Every name this program or AERMET writes in the output folder.
+std::vector<std::string> planned_names(const Route& route) {
+  std::vector<std::string> names{route.upper_air_file, route.surface_file, route.surface_output,
+                                 route.profile_output};
+  if (!route.control_copy.empty()) names.push_back(route.control_copy);
+  for (const Stage& stage : route.stages) {
+    names.insert(names.end(),
+                 {stage.control_file, stage.report, stage.messages, stage.console_log});
+  }
+  names.insert(names.end(), {route.upper_air_extract, route.upper_air_qa, route.surface_qa});
+  if (!route.merged.empty()) names.push_back(route.merged);
+  names.insert(names.end(), {kCompletenessFile, kSubstitutionsFile, kFillsScratchFile});
+  return names;
+}
+
+// Files of an earlier run are refused, or with --force removed before anything is written, so
+// that nothing left from that run can be read as this run's.
+void clear_earlier_run(const AermetOptions& options, const Route& route) {
+  const std::vector<std::string> found = existing_names(options.output_dir, planned_names(route));
+  if (found.empty()) return;
+  if (!options.force) {
+    throw AermetError{"'" + options.output_dir + "' holds files of an earlier run (" +
+                      joined(found) +
+                      "); give --force to write over them\n  "
+                      "輸出資料夾內已有先前執行的檔案；要覆寫請加上 --force"};
+  }
+  remove_names(options.output_dir, found);
+  say("Removed the files of an earlier run: " + joined(found),
+      "已移除先前執行的檔案：" + joined(found));
+}
+
+// An input that is also one of the files to be written would be cut before it is read.
+void refuse_input_as_output(const UnitFile& input, const AermetOptions& options,
+                            const Route& route) {
+  const FileIdentity identity[] = {input.identity()};
+  for (const std::string& name : planned_names(route)) {
+    const std::string path = options.output_dir + '/' + name;
+    if (is_one_of(path, identity)) {
+      throw AermetError{"'" + input.path() + "' is the output file " + path + "\n  輸入檔 " +
+                        input.path() + " 就是輸出檔 " + path};
+    }
+  }
+}
+
+}  // namespace
+
+AermetOptions with_program_release(const AermetOptions& given) {
+  AermetOptions options = given;
+  if (options.aermet_path.empty()) return options;
+  const ReleaseChoice choice =
+      choose_release(probe_release(options.aermet_path),
+                     options.release_given ? std::optional(options.release) : std::nullopt);
+  if (!choice.error.empty()) throw AermetError{choice.error};
+  options.release = choice.release;
+  write_unchecked(kStdout, choice.note + '\n');
+  return options;
+}
+
+void prepare_run_folder(const AermetOptions& options, const Route& route, const UnitFile& surface,
+                        const UnitFile& upper_air) {
+  make_output_dir(options.output_dir);
+  refuse_input_as_output(surface, options, route);
+  refuse_input_as_output(upper_air, options, route);
+  clear_earlier_run(options, route);
+}
+
+}  // namespace korvadelin::aermet

@@ -1,0 +1,28 @@
+// AERMET's stages run one after the other in the output folder, each judged from its exit status,
+// its report and its message file; the run stops at the first stage that did not finish cleanly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "aermet/control_files.h"
+#include "aermet/options.h"
+#include "aermet/verdict.h"
+
+namespace korvadelin::aermet {
+
+struct RunVerdict {
+  MessageCounts messages;
+  bool all_finished = true;
+  std::string stopped;  // why the run stopped early
+  std::string stopped_zh;
+};
+
+// Runs the route's stages with options.aermet_path. Throws AermetError when AERMET cannot be
+// started or waited for.
+RunVerdict run_stages(const AermetOptions& options, const Route& route);
+
+// The days on which METPREP copied hour 23 into hour 24, from the message files of this run.
+std::vector<int> swapped_days_of(const AermetOptions& options, const Route& route);
+
+}  // namespace korvadelin::aermet
