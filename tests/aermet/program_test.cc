@@ -10,10 +10,10 @@
 #include <sstream>
 
 #include "aermet/aermet_run.h"
-#include "run/allocation_limit.h"
-#include "run/scratch.h"
 #include "station_generator.h"
 #include "support.h"
+#include "support/allocation_limit.h"
+#include "support/scratch.h"
 
 namespace korvadelin::aermet::testing {
 namespace {

@@ -15,9 +15,9 @@
 #include "aermet/site_characteristics.h"
 #include "aermod_support.h"
 #include "run/calendar.h"
-#include "run/scratch.h"
 #include "station_generator.h"
 #include "support.h"
+#include "support/scratch.h"
 
 namespace korvadelin::aermet::testing {
 namespace {

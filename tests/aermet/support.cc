@@ -9,11 +9,11 @@ namespace korvadelin::aermet::testing {
 
 RunResult run_aermet_program(const std::vector<std::string>& args, const std::string& dir,
                              int timeout_seconds) {
-  return korvadelin::qa::testing::run_program(KORVADELIN_AERMET_BINARY, args, dir, timeout_seconds);
+  return korvadelin::testing::run_program(KORVADELIN_AERMET_BINARY, args, dir, timeout_seconds);
 }
 
 RunResult run_converter(const std::vector<std::string>& args, const std::string& dir) {
-  return korvadelin::qa::testing::run_program(KORVADELIN_BINARY, args, dir);
+  return korvadelin::testing::run_program(KORVADELIN_BINARY, args, dir);
 }
 
 std::vector<std::string> position_args(const Station& s) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "qa/program.h"
 #include "station_generator.h"
+#include "support/program.h"
 
 namespace korvadelin::aermet::testing {
 

@@ -13,24 +13,24 @@
 #include <utility>
 #include <vector>
 
-#include "program.h"
 #include "qa/audit_log.h"
 #include "qa/surface_check.h"
 #include "records/field_input.h"
-#include "run/allocation_limit.h"
-#include "run/scratch.h"
+#include "run_qa.h"
+#include "support/allocation_limit.h"
+#include "support/scratch.h"
 #include "valid_hour.h"
 
 namespace korvadelin::qa {
 namespace {
 
+using korvadelin::testing::find_program;
 using korvadelin::testing::read_file;
+using korvadelin::testing::run_program;
 using korvadelin::testing::RunResult;
 using korvadelin::testing::Scratch;
-using testing::find_program;
-using testing::run_program;
+using korvadelin::testing::summary_value;
 using testing::run_qa;
-using testing::summary_value;
 using testing::valid_hour_line;
 
 const std::string kExamples = std::string(KORVADELIN_SOURCE_DIR) + "/examples/";
