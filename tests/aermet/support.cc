@@ -31,6 +31,29 @@ std::vector<std::string> station_args(const Station& s) {
   return args;
 }
 
+std::vector<std::string> example_args(const std::string& out, std::vector<std::string> extra) {
+  const std::string examples = std::string(KORVADELIN_SOURCE_DIR) + "/examples/";
+  std::vector<std::string> args{examples + "surface.txt",
+                                examples + "upperair.txt",
+                                out,
+                                "--lat",
+                                "23.5",
+                                "--lon",
+                                "120.25",
+                                "--elev",
+                                "31.6",
+                                "--utc-offset",
+                                "+8",
+                                "--albedo",
+                                "0.15",
+                                "--bowen",
+                                "1",
+                                "--roughness",
+                                "0.1"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
 std::string aermet_executable(const std::string& release) {
   const std::string path = std::string(KORVADELIN_AERMET_DIR) + "/" + release + "/aermet";
   return ::access(path.c_str(), X_OK) == 0 ? path : "";
