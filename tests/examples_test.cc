@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run/scratch.h"
+#include "support/scratch.h"
 
 namespace korvadelin::testing {
 namespace {

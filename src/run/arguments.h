@@ -6,18 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "run/station_position.h"
+
 namespace korvadelin {
 
 inline constexpr int kArgumentCount = 7;
 inline constexpr std::size_t kNameFieldWidth = 50;
 inline constexpr std::size_t kNumberFieldWidth = 10;
-
-// Latitude, longitude and elevation of the upper-air station, set once per run.
-struct StationPosition {
-  float latitude = 0.0f;
-  float longitude = 0.0f;
-  float elevation = 0.0f;
-};
 
 // Fills a field of `width` bytes: the argument's first `width` bytes, blanks behind a shorter one.
 std::string fill_field(std::string_view argument, std::size_t width);

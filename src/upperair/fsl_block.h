@@ -10,7 +10,7 @@
 
 #include "records/layout.h"
 #include "records/record_writer.h"
-#include "run/arguments.h"
+#include "run/station_position.h"
 #include "upperair/sounding.h"
 
 namespace korvadelin {

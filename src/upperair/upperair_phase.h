@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "records/record_reader.h"
-#include "run/arguments.h"
+#include "run/station_position.h"
 #include "upperair/sounding.h"
 
 namespace korvadelin {

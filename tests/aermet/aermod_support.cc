@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "qa/program.h"
-#include "run/scratch.h"
+#include "support/program.h"
+#include "support/scratch.h"
 
 namespace korvadelin::aermet::testing {
 namespace {
@@ -141,7 +141,7 @@ AermodTotals run_aermod(const std::string& dir, const std::string& sfc, const st
   std::ofstream(dir + "/aermod.inp")
       << deck(sfc, pfl, header_id(header, "SF_ID:"), header_id(header, "UA_ID:"),
               first_year(sfc_text), profile_base_m);
-  const korvadelin::testing::RunResult r = korvadelin::qa::testing::run_program(
+  const korvadelin::testing::RunResult r = korvadelin::testing::run_program(
       aermod_executable(), {"aermod.inp", "aermod.out"}, dir, kAermodTimeoutSeconds);
   AermodTotals totals = read_aermod_totals(korvadelin::testing::read_file(dir + "/aermod.out"));
   if (!totals.ran) {

@@ -8,9 +8,9 @@
 
 #include "aermet/substitutions.h"
 #include "aermod_support.h"
-#include "run/scratch.h"
 #include "station_generator.h"
 #include "support.h"
+#include "support/scratch.h"
 
 namespace korvadelin::aermet::testing {
 namespace {

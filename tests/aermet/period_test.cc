@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "aermet/control_files.h"
-#include "run/scratch.h"
 #include "station_generator.h"
 #include "support.h"
+#include "support/scratch.h"
 
 namespace korvadelin::aermet::testing {
 namespace {

@@ -10,9 +10,9 @@
 #include "aermet/completeness.h"
 #include "aermet/control_files.h"
 #include "aermet/substitutions.h"
-#include "run/scratch.h"
 #include "station_generator.h"
 #include "support.h"
+#include "support/scratch.h"
 
 namespace korvadelin::aermet::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "aermet/words.h"
-#include "run/scratch.h"
+#include "support/scratch.h"
 
 namespace korvadelin::aermet {
 namespace {

@@ -9,11 +9,11 @@ namespace korvadelin::aermet::testing {
 
 RunResult run_aermet_program(const std::vector<std::string>& args, const std::string& dir,
                              int timeout_seconds) {
-  return korvadelin::qa::testing::run_program(KORVADELIN_AERMET_BINARY, args, dir, timeout_seconds);
+  return korvadelin::testing::run_program(KORVADELIN_AERMET_BINARY, args, dir, timeout_seconds);
 }
 
 RunResult run_converter(const std::vector<std::string>& args, const std::string& dir) {
-  return korvadelin::qa::testing::run_program(KORVADELIN_BINARY, args, dir);
+  return korvadelin::testing::run_program(KORVADELIN_BINARY, args, dir);
 }
 
 std::vector<std::string> position_args(const Station& s) {
@@ -28,6 +28,29 @@ std::vector<std::string> position_args(const Station& s) {
 std::vector<std::string> station_args(const Station& s) {
   std::vector<std::string> args = position_args(s);
   args.insert(args.end(), {"--albedo", "0.18", "--bowen", "0.8", "--roughness", "0.1"});
+  return args;
+}
+
+std::vector<std::string> example_args(const std::string& out, std::vector<std::string> extra) {
+  const std::string examples = std::string(KORVADELIN_SOURCE_DIR) + "/examples/";
+  std::vector<std::string> args{examples + "surface.txt",
+                                examples + "upperair.txt",
+                                out,
+                                "--lat",
+                                "23.5",
+                                "--lon",
+                                "120.25",
+                                "--elev",
+                                "31.6",
+                                "--utc-offset",
+                                "+8",
+                                "--albedo",
+                                "0.15",
+                                "--bowen",
+                                "1",
+                                "--roughness",
+                                "0.1"};
+  args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "qa/program.h"
 #include "station_generator.h"
+#include "support/program.h"
 
 namespace korvadelin::aermet::testing {
 
@@ -23,6 +23,11 @@ RunResult run_converter(const std::vector<std::string>& args, const std::string&
 // roughness 0.1 m).
 std::vector<std::string> position_args(const Station& station);
 std::vector<std::string> station_args(const Station& station);
+
+// The arguments of a run on the example week writing to `out`: the example's files, its station
+// (23.5 N, 120.25 E, 31.6 m, UTC+8) and site characteristics (albedo 0.15, Bowen ratio 1,
+// roughness 0.1 m), then `extra`.
+std::vector<std::string> example_args(const std::string& out, std::vector<std::string> extra);
 
 // The AERMET executable of `release` ("24142", "16216", "11059"), or "" when it is not built.
 std::string aermet_executable(const std::string& release);

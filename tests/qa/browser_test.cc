@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "program.h"
-#include "run/scratch.h"
+#include "run_qa.h"
+#include "support/program.h"
+#include "support/scratch.h"
 
 namespace korvadelin::qa {
 namespace {
@@ -26,7 +27,7 @@ const std::string kBuildDir = KORVADELIN_BUILD_DIR;
 class Browser : public ::testing::Test {
  protected:
   void SetUp() override {
-    chromium_ = testing::find_program({"chromium", "chromium-browser"});
+    chromium_ = korvadelin::testing::find_program({"chromium", "chromium-browser"});
     if (!chromium_.empty()) return;
     const char* ci = std::getenv("CI");
     if (ci != nullptr && *ci != '\0') {
@@ -47,7 +48,7 @@ class Browser : public ::testing::Test {
                                      "--disable-sync",
                                      "--disable-quic"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return testing::run_program(chromium_, args, scratch_.dir(), 180);
+    return korvadelin::testing::run_program(chromium_, args, scratch_.dir(), 180);
   }
 
   RunResult dump_dom(const std::string& page) const {

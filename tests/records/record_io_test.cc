@@ -10,7 +10,7 @@
 #include "records/record_writer.h"
 #include "run/failure.h"
 #include "run/files.h"
-#include "run/scratch.h"
+#include "support/scratch.h"
 
 namespace korvadelin {
 namespace {

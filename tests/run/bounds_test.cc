@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "run/scratch.h"
+#include "support/scratch.h"
 #include "surface/surface_phase.h"
 #include "upperair/upperair_phase.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "run/allocation_limit.h"
 #include "run/console.h"
 #include "run/failure.h"
 #include "run/run.h"
-#include "run/scratch.h"
+#include "support/allocation_limit.h"
+#include "support/scratch.h"
 
 namespace korvadelin {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "records/layout.h"
 #include "records/record_writer.h"
-#include "run/scratch.h"
+#include "support/scratch.h"
 #include "surface/surface_hour.h"
 
 namespace korvadelin {

@@ -11,7 +11,7 @@
 
 #include "records/record_writer.h"
 #include "records/scaled_integer.h"
-#include "run/scratch.h"
+#include "support/scratch.h"
 #include "upperair/fsl_block.h"
 #include "upperair/sounding.h"
 

@@ -1,4 +1,4 @@
-#include "program.h"
+#include "support/program.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace korvadelin::qa::testing {
+namespace korvadelin::testing {
 
 RunResult run_program(const std::string& binary, const std::vector<std::string>& args,
                       const std::string& dir, int timeout_seconds) {
@@ -51,15 +51,11 @@ RunResult run_program(const std::string& binary, const std::vector<std::string>&
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  result.out = korvadelin::testing::read_file(out_path);
-  result.err = korvadelin::testing::read_file(err_path);
+  result.out = read_file(out_path);
+  result.err = read_file(err_path);
   ::unlink(out_path.c_str());
   ::unlink(err_path.c_str());
   return result;
-}
-
-RunResult run_qa(const std::vector<std::string>& args, const std::string& dir) {
-  return run_program(KORVADELIN_QA_BINARY, args, dir);
 }
 
 std::string find_program(const std::vector<std::string>& names) {
@@ -86,4 +82,4 @@ std::string summary_value(const std::string& summary, const std::string& key) {
   return "(no such line: " + key + ")";
 }
 
-}  // namespace korvadelin::qa::testing
+}  // namespace korvadelin::testing

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "run/program.h"
-#include "run/scratch.h"
+#include "support/scratch.h"
 
 namespace korvadelin::testing {
 

@@ -1,4 +1,4 @@
-#include "run/allocation_limit.h"
+#include "support/allocation_limit.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

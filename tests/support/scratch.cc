@@ -1,4 +1,4 @@
-#include "run/scratch.h"
+#include "support/scratch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
