@@ -5,12 +5,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
+
+#include "records/line_plan.h"
+#include "records/read_observer.h"
+#include "run/failure.h"
+#include "run/files.h"
 
 namespace korvadelin {
-
-class ReadObserver;
-class UnitFile;
 
 inline constexpr std::size_t kReadBufferSize = 256 * 1024;
 
@@ -47,5 +51,44 @@ struct ByteWindow {
   bool file_ended = false;
   int deferred_error = 0;  // errno of a read made ahead for a line; the next refill reports it
 };
+
+// Inline, so that the read paths are compiled with them in view: hold_line called out of line
+// costs the planned path of the surface record a sixth of its time. refill, once a read, is not.
+inline ByteWindow::ByteWindow(UnitFile& unit_file, ReadObserver* read_observer)
+    : file(unit_file),
+      observer(read_observer),
+      buffer(std::make_unique<char[]>(kReadBufferSize + kLineCheckOverread)) {}
+
+// Moves the unread bytes to the front and reads once. Only where the general walk would read
+// again as well: the unread bytes hold no line end, so the walk could not finish the record with
+// them.
+inline bool ByteWindow::hold_line(std::size_t length) {
+  if (file_ended || deferred_error != 0) return false;
+  char* const bytes = buffer.get();
+  const std::size_t held = end - begin;
+  if (std::memchr(bytes + begin, '\n', held) != nullptr ||
+      std::memchr(bytes + begin, '\r', held) != nullptr) {
+    return false;
+  }
+  std::memmove(bytes, bytes + begin, held);
+  base += static_cast<std::int64_t>(begin);
+  begin = 0;
+  end = held;
+  const std::int64_t got = file.read(bytes + held, kReadBufferSize - held);
+  if (got > 0) {
+    end += static_cast<std::size_t>(got);
+    if (observer != nullptr) observer->bytes({bytes + held, static_cast<std::size_t>(got)});
+  } else if (got == 0) {
+    file_ended = true;
+  } else {
+    deferred_error = static_cast<int>(-got);
+  }
+  return end > length;
+}
+
+inline void ByteWindow::pass_rest() {
+  begin = end;
+  while (refill(false)) begin = end;
+}
 
 }  // namespace korvadelin

@@ -6,7 +6,9 @@
 // such a line whole first and then converts its fields without further checks. Every other line
 // takes the general walk, which gives the same values. An optional observer is shown every field as
 // it is cut and every record's end, identically on both paths; without one, reading costs nothing
-// more.
+// more. This unit holds the read paths and the general walk, together so that they compile as
+// one; the reads are byte_window.h's, the clean line's lexer short_number.h's, and the planned
+// lines' conversions planned_fields.h's and wide_fields.h's.
 #pragma once
 
 #include <cstddef>
