@@ -6,81 +6,29 @@
 // such a line whole first and then converts its fields without further checks. Every other line
 // takes the general walk, which gives the same values. An optional observer is shown every field as
 // it is cut and every record's end, identically on both paths; without one, reading costs nothing
-// more.
+// more. This unit holds the read paths and the general walk, together so that they compile as
+// one; the reads are byte_window.h's, the clean line's lexer short_number.h's, and the planned
+// lines' conversions planned_fields.h's and wide_fields.h's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "records/byte_window.h"
+#include "records/input_item.h"
 #include "records/layout.h"
+#include "records/read_observer.h"
 
 namespace korvadelin {
 
 class UnitFile;
 
-// A destination that a record read fills: an integer for an I field, a real for an F field.
-// A checked-only item has none: its I or F field is read and must convert as any other, failing
-// alike, but its value is dropped, so that a line whose check proved every field converts need
-// not convert it at all. An observer is still shown its value.
-struct InputItem {
-  InputItem(std::int32_t& target) : integer(&target) {}  // NOLINT: implicit on purpose
-  InputItem(float& target) : real(&target) {}            // NOLINT: implicit on purpose
-  static InputItem checked_only() { return InputItem(); }
-  bool kept() const { return integer != nullptr || real != nullptr; }
-  std::int32_t* integer = nullptr;
-  float* real = nullptr;
-
- private:
-  InputItem() = default;
-};
-
-inline constexpr std::size_t kReadBufferSize = 256 * 1024;
-
 enum class ReadPath : std::uint8_t {
   kFastWhenClean,  // clean lines are cut at their fixed columns, the others take the walk
   kGeneralWalk,    // every line takes the general walk: the reference the fast path must match
-};
-
-// What a reader's observer is shown of one data field, as the read cuts and converts it.
-struct FieldSeen {
-  std::size_t item = 0;  // the index of the item the field fills
-  StepKind kind = StepKind::kInteger;
-  std::int64_t line = 0;    // the line the field starts on, counted by LF from 1
-  std::int64_t offset = 0;  // the byte offset in the file where the field's cutting starts
-  // The field's characters as cut, without a comma or line end that cut it short; empty for a
-  // field behind the record's line end. Valid only during the call.
-  std::string_view text;
-  // The converted value (also in the item's destination), or the failure text when the field
-  // does not convert; the read then throws that failure with the unit attached.
-  std::int32_t integer = 0;
-  float real = 0.0f;
-  std::string_view failure;
-};
-
-// What a reader's observer is shown at the end of each record that a read returned.
-struct RecordSeen {
-  std::int64_t line = 0;        // the line of the record's first byte, counted by LF from 1
-  std::int64_t offset = 0;      // the byte offset of its first byte
-  std::int64_t end_offset = 0;  // the byte offset after the record, its line end included
-};
-
-// Sees a reader's fields and records; korvadelin-qa and korvadelin-aermet build their line
-// numbers and raw texts on it, so that every program reads an input once, through these rules.
-// Lines are counted by LF: a record behind a lone CR shares the line of the record before it.
-class ReadObserver {
- public:
-  virtual void field(const FieldSeen& field) = 0;
-  virtual void record_end(const RecordSeen& record) = 0;
-  // The bytes of each read from the file, in file order, each byte once: for digests and for
-  // checks of the file's shape, so that a pipe needs no second read.
-  virtual void bytes(std::string_view /*read*/) {}
-
- protected:
-  ~ReadObserver() = default;
 };
 
 class RecordReader {
@@ -122,10 +70,6 @@ class RecordReader {
   void observe_field(std::size_t index, StepKind kind, std::string_view text,
                      const FieldValue& value, std::string_view failure) const;
   void observe_record_end(std::int64_t line, std::int64_t offset) const;
-  std::int64_t offset_here() const { return base_ + static_cast<std::int64_t>(begin_); }
-  bool hold_line(std::size_t length);
-  bool refill(bool errors_fail);
-  int peek(bool errors_fail);  // next byte, or -1 at the end of the file
   void take_field(std::int32_t width, bool& line_end);
   void skip_columns(std::int32_t count, bool& line_end);
   void skip_rest_of_line();
@@ -137,18 +81,12 @@ class RecordReader {
   UnitFile& file_;
   bool fast_;
   ReadObserver* observer_;
-  // kReadBufferSize bytes, then zeros that word loads and line checks may touch.
-  std::unique_ptr<char[]> buffer_;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  bool file_ended_ = false;
-  int deferred_error_ = 0;  // errno of a read made ahead for a line; the next refill reports it
+  ByteWindow window_;
   std::string field_;
   std::size_t counted_ = 0;
   bool hit_end_of_file_ = false;
-  // Kept for the observer: the file offset of buffer_[0], LFs taken so far, where the field being
-  // cut starts, and where the record's line ended.
-  std::int64_t base_ = 0;
+  // Kept for the observer: LFs taken so far, where the field being cut starts, and where the
+  // record's line ended.
   std::int64_t lines_ = 0;
   std::int64_t field_line_ = 0;
   std::int64_t field_offset_ = 0;
