@@ -13,7 +13,9 @@ using namespace sfc_column;
 
 // AERMET's missing codes in the .SFC.
 constexpr double kHighestTemperature = 900.0;  // 999.0
-constexpr int kMissingCloudCover = 99;
+// A cloud cover is tenths, 0 to 10: 24142 writes 99 for a missing one, 16216 passes its own
+// code 9999 through.
+constexpr int kMostCloudCover = 10;
 
 constexpr int kHoursPerDay = 24;
 constexpr int kQuarters = 4;
@@ -56,7 +58,7 @@ bool temperature_present(const std::vector<std::string_view>& w) {
 
 bool cloud_cover_present(const std::vector<std::string_view>& w) {
   const std::optional<int> c = number_of<int>(w[kCloudCover]);
-  return c && *c >= 0 && *c != kMissingCloudCover;
+  return c && *c >= 0 && *c <= kMostCloudCover;
 }
 
 }  // namespace

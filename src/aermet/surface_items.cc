@@ -124,6 +124,8 @@ AermetSurfaceLines aermet_surface_lines(const SurfaceRecord& record, const Surfa
   if (out.line1.how[kSkyCoverItem - 1] != Screening::kKept) {
     out.line1.items[kSkyCoverItem - 1] = kAermetMissingSkyCover;
   }
+  out.line2.items[kAsosSkyCoverItem - 1] = kAermetMissingAsosSkyCover;
+  out.line2.items[kAsosCeilingItem - 1] = kAermetMissingAsosCeiling;
   set_station_pressure(out, record);
   return out;
 }

@@ -6,7 +6,8 @@
 //   direction comes from the observed degrees (0 to 360; anything else is missing), in tens of
 //   degrees for the two-line file as direction_item says, and a wind from the north is item 36,
 //   as AERMET reads a direction of 0 as a calm;
-// - sky cover: an invalid cover is AERMET's missing code, not the converter's 0 (clear sky);
+// - sky cover: an invalid cover is AERMET's missing code, not the converter's 0 (clear sky), and
+//   the ASOS sky cover and ceiling that AERMET falls back on are its missing codes, not 9999;
 // - precipitation: the amount of value 14 in hundredths of a millimetre whatever its size, an
 //   invalid amount AERMET's missing code, not the converter's 0 (no rain);
 // - a station pressure below the converter's range but plausible for a high station (down to
@@ -14,6 +15,7 @@
 //   sea-level figure in its place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "aermet/options.h"
@@ -24,6 +26,13 @@ namespace korvadelin::aermet {
 // AERMET's missing codes for the two-line surface file's items (its surface QA table).
 inline constexpr std::int32_t kAermetMissingPrecipitation = -9;
 inline constexpr std::int32_t kAermetMissingSkyCover = 9999;
+// Items 4 and 5 of line 2 are AERMET's ASOS sky cover and ceiling, which the converter leaves
+// unfilled as 9999. Without a sky cover AERMET takes the ASOS sky cover in its place, and 9999 is
+// not its missing code: AERMET would compute with a cover of 9999 tenths.
+inline constexpr std::size_t kAsosSkyCoverItem = 4;
+inline constexpr std::size_t kAsosCeilingItem = 5;
+inline constexpr std::int32_t kAermetMissingAsosSkyCover = 99;
+inline constexpr std::int32_t kAermetMissingAsosCeiling = 999;
 
 // How METPREP reads a direction item t of the two-line file: 16216 spreads it over the degrees
 // 10t - 4 to 10t + 5 (a whole number from 0 to 9, less 4, added to each hour's 10t); 11059 takes

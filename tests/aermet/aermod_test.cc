@@ -56,15 +56,15 @@ TEST(AermodAermetRealClient, ReadsTheExampleWeekOfCurrentReleases) {
     // By hand in the .SFC, by AERMOD's rules: 3 March 04 is the one hour with a reference wind
     // speed of 0 (calm). The missing hours are those without an observed wind: 2 March 01 (no
     // direction), 5 March 09 and 10 (neither speed nor direction; the converter's own file
-    // carries 08's wind into them); and for 16216, 8 March 02, a night hour without a sky cover,
-    // for which AERMET computes no stability. Every other hour is complete.
+    // carries 08's wind into them). Every other hour is complete: AERMET interpolates the sky
+    // cover of 8 March 02, which has none.
     const std::vector<SfcHour> hours = read_sfc(scratch.read(c.release + "/" + c.sfc));
     ASSERT_EQ(hours.size(), 168u);
     EXPECT_EQ(find_hour(hours, 2015, 3, 3, 4)->wind_speed, 0.0);
     EXPECT_EQ(find_hour(hours, 2015, 3, 2, 1)->wind_direction, 999.0);
     EXPECT_EQ(find_hour(hours, 2015, 3, 5, 9)->wind_speed, 999.0);
     EXPECT_EQ(find_hour(hours, 2015, 3, 5, 10)->wind_speed, 999.0);
-    const int missing = c.release == "24142" ? 3 : 4;
+    const int missing = 3;
 
     const AermodTotals t = run_aermod(scratch.path(c.release), c.sfc, c.pfl, kElevation);
     ASSERT_TRUE(t.ran) << t.messages;
@@ -72,13 +72,11 @@ TEST(AermodAermetRealClient, ReadsTheExampleWeekOfCurrentReleases) {
     EXPECT_EQ(t.hours_processed, 168);
     EXPECT_EQ(t.calm_hours, 1);
     EXPECT_EQ(t.missing_hours, missing);
-    // Before substitution, the four hours above and 7 March 16, whose temperature AERMET
-    // interpolates (and 24142 also the sky cover of 8 March 02), lack an observed value: 164 of
-    // 168 hours, 97.6 %. 4 March 13 has no station pressure, which AERMET derives from the
-    // sea-level pressure and the elevation: a substitution too.
-    const std::string substituted = c.release == "24142" ? "3" : "2";
-    const std::string quarter = "168,1," + std::to_string(missing) +
-                                (missing == 3 ? ",98.2" : ",97.6") + ",97.6," + substituted;
+    // Before substitution, the three hours above and 7 March 16, whose temperature AERMET
+    // interpolates, lack an observed value: 164 of 168 hours, 97.6 %. AERMET's substitutions are
+    // that temperature, the sky cover of 8 March 02 and the station pressure of 4 March 13, which
+    // it derives from the sea-level pressure and the elevation.
+    const std::string quarter = "168,1,3,98.2,97.6,3";
     EXPECT_EQ(scratch.read(c.release + "/completeness.csv"),
               "year,quarter,hours,calm,missing,complete_percent,observed_complete_percent,"
               "substituted\n"
@@ -89,12 +87,11 @@ TEST(AermodAermetRealClient, ReadsTheExampleWeekOfCurrentReleases) {
                   quarter + "\n");
     const std::string temperature = c.release == "24142" ? "292.4" : "292.5";
     EXPECT_EQ(find_hour(hours, 2015, 3, 4, 13)->pressure, 1005.0);  // as the row gives it
-    EXPECT_EQ(
-        scratch.read(c.release + "/substitutions.csv"),
-        std::string(kSubstitutionsHeader) +
-            "2015-03-04,13,station_pressure,aermet-from-sea-level-pressure,1005.\n" +
-            "2015-03-07,16,temperature,aermet-interpolation," + temperature + "\n" +
-            (c.release == "24142" ? "2015-03-08,2,cloud_cover,aermet-interpolation,3\n" : ""));
+    EXPECT_EQ(scratch.read(c.release + "/substitutions.csv"),
+              std::string(kSubstitutionsHeader) +
+                  "2015-03-04,13,station_pressure,aermet-from-sea-level-pressure,1005.\n" +
+                  "2015-03-07,16,temperature,aermet-interpolation," + temperature + "\n" +
+                  "2015-03-08,2,cloud_cover,aermet-interpolation,3\n");
   }
 
   // 11059's version in the .SFC header is older than AERMOD accepts: refused at setup, no hour.

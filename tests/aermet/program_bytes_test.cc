@@ -122,8 +122,9 @@ std::pair<int, int> observed_wind(const std::string& input, bool spread) {
 // the observed wind (the converter truncates the direction to tens and carries the wind of the
 // hour before into the example's calm and missing hours), the one hour without a sky cover (value
 // 29 -999) is 9999, AERMET's missing code, where the converter writes 0, clear sky, and the one
-// hour of 25.4 cm of rain has its amount where the converter writes 0. The upper air is the
-// converter's but for the levels of observed soundings.
+// hour of 25.4 cm of rain has its amount where the converter writes 0; the ASOS sky cover and
+// ceiling are AERMET's missing codes. The upper air is the converter's but for the levels of
+// observed soundings.
 TEST(AermetProgram, OlderReleasesGetTheConvertersBytesButForWhatWasNotObserved) {
   Scratch scratch;
   convert_example(scratch);
@@ -153,7 +154,11 @@ TEST(AermetProgram, OlderReleasesGetTheConvertersBytesButForWhatWasNotObserved) 
       const float sky = input_value(input[hour], 29);
       unknown_sky += sky < 0.0f ? 1 : 0;
       EXPECT_EQ(std::stoi(line1.substr(33, 6)), sky < 0.0f ? 9999 : static_cast<int>(sky));
-      EXPECT_EQ(line2.substr(0, 68), converter[2 * hour + 1].substr(0, 68));
+      // Items 4 and 5 of line 2 (columns 27-38) are AERMET's ASOS sky cover and ceiling: its
+      // missing codes, where the converter's unfilled 9999 would stand in for a missing sky cover.
+      EXPECT_EQ(line2.substr(0, 26) + line2.substr(38, 30),
+                converter[2 * hour + 1].substr(0, 26) + converter[2 * hour + 1].substr(38, 30));
+      EXPECT_EQ(line2.substr(26, 12), " 00099 00999");
       EXPECT_EQ(line2.substr(80), converter[2 * hour + 1].substr(80));
       const std::pair<int, int> wind = observed_wind(input[hour], release == "16216");
       EXPECT_EQ(wind_items(line2), wind);

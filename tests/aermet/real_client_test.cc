@@ -106,7 +106,8 @@ class AermetRealClientOlder : public AermetRealClient {};
 
 // The converter's own two files, from korvadelin itself, are what 11059 and 16216 are given, but
 // for what the converter's file does not hold as observed: the wind items of line 2 (observed
-// winds only, directions to the nearest ten; the program tests check them hour by hour), the one
+// winds only, directions in tens; the program tests check them hour by hour), its ASOS sky cover
+// and ceiling (AERMET's missing codes in place of the converter's unfilled 9999), the one
 // hour without a sky cover (8 March 02) and the one hour of 25.4 cm of rain (5 March 16), which
 // the converter writes as 0; the upper air has the converter's soundings.
 TEST_P(AermetRealClientOlder, TheConvertersOwnFilesPassEndToEnd) {
@@ -123,7 +124,8 @@ TEST_P(AermetRealClientOlder, TheConvertersOwnFilesPassEndToEnd) {
   std::vector<std::size_t> differing;
   for (std::size_t n = 0; n < ours.size(); ++n) {
     if (n % 2 == 1) {
-      EXPECT_EQ(ours[n].substr(0, 68), converter[n].substr(0, 68));
+      EXPECT_EQ(ours[n].substr(0, 26) + ours[n].substr(38, 30),
+                converter[n].substr(0, 26) + converter[n].substr(38, 30));
     } else if (ours[n] != converter[n]) {
       differing.push_back(n);
     }
@@ -434,9 +436,16 @@ TEST_P(AermetRealClient, NothingUnobservedPassesAsObserved) {
   for (std::size_t h = 10 * 24; h < 13 * 24; ++h) {
     EXPECT_EQ(at(h).wind_speed, 999.0) << input[h].substr(0, 17);
   }
+  // Never clear sky, and never a cover AERMET takes from a code (16216 once read the converter's
+  // unfilled ASOS sky cover, 9999, as tenths): missing (99) but where AERMET fills the gap's ends.
+  int unknown_sky = 0;
   for (std::size_t h = 20 * 24; h < 22 * 24; ++h) {
-    EXPECT_NE(at(h).cloud_cover, 0.0) << input[h].substr(0, 17);  // never clear sky
+    const double cover = at(h).cloud_cover;
+    EXPECT_TRUE(cover == 99.0 || (cover > 0.0 && cover <= 10.0))
+        << input[h].substr(0, 17) << ": " << cover;
+    unknown_sky += cover == 99.0 ? 1 : 0;
   }
+  EXPECT_GE(unknown_sky, 44);
   const double before = surface_value(input[isolated - 1], 8);
   const double after = surface_value(input[isolated + 1], 8);
   EXPECT_NEAR(at(isolated).wind_speed, (before + after) / 2.0, 0.11);

@@ -110,9 +110,9 @@ constexpr std::size_t kSfcTemperature = 18;
 
 // A one-hour and a two-hour temperature gap are AERMET's interpolations, each listed with the
 // temperature the .SFC holds; an hour 24 absent from the input is written with nothing observed
-// for 16216, which then persists only its temperature, and left missing by 24142; an isolated
-// hour without a wind is korvadelin-aermet's own interpolation, listed with the wind AERMET was
-// given.
+// for 16216, which then persists its temperature and cloud cover, and left missing by 24142; an
+// isolated hour without a wind is korvadelin-aermet's own interpolation, listed with the wind
+// AERMET was given.
 TEST_P(AermetRealClientSubstitutions, AermetsOwnFillsAreListed) {
   const std::string surface = planted(generated_surface(), {"2015010524"},
                                       {{"2015010310", {kTemperatureValue}},
@@ -129,9 +129,10 @@ TEST_P(AermetRealClientSubstitutions, AermetsOwnFillsAreListed) {
   std::string expected = std::string(kSubstitutionsHeader) + interpolated(3, 10);
   if (!current()) {
     // 16216 gets an hour 24 with nothing observed, so it copies nothing from hour 23 (no I70),
-    // and persists the temperature into it.
+    // and persists the temperature and the cloud cover into it.
     expected += "2015-01-05,24,temperature,aermet-persistence," +
-                sfc_word(s, 1, 5, 24, kSfcTemperature) + "\n";
+                sfc_word(s, 1, 5, 24, kSfcTemperature) + "\n" +
+                "2015-01-05,24,cloud_cover,aermet-persistence," + sfc_word(s, 1, 5, 24, 24) + "\n";
   }
   const std::string csv = scratch_.read("gaps/substitutions.csv");
   // The direction as AERMET was given it, which METPREP spreads over a few degrees around it.
@@ -156,7 +157,7 @@ TEST_P(AermetRealClientSubstitutions, AermetsOwnFillsAreListed) {
   }
   const std::string count = current() ? "Substituted: 4 hours (5 values): 3 by AERMET, 2 by "
                                         "korvadelin-aermet; see substitutions.csv\n"
-                                      : "Substituted: 5 hours (6 values): 4 by AERMET, 2 by "
+                                      : "Substituted: 5 hours (7 values): 5 by AERMET, 2 by "
                                         "korvadelin-aermet; see substitutions.csv\n";
   EXPECT_NE(r.out.find(count), std::string::npos) << r.out;
   EXPECT_NE(scratch_.read("gaps/completeness.csv").find(current() ? ",4\n" : ",5\n"),

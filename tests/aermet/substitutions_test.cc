@@ -145,6 +145,19 @@ TEST(Substitutions, ListsEveryHourInOrder) {
   EXPECT_EQ(current.count.hours, 3);
 }
 
+// 16216 writes its own code 9999 for a cloud cover it could not fill: an hour 24 holding it is no
+// observed cover to interpolate towards, so its hour 23 was filled by persistence.
+TEST(Substitutions, AMissingCloudCoverOfHour24IsNotObserved) {
+  std::string missing_24 = at_hour(k16216Plain, 4, 24, "NoSubs");
+  missing_24.replace(missing_24.rfind(" 4 NAD-SFC"), 10, " 9999 NAD-SFC");
+  const Listed older = list(
+      Release::k16216, "", {},
+      {{{2015, 3, 4, 23}, at_hour(k16216Plain, 4, 23, "Sub_CC")}, {{2015, 3, 4, 24}, missing_24}});
+  EXPECT_EQ(older.csv,
+            "date,hour,variable,method,value\n"
+            "2015-03-04,23,cloud_cover,aermet-persistence,4\n");
+}
+
 // Without a .SFC (AERMET not run), the list is korvadelin-aermet's fills alone.
 TEST(Substitutions, FillsAloneWithoutAermet) {
   Scratch scratch;
