@@ -88,11 +88,9 @@ class DayEnd {
   template <class WriteMissing>
   void before(const DateHour* next, SurfaceSummary& summary, WriteMissing&& write_missing) {
     if (!last_ || last_->hour != kLastHourButOne) return;
-    if (next != nullptr && next->year == last_->year && next->month == last_->month &&
-        next->day == last_->day) {
-      return;
-    }
-    write_missing(DateHour{last_->year, last_->month, last_->day, kLastHour});
+    const DateHour day{last_->year, last_->month, last_->day};
+    if (next != nullptr && DateHour{next->year, next->month, next->day} == day) return;
+    write_missing(DateHour{day.year, day.month, day.day, kLastHour});
     ++summary.hours_24_written_missing;
     last_.reset();
   }
@@ -101,10 +99,6 @@ class DayEnd {
  private:
   std::optional<DateHour> last_;
 };
-
-}  // namespace
-
-namespace {
 
 // Counts a sounding written at `sounding.when`; `at_end`: closed by the end of the input.
 void count_sounding(UpperAirSummary& summary, const ObservedSounding& sounding, bool at_end) {
