@@ -3,17 +3,17 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "aermet/chosen_period.h"
 #include "aermet/control_files.h"
 #include "aermet/station_files.h"
+#include "qa/reason.h"
 
 namespace korvadelin::aermet {
 
-// " from 2015-04-01 to 2015-06-30" for the messages on a chosen period, "" without one; and its
-// Traditional Chinese words, "在 2015-04-01 至 2015-06-30 期間".
-std::pair<std::string, std::string> period_words(const ChosenPeriod& period);
+// The words of a chosen period for the messages on it, " from 2015-04-01 to 2015-06-30" in
+// English, nothing without one.
+qa::Bilingual period_words(const ChosenPeriod& period);
 
 void say_period(const ChosenPeriod& period, const RunPlan& plan);
 

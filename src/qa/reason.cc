@@ -14,14 +14,18 @@ const FactValue* find_fact(std::span<const ReasonFact> facts, std::string_view n
   return found == facts.end() ? nullptr : &found->value;
 }
 
-std::string fact_text(const FactValue& value) {
+std::string fact_text(const FactValue& value, Language language) {
   struct Text {
+    Language in;
     std::string operator()(std::int64_t n) const { return std::to_string(n); }
     std::string operator()(Tenths t) const { return tenths(t.value); }
     std::string operator()(const DateHour& when) const { return format_date_hour(when); }
     std::string operator()(const std::string& text) const { return text; }
+    std::string operator()(const Bilingual& text) const {
+      return in == Language::kEnglish ? text.english : text.chinese;
+    }
   };
-  return std::visit(Text{}, value);
+  return std::visit(Text{language}, value);
 }
 
 // The position of the brace that closes the one at `open`.
@@ -53,11 +57,11 @@ std::vector<std::string_view> alternatives(std::string_view text) {
 // One placeholder, without its braces; nullopt when its fact is missing or not a number where
 // one is needed.
 std::optional<std::string> fill_placeholder(std::string_view inside,
-                                            std::span<const ReasonFact> facts) {
+                                            std::span<const ReasonFact> facts, Language language) {
   const std::size_t mark = inside.find_first_of("#:");
   const FactValue* value = find_fact(facts, inside.substr(0, mark));
   if (value == nullptr) return std::nullopt;
-  if (mark == std::string_view::npos) return fact_text(*value);
+  if (mark == std::string_view::npos) return fact_text(*value, language);
   const std::int64_t* n = std::get_if<std::int64_t>(value);
   if (n == nullptr) return std::nullopt;
   const std::vector<std::string_view> forms = alternatives(inside.substr(mark + 1));
@@ -67,12 +71,13 @@ std::optional<std::string> fill_placeholder(std::string_view inside,
   }
   const auto pick = static_cast<std::size_t>(
       std::clamp<std::int64_t>(*n, 0, static_cast<std::int64_t>(forms.size()) - 1));
-  return fill_words(forms[pick], facts);
+  return fill_words(forms[pick], facts, language);
 }
 
 }  // namespace
 
-std::string fill_words(std::string_view words, std::span<const ReasonFact> facts) {
+std::string fill_words(std::string_view words, std::span<const ReasonFact> facts,
+                       Language language) {
   std::string out;
   while (!words.empty()) {
     const std::size_t open = words.find('{');
@@ -80,7 +85,7 @@ std::string fill_words(std::string_view words, std::span<const ReasonFact> facts
     if (open == std::string_view::npos || close == std::string_view::npos) break;
     out += words.substr(0, open);
     const std::optional<std::string> filled =
-        fill_placeholder(words.substr(open + 1, close - open - 1), facts);
+        fill_placeholder(words.substr(open + 1, close - open - 1), facts, language);
     out += filled ? *filled : std::string(words.substr(open, close - open + 1));
     words.remove_prefix(close + 1);
   }
@@ -88,7 +93,7 @@ std::string fill_words(std::string_view words, std::span<const ReasonFact> facts
 }
 
 std::string reason_text(const Reason& reason, Language language) {
-  return fill_words(reason.entry->words(language), reason.facts);
+  return fill_words(reason.entry->words(language), reason.facts, language);
 }
 
 }  // namespace korvadelin::qa

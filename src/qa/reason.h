@@ -20,9 +20,17 @@ struct Tenths {
   std::int64_t value = 0;
 };
 
-// A number, a value in tenths, a date and hour, or a text that stands as it is (a line of the
-// input, an argument as typed, a message of the converter or of AERMET).
-using FactValue = std::variant<std::int64_t, Tenths, DateHour, std::string>;
+// A text given in both languages (a phrase of the catalogue filled once per language); a
+// placeholder takes the one of the words it stands in.
+struct Bilingual {
+  std::string english;
+  std::string chinese;
+};
+
+// A number, a value in tenths, a date and hour, a text that stands as it is (a line of the
+// input, an argument as typed, a message of the converter or of AERMET), or a text in both
+// languages.
+using FactValue = std::variant<std::int64_t, Tenths, DateHour, std::string, Bilingual>;
 
 struct ReasonFact {
   std::string_view name;
@@ -41,8 +49,9 @@ struct Reason {
 std::string reason_text(const Reason& reason, Language language);
 
 // `words` with each placeholder filled from `facts` (see catalogue.h); a placeholder whose fact is
-// missing stays as written, braces and all.
-std::string fill_words(std::string_view words, std::span<const ReasonFact> facts);
+// missing stays as written, braces and all. A Bilingual fact gives its text in `language`.
+std::string fill_words(std::string_view words, std::span<const ReasonFact> facts,
+                       Language language = Language::kEnglish);
 
 // Reasons in the order they are found; the verdict lists FAIL reasons before WARN reasons.
 class ReasonList {

@@ -30,9 +30,9 @@ struct ItemRule {
 
 // Items 5 to 9 of line 1.
 constexpr std::array<ItemRule, 5> kLine1Rules{{
-    {14, kThousandths, 0, 25399, 0},
-    {2, kTenths, 8000, 10998, 99999},
-    {1, kTenths, 8000, 10998, 99999},
+    {14, kThousandths, 0, kHighestPrecipitation, 0},
+    {2, kTenths, kLowestPressure, 10998, 99999},
+    {1, kTenths, kLowestPressure, 10998, 99999},
     {28, kTenths, 0, 299, 999},
     {29, kNoFactor, 0, 10, 0},
 }};

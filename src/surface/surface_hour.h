@@ -38,6 +38,11 @@ std::array<InputItem, kSurfaceInputItemCount> line_input_items(SurfaceRecord& re
 // Line 1 writes the year as its difference from this.
 inline constexpr std::int32_t kYearBase = 2000;
 
+// The bounds that line 1 screens precipitation (item 5, in thousandths) and the two
+// pressures (items 6 and 7, tenths of a hectopascal) against.
+inline constexpr std::int32_t kHighestPrecipitation = 25399;
+inline constexpr std::int32_t kLowestPressure = 8000;
+
 // The code of an invalid wind direction or speed; a carried value of 999 is still missing.
 inline constexpr std::int32_t kMissingWind = 999;
 

@@ -8,8 +8,8 @@
 namespace korvadelin {
 namespace {
 
-constexpr float kPressureBound = 500.0f;
-constexpr std::int32_t kHeightBound = 5000;
+constexpr float kPressureBound = kSoundingPressureBound;
+constexpr std::int32_t kHeightBound = kSoundingHeightBound;
 constexpr float kTenths = 10.0f;
 // Room for a usual lower ascent; more levels grow the store.
 constexpr std::size_t kInitialLevelRoom = 64;

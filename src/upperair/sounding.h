@@ -48,6 +48,10 @@ inline constexpr std::int32_t kInvalidLevelValue =
 inline constexpr std::int32_t kInvalidDirection = 999;
 inline constexpr std::int32_t kInvalidSpeed = 9990;
 
+// The bounds of a sounding: pressure in hectopascals, height in metres.
+inline constexpr float kSoundingPressureBound = 500.0f;
+inline constexpr std::int32_t kSoundingHeightBound = 5000;
+
 // Only the lower part of an ascent belongs to a sounding: pressure not below 500.0 hPa and height
 // not above 5000 m. The two forms differ for a NaN pressure, which opens a sounding when none is
 // open (it is not below 500.0) and closes an open one (it is not at least 500.0).

@@ -1,0 +1,69 @@
+// The catalogue of lines: every line korvadelin-aermet and korvadelin-qa print or write for people
+// (console lines and refusals, completeness lines, the summary, the report's labels and chart
+// words), once, with its words in English and in Traditional Chinese. The words are templates over
+// named facts, filled by the same engine as the reasons' words (see catalogue.h); a Bilingual fact
+// gives the text of the language being filled. The reasons stay in catalogue.h.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qa/catalogue.h"
+#include "qa/reason.h"
+
+namespace korvadelin::qa {
+
+enum class LineCode : std::size_t {
+  // korvadelin-aermet's preparation.
+  kPeriodWords,
+  kPeriodSurfaceDays,
+  kPeriodChosen,
+  kUpperAirWritten,
+  kUpperAirLeftOut,
+  kUpperAirEnded,
+  kUpperAirShort,
+  kSurfaceWritten,
+  kSurfaceHour24Missing,
+  kSurfaceNoFill,
+  kSurfaceFilled,
+  kSurfaceCalmsNorthPressures,
+  kAnemometerAssumed,
+  kAnemometerGiven,
+  kAnemometerHigh,
+  kWindowNone,
+  kWindowChosen,
+  kWindowBeyond,
+  kLastLine = kWindowBeyond,
+};
+inline constexpr std::size_t kLineCodeCount = static_cast<std::size_t>(LineCode::kLastLine) + 1;
+
+struct LineEntry {
+  LineCode id;
+  std::string_view english;
+  std::string_view chinese;
+
+  std::string_view words(Language language) const {
+    return language == Language::kEnglish ? english : chinese;
+  }
+};
+
+const LineEntry& line_entry(LineCode id);
+// The tables of the catalogue; together they hold every code once, each table in code order.
+std::vector<std::span<const LineEntry>> line_tables();
+
+using Facts = std::initializer_list<ReasonFact>;
+
+// The words of `id` in `language`, filled from `facts`.
+std::string line_text(LineCode id, Language language, std::span<const ReasonFact> facts);
+inline std::string line_text(LineCode id, Language language, Facts facts = {}) {
+  return line_text(id, language, std::span<const ReasonFact>(facts.begin(), facts.size()));
+}
+
+// The words of `id` in both languages, to stand as a fact in another line.
+Bilingual phrase(LineCode id, Facts facts = {});
+
+}  // namespace korvadelin::qa
