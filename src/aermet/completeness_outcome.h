@@ -5,14 +5,12 @@
 #include <string>
 
 #include "aermet/completeness.h"
+#include "qa/reason.h"
 
 namespace korvadelin::aermet {
 
 // One console message: the English line and its Traditional Chinese line.
-struct Message {
-  std::string english;
-  std::string chinese;
-};
+using Message = qa::Bilingual;
 
 // The line for each verdict of completeness_verdict.
 struct CompletenessMessages {

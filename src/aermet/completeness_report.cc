@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "aermet/console_lines.h"
 #include "qa/thresholds.h"
 
 namespace korvadelin::aermet {
@@ -10,101 +11,61 @@ namespace {
 // AERMOD 21112 refuses a .SFC whose AERMET version is below this (ME E395): 11059's.
 constexpr int kOldestVersionAermodReads = 12345;
 
-std::string line(const std::string& english, const std::string& chinese) {
-  return english + "\n  " + chinese + '\n';
+using enum qa::LineCode;
+
+// One line of the report in both languages.
+std::string line(qa::LineCode id, qa::Facts facts = {}) {
+  return both_languages(id, facts) + '\n';
 }
 
+constexpr std::int64_t kBound = qa::kCompletenessPercent;
+
 std::string quarter_line(const QuarterCompleteness& q, bool whole) {
-  const std::string substituted = std::to_string(q.substituted);
-  std::string counts = std::to_string(q.hours) + " hours, " + std::to_string(q.calm) + " calm, " +
-                       std::to_string(q.missing) + " missing, " + complete_percent(q) +
-                       " % complete; ";
-  std::string counts_zh = std::to_string(q.hours) + " 小時，靜風 " + std::to_string(q.calm) +
-                          "，缺測 " + std::to_string(q.missing) + "，完整度 " +
-                          complete_percent(q) + " %；";
-  if (q.observed) {
-    counts += observed_complete_percent(q) + " % observed, ";
-    counts_zh += "觀測完整度 " + observed_complete_percent(q) + " %，";
-  }
-  counts += substituted + " hours substituted";
-  counts_zh += "替補 " + substituted + " 小時";
-  if (whole) return line("  whole period: " + counts, "  全期：" + counts_zh);
-  const std::string year = std::to_string(q.year);
-  return line("  " + year + " Q" + std::to_string(q.quarter) + ": " + counts,
-              "  " + year + " 第 " + std::to_string(q.quarter) + " 季：" + counts_zh);
+  const qa::Bilingual counts =
+      qa::phrase(kQuarterCounts, {{"hours", q.hours},
+                                  {"calm", q.calm},
+                                  {"missing", q.missing},
+                                  {"complete", complete_percent(q)},
+                                  {"observed", std::int64_t{q.observed.has_value()}},
+                                  {"observed_share", q.observed ? observed_complete_percent(q) : ""},
+                                  {"substituted", q.substituted}});
+  if (whole) return line(kWholePeriodCounts, {{"counts", counts}});
+  return line(kQuarterOfYearCounts, {{"year", std::int64_t{q.year}},
+                                     {"quarter", std::int64_t{q.quarter}},
+                                     {"counts", counts}});
 }
 
 // What the two figures count.
 std::string figures_lines(const Completeness& c) {
-  const std::string bound = std::to_string(qa::kCompletenessPercent) + " %";
-  std::string text = line(
-      "  complete: the hours AERMOD counts as valid, after every substitution; each quarter "
-      "must reach " +
-          bound,
-      "  完整度：AERMOD 視為有效的小時，已含所有替補；每一季都須達 " + bound);
-  if (c.whole.observed) {
-    return text +
-           line(
-               "  observed: the hours whose wind speed, wind direction and temperature "
-               "were observed (calms included), before any substitution; each quarter "
-               "must reach " +
-                   bound + " too",
-               "  觀測完整度：替補前風速、風向與溫度皆為觀測值的小時（含靜風）；每一季也須達 " +
-                   bound);
-  }
-  return text + line(
-                    "  The figure before substitution counts the surface input's hours: it needs "
-                    "a run with --run",
-                    "  替補前的觀測完整度以地面輸入檔的小時計算，須以 --run 執行才能得到");
+  std::string text = line(kFigureComplete, {{"bound", kBound}});
+  if (c.whole.observed) return text + line(kFigureObserved, {{"bound", kBound}});
+  return text + line(kFigureNeedsRun);
 }
 
 std::string fault_lines(const Completeness& c) {
   std::string text;
   if (c.first_fault) {
-    const std::string at = format_date_hour(c.first_fault_at);
-    const std::string after = format_date_hour(c.first_fault_after);
-    const char* kinds[] = {"a gap", "a duplicate hour", "a backward hour"};
-    const char* kinds_zh[] = {"缺漏", "重複的小時", "倒退的小時"};
-    const auto kind = static_cast<std::size_t>(*c.first_fault);
-    text += line("  FAIL: the .SFC's hours are out of sequence and AERMOD stops there: " +
-                     std::to_string(c.gaps) + " hours absent, " + std::to_string(c.duplicates) +
-                     " duplicate, " + std::to_string(c.backward) + " backward; first " +
-                     kinds[kind] + " at " + at + " after " + after,
-                 "  FAIL：.SFC 的小時不連續，AERMOD 會在該處停止：缺 " + std::to_string(c.gaps) +
-                     " 小時、重複 " + std::to_string(c.duplicates) + " 小時、倒退 " +
-                     std::to_string(c.backward) + " 小時；第一處為 " + after + " 之後 " + at +
-                     " 的" + kinds_zh[kind]);
+    text += line(kSfcOutOfSequence, {{"gaps", c.gaps},
+                                     {"duplicates", c.duplicates},
+                                     {"backward", c.backward},
+                                     {"kind", static_cast<std::int64_t>(*c.first_fault)},
+                                     {"at", format_date_hour(c.first_fault_at)},
+                                     {"after", format_date_hour(c.first_fault_after)}});
   }
-  if (!c.pfl_matches) {
-    text += line("  FAIL: the .PFL holds " + std::to_string(c.pfl_hours) +
-                     " hours that are not the .SFC's " + std::to_string(c.sfc_hours),
-                 "  FAIL：.PFL 的 " + std::to_string(c.pfl_hours) + " 小時與 .SFC 的 " +
-                     std::to_string(c.sfc_hours) + " 小時不一致");
-  }
-  if (c.unreadable_lines > 0) {
-    text += line(
-        "  FAIL: " + std::to_string(c.unreadable_lines) +
-            " lines of the .SFC are not an hour AERMOD can read",
-        "  FAIL：.SFC 有 " + std::to_string(c.unreadable_lines) + " 行不是 AERMOD 可讀的小時資料");
-  }
-  if (!c.header || c.sfc_hours == 0) {
-    text += line("  FAIL: the .SFC holds no hour", "  FAIL：.SFC 沒有任何小時");
-  }
+  if (!c.pfl_matches) text += line(kPflMismatch, {{"pfl", c.pfl_hours}, {"sfc", c.sfc_hours}});
+  if (c.unreadable_lines > 0) text += line(kSfcUnreadableLines, {{"n", c.unreadable_lines}});
+  if (!c.header || c.sfc_hours == 0) text += line(kSfcEmpty);
   return text;
 }
 
 std::string days_line(const Completeness& c) {
-  if (c.days_without_height == 0) {
-    return line("Every day has a convective mixing height.", "每一天都有對流混合層高度。");
-  }
+  if (c.days_without_height == 0) return line(kEveryDayHasHeight);
   std::string days;
   for (const std::string& day : c.first_days) days += (days.empty() ? "" : ", ") + day;
   if (c.days_without_height > static_cast<std::int64_t>(c.first_days.size())) days += ", ...";
-  const std::string n = std::to_string(c.days_without_height);
-  const std::string hours = std::to_string(c.convective_without_height);
-  return line(n + " days without a convective mixing height (" + hours +
-                  " daytime hours that AERMOD counts as missing): " + days,
-              n + " 天沒有對流混合層高度（" + hours + " 個白天小時，AERMOD 視為缺測）：" + days);
+  return line(kDaysWithoutHeight, {{"n", c.days_without_height},
+                                   {"hours", c.convective_without_height},
+                                   {"listed", days}});
 }
 
 }  // namespace
@@ -115,10 +76,12 @@ std::string completeness_report(const Completeness& c, const std::string& sfc_na
     const SfcHeader& h = *c.header;
     const std::string about = "AERMET " + h.version + ", upper air " + h.upper_air_id +
                               ", surface " + h.surface_id + ", " + h.latitude + ' ' + h.longitude;
-    text += line("Completeness as AERMOD counts it, " + sfc_name + " (" + about + "):",
-                 "依 AERMOD 的算法計算的完整度，" + sfc_name + "（AERMET " + h.version +
-                     "，探空站 " + h.upper_air_id + "，地面站 " + h.surface_id + "，" + h.latitude +
-                     ' ' + h.longitude + "）：");
+    text += line(kCompletenessHeader, {{"sfc", sfc_name},
+                                       {"version", h.version},
+                                       {"upper_air", h.upper_air_id},
+                                       {"surface", h.surface_id},
+                                       {"latitude", h.latitude},
+                                       {"longitude", h.longitude}});
   }
   text += figures_lines(c);
   for (const QuarterCompleteness& q : c.quarters) text += quarter_line(q, false);
@@ -130,26 +93,22 @@ std::string completeness_report(const Completeness& c, const std::string& sfc_na
                       version)
               .ec == std::errc() &&
       version < kOldestVersionAermodReads) {
-    text += line("  WARN: AERMOD 21112 refuses the files of AERMET " + c.header->version +
-                     " (ME E395, an incompatible version); use AERMET 16216 or 24142",
-                 "  WARN：AERMOD 21112 不接受 AERMET " + c.header->version +
-                     " 的檔案（ME E395，版本不相容）；請改用 AERMET 16216 或 24142");
+    text += line(kOldVersion, {{"version", c.header->version}});
   }
-  const std::string bound = std::to_string(qa::kCompletenessPercent) + " %";
   for (const QuarterCompleteness& q : c.quarters) {
-    const std::string year = std::to_string(q.year);
-    const std::string quarter = std::to_string(q.quarter);
+    const std::int64_t year = q.year;
+    const std::int64_t quarter = q.quarter;
     if (!meets_quarter_bound(q)) {
-      text += line("  WARN: " + year + " Q" + quarter + " is " + complete_percent(q) +
-                       " % complete, under " + bound,
-                   "  WARN：" + year + " 第 " + quarter + " 季完整度 " + complete_percent(q) +
-                       " %，低於 " + bound);
+      text += line(kQuarterUnder, {{"year", year},
+                                   {"quarter", quarter},
+                                   {"share", complete_percent(q)},
+                                   {"bound", kBound}});
     }
     if (!meets_observed_bound(q)) {
-      text += line("  WARN: " + year + " Q" + quarter + " is " + observed_complete_percent(q) +
-                       " % observed before substitution, under " + bound,
-                   "  WARN：" + year + " 第 " + quarter + " 季替補前的觀測完整度 " +
-                       observed_complete_percent(q) + " %，低於 " + bound);
+      text += line(kQuarterObservedUnder, {{"year", year},
+                                           {"quarter", quarter},
+                                           {"share", observed_complete_percent(q)},
+                                           {"bound", kBound}});
     }
   }
   return text + days_line(c);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "aermet/console_lines.h"
 #include "run/failure.h"
 
 namespace korvadelin::aermet {
@@ -56,8 +57,7 @@ void FileWriter::append_file(const std::string& path) {
     written();
   });
   if (error != 0) {
-    throw AermetError{"cannot read '" + path + "': " + system_error_text(error) + "\n  無法讀取 " +
-                      path};
+    throw AermetError{cannot_read(path, error)};
   }
 }
 
@@ -101,8 +101,7 @@ bool for_each_line(const std::string& path, const std::function<void(std::string
 
 LineReader::LineReader(const std::string& path) : path_(path), fd_(open_retrying(path, O_RDONLY)) {
   if (fd_ < 0) {
-    throw AermetError{"cannot read '" + path_ + "': " + system_error_text(errno) + "\n  無法讀取 " +
-                      path_};
+    throw AermetError{cannot_read(path_, errno)};
   }
 }
 
@@ -128,12 +127,16 @@ std::optional<std::string_view> LineReader::next() {
     const ssize_t got = ::read(fd_, piece, sizeof piece);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      throw AermetError{"cannot read '" + path_ + "': " + system_error_text(errno) +
-                        "\n  無法讀取 " + path_};
+      throw AermetError{cannot_read(path_, errno)};
     }
     if (got == 0) at_end_ = true;
     pending_.append(piece, static_cast<std::size_t>(got));
   }
+}
+
+std::string cannot_read(const std::string& path, int error) {
+  return both_languages(qa::LineCode::kCannotRead,
+                        {{"path", path}, {"error", system_error_text(error)}});
 }
 
 void remove_if_present(const std::string& path) noexcept { ::unlink(path.c_str()); }

@@ -86,6 +86,9 @@ std::vector<std::string> existing_names(const std::string& dir, std::span<const 
 // Removes `path` when it exists, quietly: for a scratch file at the end of a run.
 void remove_if_present(const std::string& path) noexcept;
 
+// The refusal for a file that cannot be read, with the system's words for `error` (an errno).
+std::string cannot_read(const std::string& path, int error);
+
 // Removes `names` from `dir` (a symbolic link itself, not what it points to). Throws AermetError
 // naming the first that cannot be removed.
 void remove_names(const std::string& dir, std::span<const std::string> names);

@@ -19,37 +19,29 @@ namespace {
 
 constexpr int kLastHour = 24;
 
-std::string optional_count(const std::optional<std::int64_t>& n, bool chinese = false) {
-  return n ? std::to_string(*n) : chinese ? "未報告" : "not reported";
-}
-
 void say_substitutions(const SubstitutionCount& count) {
-  say("Substituted: " + count_text(count.hours) + " hours (" + count_text(count.values()) +
-          " values): " + count_text(count.aermet_values) + " by AERMET, " +
-          count_text(count.own_values) + " by korvadelin-aermet; see " + kSubstitutionsFile,
-      "替補：" + count_text(count.hours) + " 小時（" + count_text(count.values()) +
-          " 個數值）：AERMET " + count_text(count.aermet_values) + " 個，korvadelin-aermet " +
-          count_text(count.own_values) + " 個；見 " + kSubstitutionsFile);
+  say(qa::LineCode::kSubstituted, {{"hours", count.hours},
+                                   {"values", count.values()},
+                                   {"aermet", count.aermet_values},
+                                   {"own", count.own_values},
+                                   {"file", std::string(kSubstitutionsFile)}});
 }
 
 // The .SFC's and .PFL's hours.
 void say_written(const Completeness& c, const Route& route) {
-  const std::string hours = std::to_string(c.sfc_hours);
-  const std::string profile_hours = std::to_string(c.pfl_hours);
-  say("Written: " + route.surface_output + " (" + hours + " hours), " + route.profile_output +
-          " (" + profile_hours + " hours)",
-      "已寫出：" + route.surface_output + "（" + hours + " 小時）、" + route.profile_output + "（" +
-          profile_hours + " 小時）");
+  say(qa::LineCode::kWritten, {{"sfc", route.surface_output},
+                               {"sfc_hours", c.sfc_hours},
+                               {"pfl", route.profile_output},
+                               {"pfl_hours", c.pfl_hours}});
 }
 
 // The quarters' completeness, the calm hours and the substitutions.
 void say_counts(const Completeness& c, const RunPlan& plan, const Route& route,
                 const SubstitutionCount& substitutions) {
   write_unchecked(kStdout, completeness_report(c, route.surface_output));
-  say("Calm hours: " + count_text(c.whole.calm) + " in the .SFC, " + count_text(plan.input_calms) +
-          " in the surface input; quarters in " + kCompletenessFile,
-      "靜風小時：.SFC 中 " + count_text(c.whole.calm) + " 小時，地面輸入中 " +
-          count_text(plan.input_calms) + " 小時；各季完整度見 " + kCompletenessFile);
+  say(qa::LineCode::kCalmHours, {{"sfc", c.whole.calm},
+                                 {"input", plan.input_calms},
+                                 {"file", std::string(kCompletenessFile)}});
   say_substitutions(substitutions);
 }
 
@@ -82,13 +74,12 @@ std::optional<Completeness> judge_outputs(const AermetOptions& options, const Ru
 }
 
 void say_messages(const MessageCounts& m) {
-  say("Soundings extracted: " + optional_count(m.soundings_extracted) +
-          "; surface hours read: " + optional_count(m.hours_read),
-      "擷取探空：" + optional_count(m.soundings_extracted, true) + "；讀入地面小時：" +
-          optional_count(m.hours_read, true));
-  say("Messages: " + std::to_string(m.errors) + " E, " + std::to_string(m.warnings) + " W",
-      "訊息：錯誤 (E) " + std::to_string(m.errors) + " 則，警告 (W) " + std::to_string(m.warnings) +
-          " 則");
+  say(qa::LineCode::kExtractedAndRead,
+      {{"has_soundings", std::int64_t{m.soundings_extracted.has_value()}},
+       {"soundings", m.soundings_extracted.value_or(0)},
+       {"has_hours", std::int64_t{m.hours_read.has_value()}},
+       {"hours", m.hours_read.value_or(0)}});
+  say(qa::LineCode::kMessageCounts, {{"errors", std::int64_t{m.errors}}, {"warnings", std::int64_t{m.warnings}}});
   for (const std::string& line : m.first_errors) write_unchecked(kStdout, "  " + line + "\n");
   for (const std::string& line : m.first_warnings) write_unchecked(kStdout, "  " + line + "\n");
 }
@@ -97,34 +88,27 @@ void say_messages(const MessageCounts& m) {
 // the run went on despite.
 void say_reminders(const RunPlan& plan) {
   if (!plan.anemometer_height_given) {
-    say("Anemometer height: assumed " + number_text(plan.anemometer_height) + " m, not given",
-        "風速計高度：假設為 " + number_text(plan.anemometer_height) + " 公尺，未指定");
+    say(qa::LineCode::kReminderAnemometer, {{"height", number_text(plan.anemometer_height)}});
   }
   if (!plan.ignored_failures.empty()) {
-    say("The inputs FAIL the checks of korvadelin-qa (run with --ignore-checks):",
-        "輸入檔未通過 korvadelin-qa 的檢查（以 --ignore-checks 執行）：");
+    say(qa::LineCode::kReminderIgnoredChecks);
     write_unchecked(kStdout, plan.ignored_failures);
   }
 }
 
 void say_unclean(const RunVerdict& verdict, const Route& route) {
-  say("AERMET did not finish cleanly: " +
-          (verdict.stopped.empty()
-               ? "it wrote no " + route.surface_output + " and " + route.profile_output
-               : verdict.stopped),
-      "AERMET 未順利完成：" +
-          (verdict.stopped_zh.empty() ? "沒有寫出 .SFC 與 .PFL 檔" : verdict.stopped_zh));
+  say(qa::LineCode::kUnclean, {{"known", std::int64_t{!verdict.stopped.empty()}},
+                               {"stopped", qa::Bilingual{verdict.stopped, verdict.stopped_zh}},
+                               {"sfc", route.surface_output},
+                               {"pfl", route.profile_output}});
 }
 
 CompletenessMessages run_messages() {
-  const std::string bound = std::to_string(qa::kCompletenessPercent);
   return {
-      {"AERMET finished, but AERMOD cannot read its output whole (see the FAIL lines above).",
-       "AERMET 執行完畢，但 AERMOD 無法完整讀取其輸出（見上方 FAIL）。"},
-      {"AERMET finished successfully, but a quarter is under " + bound +
-           " % complete, as AERMOD counts it or as observed before substitution.",
-       "AERMET 執行成功，但有一季的完整度（AERMOD 的算法或替補前的觀測）低於 " + bound + " %。"},
-      {"AERMET finished successfully.", "AERMET 執行成功。"},
+      qa::phrase(qa::LineCode::kRunUnsound),
+      qa::phrase(qa::LineCode::kRunIncomplete,
+                 {{"bound", std::int64_t{qa::kCompletenessPercent}}}),
+      qa::phrase(qa::LineCode::kRunComplete),
   };
 }
 
@@ -147,10 +131,9 @@ void list_fills(const AermetOptions& options, const RunPlan& plan, const InputFi
   SubstitutionList list(plan.release, figures.fills_path, {}, &out);
   const SubstitutionCount count = list.finish();
   out.close();
-  say("Filled by korvadelin-aermet: " + count_text(count.own_values) + " values in " +
-          count_text(count.hours) + " hours; see " + kSubstitutionsFile,
-      "korvadelin-aermet 補值：" + count_text(count.hours) + " 小時共 " +
-          count_text(count.own_values) + " 個數值；見 " + kSubstitutionsFile);
+  say(qa::LineCode::kFilledOwn, {{"own", count.own_values},
+                                 {"hours", count.hours},
+                                 {"file", std::string(kSubstitutionsFile)}});
 }
 
 }  // namespace korvadelin::aermet

@@ -6,6 +6,7 @@
 
 #include "aermet/console_lines.h"
 #include "aermet/input_judgement.h"
+#include "aermet/output_files.h"
 #include "aermet/preparation_lines.h"
 #include "aermet/sectors.h"
 #include "aermet/sounding_window.h"
@@ -29,8 +30,7 @@ constexpr FslMissingValues kMissing24142{kFslMissing24142, kFslMissing24142, kFs
 std::string text_of_file(const std::string& path) {
   const std::optional<std::string> text = read_whole_file(path);
   if (!text) {
-    throw AermetError{"cannot read '" + path + "': " + system_error_text(errno) + "\n  無法讀取 " +
-                      path};
+    throw AermetError{cannot_read(path, errno)};
   }
   return *text;
 }
@@ -46,13 +46,7 @@ SiteTable site_table_from_file(const AermetOptions& options) {
     return table;
   }
   const std::string release(release_name(options.release));
-  say("Seasons: AERMET " + release +
-          " takes season 1 as December to February wherever the station is; for this southern "
-          "station the seasonal table goes to METPREP as months, winter (season 1) June to "
-          "August",
-      "季節：AERMET " + release +
-          " 不論測站位置都把第 1 季當作 12 月至 2 月；此南半球測站的季節表以月份寫入 "
-          "METPREP，冬季（第 1 季）為 6 月至 8 月");
+  say(qa::LineCode::kSeasonsAsMonths, {{"release", release}});
   return seasons_as_months(table, southern);
 }
 
@@ -61,11 +55,12 @@ void refuse_years(const AermetOptions& options, const DateHour& first, const Dat
   const YearRange years = years_carried(options.release);
   if (first.year >= years.first && last.year <= years.last) return;
   const std::string release(release_name(options.release));
-  const std::string period = std::to_string(first.year) + "-" + std::to_string(last.year);
-  const std::string range = std::to_string(years.first) + "-" + std::to_string(years.last);
-  throw AermetError{"the data run from " + period + ", and AERMET " + release +
-                    " takes only the years " + range + "\n  資料年份為 " + period + "，AERMET " +
-                    release + " 只能處理 " + range + " 年"};
+  throw AermetError{both_languages(qa::LineCode::kYearsRefused,
+                                   {{"first", std::int64_t{first.year}},
+                                    {"last", std::int64_t{last.year}},
+                                    {"release", release},
+                                    {"lowest", std::int64_t{years.first}},
+                                    {"highest", std::int64_t{years.last}}})};
 }
 
 UpperAirSummary write_soundings(const AermetOptions& options, const Route& route,
@@ -111,14 +106,14 @@ SurfaceSummary write_hours(const AermetOptions& options, const Route& route, Uni
 // An input with nothing in the period stops the run: AERMET needs a sounding and an hour.
 void refuse_empty(const AermetOptions& options, const UnitFile& surface, const UnitFile& upper_air,
                   const UpperAirSummary& soundings, const SurfaceSummary& hours) {
-  const auto [in_period, in_period_zh] = period_words(options.period);
+  const qa::Bilingual in_period = period_words(options.period);
   if (soundings.soundings == 0) {
-    throw AermetError{"'" + upper_air.path() + "' holds no complete sounding" + in_period +
-                      ", and AERMET needs one\n  探空檔" + in_period_zh + "沒有完整的探空"};
+    throw AermetError{both_languages(qa::LineCode::kNoSoundingInPeriod,
+                                     {{"path", upper_air.path()}, {"period", in_period}})};
   }
   if (hours.hours == 0) {
-    throw AermetError{"'" + surface.path() + "' holds no hour" + in_period + "\n  地面檔" +
-                      in_period_zh + "沒有任何資料"};
+    throw AermetError{both_languages(qa::LineCode::kNoHourInPeriod,
+                                     {{"path", surface.path()}, {"period", in_period}})};
   }
 }
 

@@ -92,6 +92,120 @@ constexpr std::array kAermetLines{
               "  On some days of the period that sounding lies beyond AERMET's window bounds: "
               "those days will have no convective mixing height",
               "  期間內有些日子該探空超出 AERMET 時窗的範圍，這些日子將沒有對流混合層高度"},
+
+    // Facts: path, error (the system's words).
+    LineEntry{kCannotRead, "cannot read '{path}': {error}", "無法讀取 {path}：{error}"},
+    LineEntry{kSeasonsAsMonths,
+              "Seasons: AERMET {release} takes season 1 as December to February wherever the "
+              "station is; for this southern station the seasonal table goes to METPREP as "
+              "months, winter (season 1) June to August",
+              "季節：AERMET {release} 不論測站位置都把第 1 季當作 12 月至 2 月；此南半球測站的"
+              "季節表以月份寫入 METPREP，冬季（第 1 季）為 6 月至 8 月"},
+    // Facts: first and last (the data's years), release, lowest and highest (the years carried).
+    LineEntry{kYearsRefused,
+              "the data run from {first}-{last}, and AERMET {release} takes only the years "
+              "{lowest}-{highest}",
+              "資料年份為 {first}-{last}，AERMET {release} 只能處理 {lowest}-{highest} 年"},
+    // Facts: path, period (kPeriodWords).
+    LineEntry{kNoSoundingInPeriod,
+              "'{path}' holds no complete sounding{period}, and AERMET needs one",
+              "探空檔 '{path}'{period}沒有完整的探空"},
+    LineEntry{kNoHourInPeriod, "'{path}' holds no hour{period}",
+              "地面檔 '{path}'{period}沒有任何資料"},
+    LineEntry{kSubstituted,
+              "Substituted: {hours} hours ({values} values): {aermet} by AERMET, {own} by "
+              "korvadelin-aermet; see {file}",
+              "替補：{hours} 小時（{values} 個數值）：AERMET {aermet} 個，korvadelin-aermet {own} "
+              "個；見 {file}"},
+    LineEntry{kWritten, "Written: {sfc} ({sfc_hours} hours), {pfl} ({pfl_hours} hours)",
+              "已寫出：{sfc}（{sfc_hours} 小時）、{pfl}（{pfl_hours} 小時）"},
+    LineEntry{kCalmHours,
+              "Calm hours: {sfc} in the .SFC, {input} in the surface input; quarters in {file}",
+              "靜風小時：.SFC 中 {sfc} 小時，地面輸入中 {input} 小時；各季完整度見 {file}"},
+    // Facts: has_soundings and has_hours (0: AERMET did not report the count), soundings, hours.
+    LineEntry{kExtractedAndRead,
+              "Soundings extracted: {has_soundings:not reported|{soundings}}; surface hours read: "
+              "{has_hours:not reported|{hours}}",
+              "擷取探空：{has_soundings:未報告|{soundings}}；讀入地面小時：{has_hours:未報告|"
+              "{hours}}"},
+    LineEntry{kMessageCounts, "Messages: {errors} E, {warnings} W",
+              "訊息：錯誤 (E) {errors} 則，警告 (W) {warnings} 則"},
+    LineEntry{kReminderAnemometer, "Anemometer height: assumed {height} m, not given",
+              "風速計高度：假設為 {height} 公尺，未指定"},
+    LineEntry{kReminderIgnoredChecks,
+              "The inputs FAIL the checks of korvadelin-qa (run with --ignore-checks):",
+              "輸入檔未通過 korvadelin-qa 的檢查（以 --ignore-checks 執行）："},
+    // Facts: known (1: a stage said where it stopped), stopped, sfc, pfl.
+    LineEntry{kUnclean, "AERMET did not finish cleanly: {known:it wrote no {sfc} and {pfl}|{stopped}}",
+              "AERMET 未順利完成：{known:沒有寫出 {sfc} 與 {pfl}|{stopped}}"},
+    LineEntry{kRunUnsound,
+              "AERMET finished, but AERMOD cannot read its output whole (see the FAIL lines above).",
+              "AERMET 執行完畢，但 AERMOD 無法完整讀取其輸出（見上方 FAIL）。"},
+    LineEntry{kRunIncomplete,
+              "AERMET finished successfully, but a quarter is under {bound} % complete, as AERMOD "
+              "counts it or as observed before substitution.",
+              "AERMET 執行成功，但有一季的完整度（AERMOD 的算法或替補前的觀測）低於 {bound} %。"},
+    LineEntry{kRunComplete, "AERMET finished successfully.", "AERMET 執行成功。"},
+    LineEntry{kFilledOwn, "Filled by korvadelin-aermet: {own} values in {hours} hours; see {file}",
+              "korvadelin-aermet 補值：{hours} 小時共 {own} 個數值；見 {file}"},
+    // Facts: hours, calm, missing, complete (percent), observed (1: the observed share is known),
+    // observed_share, substituted.
+    LineEntry{kQuarterCounts,
+              "{hours} hours, {calm} calm, {missing} missing, {complete} % complete; "
+              "{observed:|{observed_share} % observed, }{substituted} hours substituted",
+              "{hours} 小時，靜風 {calm}，缺測 {missing}，完整度 {complete} %；{observed:|"
+              "觀測完整度 {observed_share} %，}替補 {substituted} 小時"},
+    LineEntry{kWholePeriodCounts, "  whole period: {counts}", "  全期：{counts}"},
+    LineEntry{kQuarterOfYearCounts, "  {year} Q{quarter}: {counts}",
+              "  {year} 第 {quarter} 季：{counts}"},
+    LineEntry{kFigureComplete,
+              "  complete: the hours AERMOD counts as valid, after every substitution; each "
+              "quarter must reach {bound} %",
+              "  完整度：AERMOD 視為有效的小時，已含所有替補；每一季都須達 {bound} %"},
+    LineEntry{kFigureObserved,
+              "  observed: the hours whose wind speed, wind direction and temperature were "
+              "observed (calms included), before any substitution; each quarter must reach "
+              "{bound} % too",
+              "  觀測完整度：替補前風速、風向與溫度皆為觀測值的小時（含靜風）；每一季也須達 "
+              "{bound} %"},
+    LineEntry{kFigureNeedsRun,
+              "  The figure before substitution counts the surface input's hours: it needs a run "
+              "with --run",
+              "  替補前的觀測完整度以地面輸入檔的小時計算，須以 --run 執行才能得到"},
+    // Facts: gaps, duplicates, backward, kind (0 gap, 1 duplicate, 2 backward), at, after.
+    LineEntry{kSfcOutOfSequence,
+              "  FAIL: the .SFC's hours are out of sequence and AERMOD stops there: {gaps} hours "
+              "absent, {duplicates} duplicate, {backward} backward; first {kind:a gap|a duplicate "
+              "hour|a backward hour} at {at} after {after}",
+              "  FAIL：.SFC 的小時不連續，AERMOD 會在該處停止：缺 {gaps} 小時、重複 {duplicates} "
+              "小時、倒退 {backward} 小時；第一處為 {after} 之後 {at} 的{kind:缺漏|重複的小時|"
+              "倒退的小時}"},
+    LineEntry{kPflMismatch, "  FAIL: the .PFL holds {pfl} hours that are not the .SFC's {sfc}",
+              "  FAIL：.PFL 的 {pfl} 小時與 .SFC 的 {sfc} 小時不一致"},
+    LineEntry{kSfcUnreadableLines, "  FAIL: {n} lines of the .SFC are not an hour AERMOD can read",
+              "  FAIL：.SFC 有 {n} 行不是 AERMOD 可讀的小時資料"},
+    LineEntry{kSfcEmpty, "  FAIL: the .SFC holds no hour", "  FAIL：.SFC 沒有任何小時"},
+    LineEntry{kEveryDayHasHeight, "Every day has a convective mixing height.",
+              "每一天都有對流混合層高度。"},
+    LineEntry{kDaysWithoutHeight,
+              "{n} days without a convective mixing height ({hours} daytime hours that AERMOD "
+              "counts as missing): {listed}",
+              "{n} 天沒有對流混合層高度（{hours} 個白天小時，AERMOD 視為缺測）：{listed}"},
+    LineEntry{kCompletenessHeader,
+              "Completeness as AERMOD counts it, {sfc} (AERMET {version}, upper air {upper_air}, "
+              "surface {surface}, {latitude} {longitude}):",
+              "依 AERMOD 的算法計算的完整度，{sfc}（AERMET {version}，探空站 {upper_air}，地面站 "
+              "{surface}，{latitude} {longitude}）："},
+    LineEntry{kOldVersion,
+              "  WARN: AERMOD 21112 refuses the files of AERMET {version} (ME E395, an "
+              "incompatible version); use AERMET 16216 or 24142",
+              "  WARN：AERMOD 21112 不接受 AERMET {version} 的檔案（ME E395，版本不相容）；請改用 "
+              "AERMET 16216 或 24142"},
+    LineEntry{kQuarterUnder, "  WARN: {year} Q{quarter} is {share} % complete, under {bound} %",
+              "  WARN：{year} 第 {quarter} 季完整度 {share} %，低於 {bound} %"},
+    LineEntry{kQuarterObservedUnder,
+              "  WARN: {year} Q{quarter} is {share} % observed before substitution, under {bound} %",
+              "  WARN：{year} 第 {quarter} 季替補前的觀測完整度 {share} %，低於 {bound} %"},
 };
 static_assert(consecutive(kAermetLines));
 
