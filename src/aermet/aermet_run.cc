@@ -33,10 +33,8 @@ int prepare_and_run(const AermetOptions& given) {
   UnitFile upper_air(kUpperAirInputUnit, path_from_argument(options.upper_air_path), true, first);
   prepare_run_folder(options, route, surface, upper_air);
 
-  say("Preparing AERMET " + std::string(release_name(options.release)) + " input in " +
-          options.output_dir,
-      "準備 AERMET " + std::string(release_name(options.release)) + " 的輸入檔於 " +
-          options.output_dir);
+  say(qa::LineCode::kPreparing,
+      {{"release", std::string(release_name(options.release))}, {"dir", options.output_dir}});
   RunFiles files(options.output_dir);
   InputFigures figures;
   figures.fills_path = options.output_dir + '/' + kFillsScratchFile;

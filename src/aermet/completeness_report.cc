@@ -14,25 +14,23 @@ constexpr int kOldestVersionAermodReads = 12345;
 using enum qa::LineCode;
 
 // One line of the report in both languages.
-std::string line(qa::LineCode id, qa::Facts facts = {}) {
-  return both_languages(id, facts) + '\n';
-}
+std::string line(qa::LineCode id, qa::Facts facts = {}) { return both_languages(id, facts) + '\n'; }
 
 constexpr std::int64_t kBound = qa::kCompletenessPercent;
 
 std::string quarter_line(const QuarterCompleteness& q, bool whole) {
-  const qa::Bilingual counts =
-      qa::phrase(kQuarterCounts, {{"hours", q.hours},
-                                  {"calm", q.calm},
-                                  {"missing", q.missing},
-                                  {"complete", complete_percent(q)},
-                                  {"observed", std::int64_t{q.observed.has_value()}},
-                                  {"observed_share", q.observed ? observed_complete_percent(q) : ""},
-                                  {"substituted", q.substituted}});
+  const qa::Bilingual counts = qa::phrase(
+      kQuarterCounts, {{"hours", q.hours},
+                       {"calm", q.calm},
+                       {"missing", q.missing},
+                       {"complete", complete_percent(q)},
+                       {"observed", std::int64_t{q.observed.has_value()}},
+                       {"observed_share", q.observed ? observed_complete_percent(q) : ""},
+                       {"substituted", q.substituted}});
   if (whole) return line(kWholePeriodCounts, {{"counts", counts}});
-  return line(kQuarterOfYearCounts, {{"year", std::int64_t{q.year}},
-                                     {"quarter", std::int64_t{q.quarter}},
-                                     {"counts", counts}});
+  return line(
+      kQuarterOfYearCounts,
+      {{"year", std::int64_t{q.year}}, {"quarter", std::int64_t{q.quarter}}, {"counts", counts}});
 }
 
 // What the two figures count.
@@ -63,9 +61,9 @@ std::string days_line(const Completeness& c) {
   std::string days;
   for (const std::string& day : c.first_days) days += (days.empty() ? "" : ", ") + day;
   if (c.days_without_height > static_cast<std::int64_t>(c.first_days.size())) days += ", ...";
-  return line(kDaysWithoutHeight, {{"n", c.days_without_height},
-                                   {"hours", c.convective_without_height},
-                                   {"listed", days}});
+  return line(
+      kDaysWithoutHeight,
+      {{"n", c.days_without_height}, {"hours", c.convective_without_height}, {"listed", days}});
 }
 
 }  // namespace

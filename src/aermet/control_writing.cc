@@ -15,22 +15,19 @@ void write_control_files(const RunPlan& plan, const Route& route, RunFiles& file
   }
   std::string names;
   for (const Stage& stage : route.stages) names += ' ' + stage.control_file;
-  say("Control files:" + names, "控制檔：" + names.substr(1));
+  say(qa::LineCode::kControlFiles, {{"listed", names.substr(1)}});
 }
 
 void print_commands(const AermetOptions& options, const Route& route) {
-  say("To run AERMET " + std::string(release_name(options.release)) + ", in " + options.output_dir +
-          ":",
-      "執行 AERMET " + std::string(release_name(options.release)) + "，於 " + options.output_dir +
-          "：");
+  say(qa::LineCode::kToRunAermet,
+      {{"release", std::string(release_name(options.release))}, {"dir", options.output_dir}});
   for (const Stage& stage : route.stages) {
     const std::string command = route.control_file_argument ? "  aermet " + stage.control_file
                                                             : "  cp " + stage.control_file + " " +
                                                                   route.control_copy + " && aermet";
     write_unchecked(kStdout, command + "\n");
   }
-  say("or give --run AERMET_EXECUTABLE to run them and judge the run.",
-      "或加上 --run AERMET執行檔，由本程式執行並判讀結果。");
+  say(qa::LineCode::kOrGiveRun);
 }
 
 }  // namespace korvadelin::aermet

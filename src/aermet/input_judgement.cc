@@ -26,21 +26,16 @@ std::string reason_lines(const std::vector<qa::Reason>& reasons, qa::Severity se
 void judge_inputs(const AermetOptions& options, const qa::Assessment& assessment,
                   std::string& ignored) {
   if (assessment.verdict != qa::Verdict::kFail) {
-    say(std::string("Input checks: ") + qa::verdict_name(assessment.verdict),
-        std::string("輸入檢查：") + qa::verdict_name(assessment.verdict));
+    say(qa::LineCode::kInputChecks,
+        {{"verdict", std::string(qa::verdict_name(assessment.verdict))}});
     write_unchecked(kStdout, reason_lines(assessment.reasons, qa::Severity::kWarn));
     return;
   }
   if (!options.ignore_checks) {
-    throw AermetError{
-        "the inputs FAIL the checks of korvadelin-qa; AERMET is not prepared (give "
-        "--ignore-checks to go on anyway):\n  輸入檔未通過 korvadelin-qa 的檢查，不準備 AERMET "
-        "的執行"
-        "（要照樣執行請加上 --ignore-checks）：\n" +
-        reason_lines(assessment.reasons, qa::Severity::kFail)};
+    throw AermetError{both_languages(qa::LineCode::kInputsFailRefused) + "\n" +
+                      reason_lines(assessment.reasons, qa::Severity::kFail)};
   }
-  say("Input checks: FAIL, going on as --ignore-checks asks:",
-      "輸入檢查：未通過，依 --ignore-checks 照樣進行：");
+  say(qa::LineCode::kInputChecksIgnored);
   write_unchecked(kStdout, reason_lines(assessment.reasons, qa::Severity::kFail));
   ignored = reason_lines(assessment.reasons, qa::Severity::kFail);
 }
@@ -54,10 +49,7 @@ void say_left_aside(const std::vector<qa::Reason>& left_aside) {
     codes += (codes.empty() ? "" : ", ") + std::string(qa::severity_name(reason.severity())) + ' ' +
              std::string(reason.code());
   }
-  say("  Left aside, as they judge only the converter's own soundings (this run writes its own, "
-      "below): " +
-          codes,
-      "  不予採計，因為只涉及轉換程式自己組成的探空（本次執行自行組成探空，見下）：" + codes);
+  say(qa::LineCode::kLeftAside, {{"codes", codes}});
 }
 
 }  // namespace

@@ -37,14 +37,11 @@ void clear_earlier_run(const AermetOptions& options, const Route& route) {
   const std::vector<std::string> found = existing_names(options.output_dir, planned_names(route));
   if (found.empty()) return;
   if (!options.force) {
-    throw AermetError{"'" + options.output_dir + "' holds files of an earlier run (" +
-                      joined(found) +
-                      "); give --force to write over them\n  "
-                      "輸出資料夾內已有先前執行的檔案；要覆寫請加上 --force"};
+    throw AermetError{both_languages(qa::LineCode::kEarlierRunFiles,
+                                     {{"dir", options.output_dir}, {"listed", joined(found)}})};
   }
   remove_names(options.output_dir, found);
-  say("Removed the files of an earlier run: " + joined(found),
-      "已移除先前執行的檔案：" + joined(found));
+  say(qa::LineCode::kRemovedEarlier, {{"listed", joined(found)}});
 }
 
 // An input that is also one of the files to be written would be cut before it is read.
@@ -54,8 +51,8 @@ void refuse_input_as_output(const UnitFile& input, const AermetOptions& options,
   for (const std::string& name : planned_names(route)) {
     const std::string path = options.output_dir + '/' + name;
     if (is_one_of(path, identity)) {
-      throw AermetError{"'" + input.path() + "' is the output file " + path + "\n  輸入檔 " +
-                        input.path() + " 就是輸出檔 " + path};
+      throw AermetError{
+          both_languages(qa::LineCode::kInputIsOutput, {{"input", input.path()}, {"path", path}})};
     }
   }
 }

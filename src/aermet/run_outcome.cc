@@ -79,7 +79,8 @@ void say_messages(const MessageCounts& m) {
        {"soundings", m.soundings_extracted.value_or(0)},
        {"has_hours", std::int64_t{m.hours_read.has_value()}},
        {"hours", m.hours_read.value_or(0)}});
-  say(qa::LineCode::kMessageCounts, {{"errors", std::int64_t{m.errors}}, {"warnings", std::int64_t{m.warnings}}});
+  say(qa::LineCode::kMessageCounts,
+      {{"errors", std::int64_t{m.errors}}, {"warnings", std::int64_t{m.warnings}}});
   for (const std::string& line : m.first_errors) write_unchecked(kStdout, "  " + line + "\n");
   for (const std::string& line : m.first_warnings) write_unchecked(kStdout, "  " + line + "\n");
 }
@@ -106,8 +107,7 @@ void say_unclean(const RunVerdict& verdict, const Route& route) {
 CompletenessMessages run_messages() {
   return {
       qa::phrase(qa::LineCode::kRunUnsound),
-      qa::phrase(qa::LineCode::kRunIncomplete,
-                 {{"bound", std::int64_t{qa::kCompletenessPercent}}}),
+      qa::phrase(qa::LineCode::kRunIncomplete, {{"bound", std::int64_t{qa::kCompletenessPercent}}}),
       qa::phrase(qa::LineCode::kRunComplete),
   };
 }

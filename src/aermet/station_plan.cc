@@ -55,12 +55,12 @@ void refuse_years(const AermetOptions& options, const DateHour& first, const Dat
   const YearRange years = years_carried(options.release);
   if (first.year >= years.first && last.year <= years.last) return;
   const std::string release(release_name(options.release));
-  throw AermetError{both_languages(qa::LineCode::kYearsRefused,
-                                   {{"first", std::int64_t{first.year}},
-                                    {"last", std::int64_t{last.year}},
-                                    {"release", release},
-                                    {"lowest", std::int64_t{years.first}},
-                                    {"highest", std::int64_t{years.last}}})};
+  throw AermetError{
+      both_languages(qa::LineCode::kYearsRefused, {{"first", std::int64_t{first.year}},
+                                                   {"last", std::int64_t{last.year}},
+                                                   {"release", release},
+                                                   {"lowest", std::int64_t{years.first}},
+                                                   {"highest", std::int64_t{years.last}}})};
 }
 
 UpperAirSummary write_soundings(const AermetOptions& options, const Route& route,

@@ -71,7 +71,19 @@ enum class LineCode : std::size_t {
   kOldVersion,
   kQuarterUnder,
   kQuarterObservedUnder,
-  kLastLine = kQuarterObservedUnder,
+  // korvadelin-aermet's run folder, inputs and control files.
+  kPreparing,
+  kEarlierRunFiles,
+  kRemovedEarlier,
+  kInputIsOutput,
+  kInputChecks,
+  kInputsFailRefused,
+  kInputChecksIgnored,
+  kLeftAside,
+  kControlFiles,
+  kToRunAermet,
+  kOrGiveRun,
+  kLastLine = kOrGiveRun,
 };
 inline constexpr std::size_t kLineCodeCount = static_cast<std::size_t>(LineCode::kLastLine) + 1;
 

@@ -136,11 +136,13 @@ constexpr std::array kAermetLines{
               "The inputs FAIL the checks of korvadelin-qa (run with --ignore-checks):",
               "輸入檔未通過 korvadelin-qa 的檢查（以 --ignore-checks 執行）："},
     // Facts: known (1: a stage said where it stopped), stopped, sfc, pfl.
-    LineEntry{kUnclean, "AERMET did not finish cleanly: {known:it wrote no {sfc} and {pfl}|{stopped}}",
+    LineEntry{kUnclean,
+              "AERMET did not finish cleanly: {known:it wrote no {sfc} and {pfl}|{stopped}}",
               "AERMET 未順利完成：{known:沒有寫出 {sfc} 與 {pfl}|{stopped}}"},
-    LineEntry{kRunUnsound,
-              "AERMET finished, but AERMOD cannot read its output whole (see the FAIL lines above).",
-              "AERMET 執行完畢，但 AERMOD 無法完整讀取其輸出（見上方 FAIL）。"},
+    LineEntry{
+        kRunUnsound,
+        "AERMET finished, but AERMOD cannot read its output whole (see the FAIL lines above).",
+        "AERMET 執行完畢，但 AERMOD 無法完整讀取其輸出（見上方 FAIL）。"},
     LineEntry{kRunIncomplete,
               "AERMET finished successfully, but a quarter is under {bound} % complete, as AERMOD "
               "counts it or as observed before substitution.",
@@ -203,9 +205,38 @@ constexpr std::array kAermetLines{
               "AERMET 16216 或 24142"},
     LineEntry{kQuarterUnder, "  WARN: {year} Q{quarter} is {share} % complete, under {bound} %",
               "  WARN：{year} 第 {quarter} 季完整度 {share} %，低於 {bound} %"},
-    LineEntry{kQuarterObservedUnder,
-              "  WARN: {year} Q{quarter} is {share} % observed before substitution, under {bound} %",
-              "  WARN：{year} 第 {quarter} 季替補前的觀測完整度 {share} %，低於 {bound} %"},
+    LineEntry{
+        kQuarterObservedUnder,
+        "  WARN: {year} Q{quarter} is {share} % observed before substitution, under {bound} %",
+        "  WARN：{year} 第 {quarter} 季替補前的觀測完整度 {share} %，低於 {bound} %"},
+    LineEntry{kPreparing, "Preparing AERMET {release} input in {dir}",
+              "準備 AERMET {release} 的輸入檔於 {dir}"},
+    // Facts: dir, listed (the files found).
+    LineEntry{kEarlierRunFiles,
+              "'{dir}' holds files of an earlier run ({listed}); give --force to write over them",
+              "輸出資料夾 '{dir}' 內已有先前執行的檔案（{listed}）；要覆寫請加上 --force"},
+    LineEntry{kRemovedEarlier, "Removed the files of an earlier run: {listed}",
+              "已移除先前執行的檔案：{listed}"},
+    LineEntry{kInputIsOutput, "'{input}' is the output file {path}",
+              "輸入檔 {input} 就是輸出檔 {path}"},
+    LineEntry{kInputChecks, "Input checks: {verdict}", "輸入檢查：{verdict}"},
+    LineEntry{kInputsFailRefused,
+              "the inputs FAIL the checks of korvadelin-qa; AERMET is not prepared (give "
+              "--ignore-checks to go on anyway):",
+              "輸入檔未通過 korvadelin-qa 的檢查，不準備 AERMET 的執行（要照樣執行請加上 "
+              "--ignore-checks）："},
+    LineEntry{kInputChecksIgnored, "Input checks: FAIL, going on as --ignore-checks asks:",
+              "輸入檢查：未通過，依 --ignore-checks 照樣進行："},
+    LineEntry{
+        kLeftAside,
+        "  Left aside, as they judge only the converter's own soundings (this run writes "
+        "its own, below): {codes}",
+        "  不予採計，因為只涉及轉換程式自己組成的探空（本次執行自行組成探空，見下）：{codes}"},
+    LineEntry{kControlFiles, "Control files: {listed}", "控制檔：{listed}"},
+    LineEntry{kToRunAermet,
+              "To run AERMET {release}, in {dir}:", "執行 AERMET {release}，於 {dir}："},
+    LineEntry{kOrGiveRun, "or give --run AERMET_EXECUTABLE to run them and judge the run.",
+              "或加上 --run AERMET執行檔，由本程式執行並判讀結果。"},
 };
 static_assert(consecutive(kAermetLines));
 
