@@ -107,8 +107,8 @@ Route route_for(Release release) {
     route.upper_air_file = "upperair.fsl";
     route.surface_file = "surface.ext";
     route.control_file_argument = true;
-    route.stages = {{"stages 1 and 2 (extract, QA, METPREP)", "第一、二階段（擷取、品管、METPREP）",
-                     "aermet.inp", "aermet.rpt", "aermet.msg", "aermet.log"}};
+    route.stages = {
+        {qa::LineCode::kStagesOneAndTwo, "aermet.inp", "aermet.rpt", "aermet.msg", "aermet.log"}};
     route.surface_output = "aermet.sfc";
     route.profile_output = "aermet.pfl";
     route.upper_air_extract = "ua_extract.txt";
@@ -119,12 +119,10 @@ Route route_for(Release release) {
   route.upper_air_file = "UPPERAIR.OUT";
   route.surface_file = "SURFACE.OUT";
   route.control_copy = "AERMET.INP";
-  route.stages = {{"stage 1 (extract and QA)", "第一階段（擷取與品管）", "STAGE1.INP", "STAGE1.RPT",
-                   "STAGE1.MSG", "STAGE1.LOG"},
-                  {"stage 2 (MERGE)", "第二階段（MERGE 合併）", "STAGE2.INP", "STAGE2.RPT",
-                   "STAGE2.MSG", "STAGE2.LOG"},
-                  {"stage 3 (METPREP)", "第三階段（METPREP）", "STAGE3.INP", "STAGE3.RPT",
-                   "STAGE3.MSG", "STAGE3.LOG"}};
+  route.stages = {
+      {qa::LineCode::kStageOne, "STAGE1.INP", "STAGE1.RPT", "STAGE1.MSG", "STAGE1.LOG"},
+      {qa::LineCode::kStageTwo, "STAGE2.INP", "STAGE2.RPT", "STAGE2.MSG", "STAGE2.LOG"},
+      {qa::LineCode::kStageThree, "STAGE3.INP", "STAGE3.RPT", "STAGE3.MSG", "STAGE3.LOG"}};
   route.surface_output = "AERMET.SFC";
   route.profile_output = "AERMET.PFL";
   route.upper_air_extract = "UA_EXTRACT.TXT";

@@ -12,6 +12,7 @@
 #include "aermet/site_characteristics.h"
 #include "aermet/sounding_window.h"
 #include "aermet/surface_extract.h"
+#include "qa/lines.h"
 
 namespace korvadelin::aermet {
 
@@ -23,8 +24,7 @@ struct Sector {
 
 // One run of the AERMET executable.
 struct Stage {
-  std::string title;         // for the console, in English
-  std::string title_zh;      // and in Traditional Chinese
+  qa::LineCode title;        // for the console
   std::string control_file;  // written by this program
   std::string report;        // written by AERMET
   std::string messages;

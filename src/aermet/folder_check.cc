@@ -31,13 +31,14 @@ std::pair<std::string, std::string> sole_outputs_in(const std::string& dir) {
     if (lower.ends_with(".pfl")) found[1].push_back(name);
   }
   if (error) {
-    throw AermetError{"cannot read '" + dir + "': " + error.message() + "\n  無法讀取資料夾 " +
-                      dir};
+    throw AermetError{both_languages(qa::LineCode::kCannotReadFolder,
+                                     {{"dir", dir}, {"error", error.message()}})};
   }
   if (found[0].size() != 1 || found[1].size() != 1) {
-    throw AermetError{"'" + dir + "' must hold one .SFC and one .PFL file; it holds " +
-                      std::to_string(found[0].size()) + " and " + std::to_string(found[1].size()) +
-                      "\n  資料夾 " + dir + " 必須恰有一個 .SFC 檔與一個 .PFL 檔"};
+    throw AermetError{both_languages(qa::LineCode::kNotOneSfcPfl,
+                                     {{"dir", dir},
+                                      {"sfc", static_cast<std::int64_t>(found[0].size())},
+                                      {"pfl", static_cast<std::int64_t>(found[1].size())}})};
   }
   return {found[0][0], found[1][0]};
 }
@@ -54,27 +55,17 @@ std::pair<std::string, std::string> outputs_in(const std::string& dir) {
 }
 
 void say_flagged(const SubstitutionCount& count) {
-  say("Substituted by AERMET, as the .SFC's flags say: " + count_text(count.hours) + " hours (" +
-          count_text(count.values()) +
-          " values); hours 24 copied from hour 23 and korvadelin-aermet's fills are listed by a "
-          "run, in " +
-          kSubstitutionsFile,
-      "依 .SFC 的替補旗標，AERMET 替補 " + count_text(count.hours) + " 小時（" +
-          count_text(count.values()) +
-          " 個數值）；由第 23 時複製的第 24 時與 korvadelin-aermet "
-          "的補值，由執行時列於 " +
-          kSubstitutionsFile);
+  say(qa::LineCode::kFlaggedSubstitutions, {{"hours", count_text(count.hours)},
+                                            {"values", count_text(count.values())},
+                                            {"file", std::string(kSubstitutionsFile)}});
 }
 
 CompletenessMessages check_messages(const std::string& sfc, const std::string& pfl) {
-  const std::string bound = std::to_string(qa::kCompletenessPercent);
+  const qa::ReasonFact bound{"bound", std::int64_t{qa::kCompletenessPercent}};
   return {
-      {"AERMOD cannot read " + sfc + " and " + pfl + " whole (see the FAIL lines above).",
-       "AERMOD 無法完整讀取 " + sfc + " 與 " + pfl + "（見上方 FAIL）。"},
-      {"A quarter is under " + bound + " % complete, as AERMOD counts it.",
-       "有一季的完整度低於 " + bound + " %。"},
-      {"Every quarter is at least " + bound + " % complete.",
-       "每一季的完整度都至少 " + bound + " %。"},
+      qa::phrase(qa::LineCode::kCheckUnsound, {{"sfc", sfc}, {"pfl", pfl}}),
+      qa::phrase(qa::LineCode::kCheckIncomplete, {bound}),
+      qa::phrase(qa::LineCode::kCheckComplete, {bound}),
   };
 }
 
@@ -91,8 +82,8 @@ int check_run_folder(const std::string& dir) {
                            flags.sfc_hour(at, words);
                          });
   if (!c) {
-    throw AermetError{"cannot read '" + dir + '/' + sfc + "' or '" + dir + '/' + pfl +
-                      "'\n  無法讀取 " + sfc + " 或 " + pfl};
+    throw AermetError{both_languages(qa::LineCode::kCannotReadOutputs,
+                                     {{"sfc", dir + '/' + sfc}, {"pfl", dir + '/' + pfl}})};
   }
   const SubstitutionCount count = flags.finish();
   add_input_figures(*c, count, nullptr);

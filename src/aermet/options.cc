@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "aermet/console_lines.h"
+
 #ifndef KORVADELIN_VERSION
 #define KORVADELIN_VERSION "unknown"
 #endif
@@ -24,11 +26,6 @@ constexpr NumberRange kUtcOffset{"--utc-offset", -12.0, 14.0, "hours"};
 constexpr const NumberRange& kAlbedo = kAlbedoRange;
 constexpr const NumberRange& kBowen = kBowenRange;
 constexpr const NumberRange& kRoughness = kRoughnessRange;
-
-constexpr const char* kDescription =
-    "Prepares an AERMET run from the two station files that korvadelin reads, and runs it with "
-    "--run.\nkorvadelin-aermet 由 korvadelin 的兩個測站輸入檔準備 AERMET 的執行，加上 --run "
-    "即執行。";
 
 constexpr const char* kFooter =
     "The surface hours are in local standard time and the soundings in UTC.\n"
@@ -324,8 +321,8 @@ ParsedCommandLine parse_check(int argc, const char* const* argv) {
     parsed.out = app.help();
   } catch (const CLI::Error& error) {
     parsed.status = kExitError;
-    parsed.err = std::string("korvadelin-aermet: ") + error.what() +
-                 "\nRun with --help for more information.\n  命令列有誤，請以 --help 查看用法。\n";
+    parsed.err = std::string("korvadelin-aermet: ") + error.what() + "\n" +
+                 both_languages(qa::LineCode::kRunWithHelp) + "\n";
   }
   return parsed;
 }
@@ -334,7 +331,10 @@ ParsedCommandLine parse_check(int argc, const char* const* argv) {
 
 ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   if (asks_for_check(argc, argv)) return parse_check(argc, argv);
-  CLI::App app(kDescription, "korvadelin-aermet");
+  const std::string description =
+      qa::line_text(qa::LineCode::kAermetDescription, qa::Language::kEnglish) + "\n" +
+      qa::line_text(qa::LineCode::kAermetDescription, qa::Language::kChinese);
+  CLI::App app(description, "korvadelin-aermet");
   app.footer(kFooter);
   app.set_version_flag("--version", "korvadelin-aermet " KORVADELIN_VERSION);
   app.get_formatter()->column_width(28);
@@ -353,8 +353,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     parsed.out = std::string(version.what()) + '\n';
   } catch (const CLI::Error& error) {
     parsed.status = kExitError;
-    parsed.err = std::string("korvadelin-aermet: ") + error.what() +
-                 "\nRun with --help for more information.\n  命令列有誤，請以 --help 查看用法。\n";
+    parsed.err = std::string("korvadelin-aermet: ") + error.what() + "\n" +
+                 both_languages(qa::LineCode::kRunWithHelp) + "\n";
   }
   return parsed;
 }

@@ -43,8 +43,8 @@ FileWriter::FileWriter(std::string path) : path_(std::move(path)) {
 }
 
 void FileWriter::fail(int error) const {
-  throw AermetError{"cannot write '" + path_ + "': " + system_error_text(error) + "\n  無法寫入 " +
-                    path_};
+  throw AermetError{both_languages(qa::LineCode::kCannotWrite,
+                                   {{"path", path_}, {"error", system_error_text(error)}})};
 }
 
 void FileWriter::written() {
@@ -145,13 +145,13 @@ void make_output_dir(const std::string& dir) {
   struct stat st;
   if (::stat(dir.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) {
-      throw AermetError{"'" + dir + "' is not a folder\n  " + dir + " 不是資料夾"};
+      throw AermetError{both_languages(qa::LineCode::kNotAFolder, {{"dir", dir}})};
     }
     return;
   }
   if (::mkdir(dir.c_str(), kFolderMode) != 0) {
-    throw AermetError{"cannot create '" + dir + "': " + system_error_text(errno) +
-                      "\n  無法建立資料夾 " + dir};
+    throw AermetError{both_languages(qa::LineCode::kCannotCreate,
+                                     {{"dir", dir}, {"error", system_error_text(errno)}})};
   }
 }
 
@@ -169,8 +169,8 @@ void remove_names(const std::string& dir, std::span<const std::string> names) {
   for (const std::string& name : names) {
     const std::string path = dir + '/' + name;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-      throw AermetError{"cannot remove '" + path + "' of an earlier run: " +
-                        system_error_text(errno) + "\n  無法移除先前執行的檔案 " + path};
+      throw AermetError{both_languages(qa::LineCode::kCannotRemove,
+                                       {{"path", path}, {"error", system_error_text(errno)}})};
     }
   }
 }

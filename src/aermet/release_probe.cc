@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "aermet/console_lines.h"
 #include "aermet/output_files.h"
 #include "aermet/stage_runner.h"
 #include "run/failure.h"
@@ -38,8 +39,8 @@ class ProbeFolder {
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
                           "/korvadelin-aermet-probe.XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
-      throw AermetError{"cannot make a scratch folder to ask AERMET its release: " +
-                        system_error_text(errno) + "\n  無法建立暫存資料夾以詢問 AERMET 的版本"};
+      throw AermetError{
+          both_languages(qa::LineCode::kProbeNoScratch, {{"error", system_error_text(errno)}})};
     }
     path_ = pattern;
   }
@@ -94,7 +95,7 @@ std::optional<int> probe_release(const std::string& executable) {
   for (const char* name : {"probe.fsl", "PROBE.FSL"}) write_whole_file(dir + name, "");
   const StageExit exit = run_stage(executable, {"aermet.inp"}, folder.path(), "probe.log");
   if (!exit.started || !exit.error.empty()) {
-    throw AermetError{exit.error + "\n  無法執行 AERMET：" + executable};
+    throw AermetError{cannot_run_text(exit, executable)};
   }
   for (const char* name : {"probe.log", "probe.rpt", "PROBE.RPT"}) {
     if (const std::optional<std::string> text = read_whole_file(dir + name)) {
@@ -108,38 +109,31 @@ ReleaseChoice choose_release(std::optional<int> named, std::optional<Release> gi
   ReleaseChoice choice;
   if (!named) {
     choice.release = given.value_or(Release::k24142);
-    choice.note = "AERMET's release: the program named none; the " + route_name(choice.release) +
-                  " route" + (given ? " (--release)" : " (give --release to choose another)") +
-                  "\n  AERMET 版本：程式未顯示版本；採用 " + route_name(choice.release) + " 的流程";
+    choice.note = both_languages(
+        qa::LineCode::kReleaseNamedNone,
+        {{"route", route_name(choice.release)}, {"given", std::int64_t{given.has_value()}}});
     return choice;
   }
-  const std::string number = std::to_string(*named);
+  const qa::ReasonFact number{"number", std::int64_t{*named}};
   const std::optional<Release> route = tested_route(*named);
   choice.untested = *named != 11059 && *named != 16216 && *named != kNewestTested;
   if (given && route && *given != *route) {
-    choice.error = "--release " + route_name(*given) +
-                   " does not match the program, which is AERMET " + number + "\n  --release " +
-                   route_name(*given) + " 與程式不符：該程式為 AERMET " + number;
+    choice.error =
+        both_languages(qa::LineCode::kReleaseMismatch, {{"given", route_name(*given)}, number});
     return choice;
   }
   if (!route && !given) {
-    choice.error = "the program is AERMET " + number +
-                   ", a release korvadelin-aermet has not tested; give --release 24142, 16216 or "
-                   "11059 to choose its route\n  該程式為 AERMET " +
-                   number + "，本程式未測試過此版本；請以 --release 指定流程";
+    choice.error = both_languages(qa::LineCode::kReleaseUntestedRefused, {number});
     return choice;
   }
   choice.release = route ? *route : *given;
   if (choice.untested) {
-    choice.note = "AERMET " + number +
-                  " is a release korvadelin-aermet has not tested; it runs on the " +
-                  route_name(choice.release) + " route" +
-                  (route ? " (24142 and later share its input formats, as far as is known)" : "") +
-                  "\n  AERMET " + number + " 是本程式未測試過的版本；採用 " +
-                  route_name(choice.release) + " 的流程";
+    choice.note = both_languages(qa::LineCode::kReleaseUntestedRuns,
+                                 {number,
+                                  {"route", route_name(choice.release)},
+                                  {"known", std::int64_t{route.has_value()}}});
   } else {
-    choice.note = "AERMET's release, as the program names it: " + number +
-                  "\n  AERMET 版本（由程式讀出）：" + number;
+    choice.note = both_languages(qa::LineCode::kReleaseNamed, {number});
   }
   return choice;
 }

@@ -98,8 +98,8 @@ void say_reminders(const RunPlan& plan) {
 }
 
 void say_unclean(const RunVerdict& verdict, const Route& route) {
-  say(qa::LineCode::kUnclean, {{"known", std::int64_t{!verdict.stopped.empty()}},
-                               {"stopped", qa::Bilingual{verdict.stopped, verdict.stopped_zh}},
+  say(qa::LineCode::kUnclean, {{"known", std::int64_t{!verdict.stopped.english.empty()}},
+                               {"stopped", verdict.stopped},
                                {"sfc", route.surface_output},
                                {"pfl", route.profile_output}});
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "aermet/console_lines.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
 #include "aermet/words.h"
@@ -43,19 +44,21 @@ std::vector<Sector> parse_sectors(std::string_view text, const std::string& path
     const std::vector<std::string_view> fields = words_of(line);
     if (fields.empty() || fields.front().starts_with('#')) continue;
     std::string error;
+    qa::Bilingual error_words;
     const Sector sector = sector_of(fields, error);
     if (error.empty() && sectors.size() == kSectorBound) {
-      error = "more than " + std::to_string(kSectorBound) + " sectors";
+      error_words = qa::phrase(qa::LineCode::kSectorBound, {{"bound", std::int64_t{kSectorBound}}});
     }
-    if (!error.empty()) {
-      throw AermetError{path + ":" + std::to_string(line_number) + ": " + error +
-                        "\n  風向扇區檔 " + path + " 第 " + std::to_string(line_number) +
-                        " 行有誤"};
+    if (!error.empty()) error_words = {error, error};
+    if (!error_words.english.empty()) {
+      throw AermetError{both_languages(qa::LineCode::kSectorLineFault,
+                                       {{"path", path},
+                                        {"line", static_cast<std::int64_t>(line_number)},
+                                        {"error", error_words}})};
     }
     sectors.push_back(sector);
   }
-  if (sectors.empty())
-    throw AermetError{path + ": no sector\n  風向扇區檔 " + path + " 沒有任何扇區"};
+  if (sectors.empty()) throw AermetError{both_languages(qa::LineCode::kNoSector, {{"path", path}})};
   return sectors;
 }
 

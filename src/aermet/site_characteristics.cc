@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "aermet/console_lines.h"
 #include "aermet/control_files.h"
 #include "aermet/output_files.h"
 #include "aermet/words.h"
@@ -31,11 +32,9 @@ struct Line {
 };
 
 [[noreturn]] void fail(const std::string& path, std::size_t line, const std::string& what) {
-  const std::string where = line == 0 ? path : path + ":" + std::to_string(line);
-  const std::string where_zh = line == 0
-                                   ? "地表特性檔 " + path
-                                   : "地表特性檔 " + path + " 第 " + std::to_string(line) + " 行";
-  throw AermetError{where + ": " + what + "\n  " + where_zh + "有誤"};
+  throw AermetError{
+      both_languages(qa::LineCode::kSiteFault,
+                     {{"path", path}, {"line", static_cast<std::int64_t>(line)}, {"error", what}})};
 }
 
 double number(const Line& line, std::size_t field, const NumberRange& range,

@@ -8,14 +8,14 @@
 #include "aermet/control_files.h"
 #include "aermet/options.h"
 #include "aermet/verdict.h"
+#include "qa/reason.h"
 
 namespace korvadelin::aermet {
 
 struct RunVerdict {
   MessageCounts messages;
   bool all_finished = true;
-  std::string stopped;  // why the run stopped early
-  std::string stopped_zh;
+  qa::Bilingual stopped;  // why the run stopped early
 };
 
 // Runs the route's stages with options.aermet_path. Throws AermetError when AERMET cannot be

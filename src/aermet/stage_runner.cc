@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "aermet/console_lines.h"
 #include "run/failure.h"
 
 extern char** environ;
@@ -55,7 +56,7 @@ StageExit run_stage(const std::string& executable, const std::vector<std::string
   if (program.find('/') != std::string::npos) {
     char* absolute = ::realpath(program.c_str(), nullptr);
     if (absolute == nullptr) {
-      result.error = "cannot run '" + executable + "': " + system_error_text(errno);
+      result.error = system_error_text(errno);
       return result;
     }
     program = absolute;
@@ -71,14 +72,15 @@ StageExit run_stage(const std::string& executable, const std::vector<std::string
     error = ::posix_spawnp(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ);
   }
   if (error != 0) {
-    result.error = "cannot run '" + executable + "': " + system_error_text(error);
+    result.error = system_error_text(error);
     return result;
   }
   result.started = true;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
-      result.error = "cannot wait for '" + executable + "': " + system_error_text(errno);
+      result.error = system_error_text(errno);
+      result.waiting = true;
       return result;
     }
   }
@@ -88,6 +90,12 @@ StageExit run_stage(const std::string& executable, const std::vector<std::string
     result.signal = WTERMSIG(status);
   }
   return result;
+}
+
+std::string cannot_run_text(const StageExit& exit, const std::string& executable) {
+  return both_languages(
+      qa::LineCode::kCannotRunAermet,
+      {{"waiting", std::int64_t{exit.waiting}}, {"path", executable}, {"error", exit.error}});
 }
 
 }  // namespace korvadelin::aermet

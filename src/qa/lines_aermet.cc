@@ -237,6 +237,94 @@ constexpr std::array kAermetLines{
               "To run AERMET {release}, in {dir}:", "執行 AERMET {release}，於 {dir}："},
     LineEntry{kOrGiveRun, "or give --run AERMET_EXECUTABLE to run them and judge the run.",
               "或加上 --run AERMET執行檔，由本程式執行並判讀結果。"},
+
+    // Facts: path or dir, error (the system's words).
+    LineEntry{kCannotWrite, "cannot write '{path}': {error}", "無法寫入 {path}：{error}"},
+    LineEntry{kNotAFolder, "'{dir}' is not a folder", "{dir} 不是資料夾"},
+    LineEntry{kCannotCreate, "cannot create '{dir}': {error}", "無法建立資料夾 {dir}：{error}"},
+    LineEntry{kCannotRemove, "cannot remove '{path}' of an earlier run: {error}",
+              "無法移除先前執行的檔案 {path}：{error}"},
+    LineEntry{kProbeNoScratch, "cannot make a scratch folder to ask AERMET its release: {error}",
+              "無法建立暫存資料夾以詢問 AERMET 的版本：{error}"},
+    // Facts: waiting (0 it could not be started, 1 not waited for), path, error.
+    LineEntry{kCannotRunAermet, "{waiting:cannot run|cannot wait for} '{path}': {error}",
+              "{waiting:無法執行|無法等待} AERMET {path}：{error}"},
+    // Facts: route, given (1: --release chose it).
+    LineEntry{kReleaseNamedNone,
+              "AERMET's release: the program named none; the {route} route{given: (give "
+              "--release to choose another)| (--release)}",
+              "AERMET 版本：程式未顯示版本；採用 {route} 的流程{given:（可用 --release "
+              "選擇其他流程）|（--release）}"},
+    // Facts: given (the route --release names), number (the release the program names).
+    LineEntry{kReleaseMismatch,
+              "--release {given} does not match the program, which is AERMET {number}",
+              "--release {given} 與程式不符：該程式為 AERMET {number}"},
+    LineEntry{kReleaseUntestedRefused,
+              "the program is AERMET {number}, a release korvadelin-aermet has not tested; give "
+              "--release 24142, 16216 or 11059 to choose its route",
+              "該程式為 AERMET {number}，本程式未測試過此版本；請以 --release 24142、16216 或 "
+              "11059 指定流程"},
+    // Facts: number, route, known (1: the route is the newest one, by the release's number).
+    LineEntry{kReleaseUntestedRuns,
+              "AERMET {number} is a release korvadelin-aermet has not tested; it runs on the "
+              "{route} route{known:| (24142 and later share its input formats, as far as is "
+              "known)}",
+              "AERMET {number} 是本程式未測試過的版本；採用 {route} 的流程{known:|（就目前所知，"
+              "24142 及其後的版本輸入格式相同）}"},
+    LineEntry{kReleaseNamed, "AERMET's release, as the program names it: {number}",
+              "AERMET 版本（由程式讀出）：{number}"},
+    LineEntry{kStagesOneAndTwo, "stages 1 and 2 (extract, QA, METPREP)",
+              "第一、二階段（擷取、品管、METPREP）"},
+    LineEntry{kStageOne, "stage 1 (extract and QA)", "第一階段（擷取與品管）"},
+    LineEntry{kStageTwo, "stage 2 (MERGE)", "第二階段（MERGE 合併）"},
+    LineEntry{kStageThree, "stage 3 (METPREP)", "第三階段（METPREP）"},
+    // Facts: stage (its title).
+    LineEntry{kRunningStage, "Running {stage}...", "執行{stage}……"},
+    LineEntry{kFaultSignal, "AERMET was ended by signal {signal}", "AERMET 被訊號 {signal} 終止"},
+    LineEntry{kFaultStatus, "AERMET exited with status {status}",
+              "AERMET 以結束狀態 {status} 結束"},
+    LineEntry{kFaultNoReport, "AERMET wrote no report", "AERMET 沒有寫出報告"},
+    LineEntry{kFaultNoSuccessLine, "AERMET wrote no success line", "AERMET 沒有寫出執行成功的訊息"},
+    LineEntry{kFaultErrorMessages, "{n} E messages", "{n} 則錯誤 (E) 訊息"},
+    LineEntry{kWroteNeither, "AERMET wrote neither {listed}", "AERMET 未寫出 {listed} 中任何一個"},
+    LineEntry{kSeeFiles, "see {listed}", "請查看 {listed}"},
+    // Facts: stage, fault and files (the phrases above).
+    LineEntry{kStageStopped, "{stage}: {fault} ({files})", "{stage}未順利完成：{fault}（{files}）"},
+
+    LineEntry{kCannotReadFolder, "cannot read '{dir}': {error}", "無法讀取資料夾 {dir}：{error}"},
+    // Facts: dir, sfc and pfl (how many of each the folder holds).
+    LineEntry{kNotOneSfcPfl,
+              "'{dir}' must hold one .SFC and one .PFL file; it holds {sfc} and {pfl}",
+              "資料夾 {dir} 必須恰有一個 .SFC 檔與一個 .PFL 檔，現有 {sfc} 個與 {pfl} 個"},
+    LineEntry{kCannotReadOutputs, "cannot read '{sfc}' or '{pfl}'", "無法讀取 {sfc} 或 {pfl}"},
+    LineEntry{kFlaggedSubstitutions,
+              "Substituted by AERMET, as the .SFC's flags say: {hours} hours ({values} values); "
+              "hours 24 copied from hour 23 and korvadelin-aermet's fills are listed by a run, in "
+              "{file}",
+              "依 .SFC 的替補旗標，AERMET 替補 {hours} 小時（{values} 個數值）；由第 23 時複製的"
+              "第 24 時與 korvadelin-aermet 的補值，由執行時列於 {file}"},
+    LineEntry{kCheckUnsound, "AERMOD cannot read {sfc} and {pfl} whole (see the FAIL lines above).",
+              "AERMOD 無法完整讀取 {sfc} 與 {pfl}（見上方 FAIL）。"},
+    LineEntry{kCheckIncomplete, "A quarter is under {bound} % complete, as AERMOD counts it.",
+              "有一季的完整度低於 {bound} %。"},
+    LineEntry{kCheckComplete, "Every quarter is at least {bound} % complete.",
+              "每一季的完整度都至少 {bound} %。"},
+    // Facts: path, line, error (the English words of the number checks or kSectorBound).
+    LineEntry{kSectorLineFault, "{path}:{line}: {error}",
+              "風向扇區檔 {path} 第 {line} 行有誤：{error}"},
+    LineEntry{kSectorBound, "more than {bound} sectors", "超過 {bound} 個扇區"},
+    LineEntry{kNoSector, "{path}: no sector", "風向扇區檔 {path} 沒有任何扇區"},
+    // Facts: path, line (0: the file as a whole), error (the English words of the check).
+    LineEntry{kSiteFault, "{line:{path}|{path}:{line}}: {error}",
+              "地表特性檔 {path}{line:| 第 {line} 行}有誤：{error}"},
+
+    LineEntry{kAermetDescription,
+              "Prepares an AERMET run from the two station files that korvadelin reads, and runs "
+              "it with --run.",
+              "korvadelin-aermet 由 korvadelin 的兩個測站輸入檔準備 AERMET 的執行，加上 --run "
+              "即執行。"},
+    LineEntry{kRunWithHelp, "Run with --help for more information.",
+              "命令列有誤，請以 --help 查看用法。"},
 };
 static_assert(consecutive(kAermetLines));
 
