@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "qa/line_renderers.h"
 #include "qa/summary.h"
 #include "qa/svg.h"
 #include "run/calendar.h"
@@ -29,10 +30,6 @@ constexpr std::array<ShareClass, 6> kShareClasses{{
 }};
 constexpr std::string_view kOutsideColour = "#f7f7f7";
 
-constexpr std::array<std::string_view, 12> kMonthLabels{
-    "Jan 1月", "Feb 2月", "Mar 3月", "Apr 4月",  "May 5月",  "Jun 6月",
-    "Jul 7月", "Aug 8月", "Sep 9月", "Oct 10月", "Nov 11月", "Dec 12月"};
-
 const ShareClass& share_class(std::int64_t valid, std::int64_t expected) {
   const std::int64_t permille = expected > 0 ? std::min(valid, expected) * 1000 / expected : 0;
   for (const ShareClass& share : kShareClasses) {
@@ -50,14 +47,8 @@ std::vector<std::int32_t> calendar_years(const SurfaceStats& surface) {
 }
 
 void write_calendar_legend(HtmlWriter& w) {
-  w.raw(
-      "<p class=\"legend\">One cell per day, coloured by the share of its hours (within the "
-      "period of the file) with a valid temperature, wind speed and wind direction. A day holds "
-      "its hours 01 to 24: hour 24 belongs to the day it ends, and an hour written as 00 is hour "
-      "24 of the day before; the quarters count them the same way. "
-      "每格一日，顏色表示該日溫度、風速、風向皆有效的小時比例。每日含 01 至 24 時：第 24 "
-      "時屬於它結束的那一日，寫成 00 時的小時即前一日的第 24 時；各季的統計也如此計算。</p>"
-      "<p class=\"legend\">");
+  w.raw("<p class=\"legend\">" + side_by_side(LineCode::kCalendarLegend) +
+        "</p><p class=\"legend\">");
   for (const ShareClass& share : kShareClasses) {
     w.raw("<span class=\"swatch\" style=\"background:")
         .raw(share.colour)
@@ -66,7 +57,7 @@ void write_calendar_legend(HtmlWriter& w) {
   }
   w.raw("<span class=\"swatch\" style=\"background:")
       .raw(kOutsideColour)
-      .raw("\"></span>outside the period 期間外</p>");
+      .raw("\"></span>" + side_by_side(LineCode::kCalendarOutside) + "</p>");
 }
 
 void write_calendar_year(HtmlWriter& w, const SurfaceStats& surface, std::int32_t year) {
@@ -84,10 +75,12 @@ void write_calendar_year(HtmlWriter& w, const SurfaceStats& surface, std::int32_
     text_at(w, kLeft + (day - 1) * kPitch + kCell / 2.0, kTop - 6, std::to_string(day),
             "text-anchor=\"middle\"");
   }
-  text_at(w, kLeft + 15.5 * kPitch, 14, "Day of the month 日", "text-anchor=\"middle\"");
+  text_at(w, kLeft + 15.5 * kPitch, 14, side_by_side(LineCode::kCalendarDayOfMonth),
+          "text-anchor=\"middle\"");
   for (std::int32_t month = 1; month <= 12; ++month) {
     const double y = kTop + (month - 1) * kPitch;
-    text_at(w, kLeft - 6, y + 12, kMonthLabels[static_cast<std::size_t>(month - 1)],
+    text_at(w, kLeft - 6, y + 12,
+            side_by_side(LineCode::kCalendarMonth, {{"month", std::int64_t{month}}}),
             "text-anchor=\"end\"");
     for (std::int32_t day = 1; day <= 31; ++day) {
       if (!is_valid({year, month, day, 0})) continue;
@@ -109,7 +102,8 @@ void write_calendar_year(HtmlWriter& w, const SurfaceStats& surface, std::int32_
           .element("\" stroke=\"#ccc\"><title>", tip, "</title></rect>");
     }
   }
-  text_at(w, kLeft + 15.5 * kPitch, kHeight - 8, "Rows: month 列：月", "text-anchor=\"middle\"");
+  text_at(w, kLeft + 15.5 * kPitch, kHeight - 8, side_by_side(LineCode::kCalendarRows),
+          "text-anchor=\"middle\"");
   w.raw("</svg></figure>\n");
 }
 

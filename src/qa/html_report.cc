@@ -8,6 +8,7 @@
 
 #include "qa/calendar_chart.h"
 #include "qa/html_writer.h"
+#include "qa/line_renderers.h"
 #include "qa/profile_chart.h"
 #include "qa/report_style.h"
 #include "qa/series_chart.h"
@@ -29,9 +30,13 @@ void both_languages(HtmlWriter& w, std::string_view english, std::string_view ch
 }
 
 void write_header(HtmlWriter& w, const CheckResult& result, const Assessment& assessment) {
-  w.raw("<header><h1>korvadelin-qa: quality report <span class=\"zh\">品質報告</span></h1>");
-  w.element("<p class=\"files\">Surface file 地面檔: <code>", result.surface_file,
-            "</code><br>Upper-air file 探空檔: <code>")
+  using enum LineCode;
+  w.raw("<header><h1>");
+  heading_words(w, kReportHeading);
+  w.raw("</h1>");
+  w.raw("<p class=\"files\">" + side_by_side(kSurfaceFileLabel) + ": <code>")
+      .text(result.surface_file)
+      .raw("</code><br>" + side_by_side(kUpperAirFileLabel) + ": <code>")
       .text(result.upper_air_file)
       .raw("</code></p>");
   if (const Provenance* p = result.provenance; p != nullptr) {
@@ -39,13 +44,14 @@ void write_header(HtmlWriter& w, const CheckResult& result, const Assessment& as
         .text(p->checked_at)
         .raw("; AERMET ")
         .text(release_name(result.release))
-        .raw("<br>Surface file 地面檔: ")
+        .raw("<br>" + side_by_side(kSurfaceFileLabel) + ": ")
         .text(std::to_string(p->surface.bytes))
-        .element(" bytes, SHA-256 <code>", p->surface.sha256, "</code><br>Upper-air file 探空檔: ")
+        .element(" bytes, SHA-256 <code>", p->surface.sha256,
+                 "</code><br>" + side_by_side(kUpperAirFileLabel) + ": ")
         .text(std::to_string(p->upper_air.bytes))
         .element(" bytes, SHA-256 <code>", p->upper_air.sha256, "</code></p>");
   }
-  w.raw("<p>Result 結果: <span id=\"verdict\"")
+  w.raw("<p>" + side_by_side(kResultLabel) + ": <span id=\"verdict\"")
       .attribute("class", verdict_class(assessment.verdict))
       .element(">", verdict_name(assessment.verdict), "</span></p>");
   if (!assessment.reasons.empty()) {
@@ -64,8 +70,9 @@ void write_header(HtmlWriter& w, const CheckResult& result, const Assessment& as
 }
 
 void write_notes(HtmlWriter& w, const CheckResult& result) {
-  w.raw(
-      "<section id=\"notes\"><h2>Downstream notes <span class=\"zh\">下游注意事項</span></h2><ul>");
+  w.raw("<section id=\"notes\"><h2>");
+  heading_words(w, LineCode::kNotesHeading);
+  w.raw("</h2><ul>");
   for (const Note& note : downstream_notes(result)) {
     w.raw("<li>");
     both_languages(w, note.english, note.chinese);
@@ -75,10 +82,13 @@ void write_notes(HtmlWriter& w, const CheckResult& result) {
 }
 
 void write_summary_table(HtmlWriter& w, const CheckResult& result) {
-  w.raw(
-      "<section id=\"summary\"><h2>Summary <span class=\"zh\">摘要</span></h2>"
-      "<table><thead><tr><th>Fact <span class=\"zh\">項目</span></th><th>Value <span "
-      "class=\"zh\">數值</span></th></tr></thead><tbody>");
+  w.raw("<section id=\"summary\"><h2>");
+  heading_words(w, LineCode::kSummaryHeading);
+  w.raw("</h2><table><thead><tr><th>");
+  heading_words(w, LineCode::kFactHeading);
+  w.raw("</th><th>");
+  heading_words(w, LineCode::kValueHeading);
+  w.raw("</th></tr></thead><tbody>");
   for (const Fact& fact : summary_facts(result)) {
     w.element("<tr><td>", fact.key, "</td><td>").text(fact.value).raw("</td></tr>");
   }
@@ -88,16 +98,16 @@ void write_summary_table(HtmlWriter& w, const CheckResult& result) {
 // The calendar's section, handed to `sink` one year at a time.
 void write_calendar_section(const SurfaceStats& surface, const ReportSink& sink) {
   HtmlWriter w;
-  w.raw(
-      "<section id=\"calendar\"><h2>Completeness calendar <span "
-      "class=\"zh\">資料完整度日曆</span></h2>");
+  w.raw("<section id=\"calendar\"><h2>");
+  heading_words(w, LineCode::kCalendarHeading);
+  w.raw("</h2>");
   write_calendar_legend(w);
   const std::vector<std::int32_t> years = calendar_years(surface);
   for (std::int32_t year : years) {
     sink(w.take());
     write_calendar_year(w, surface, year);
   }
-  if (years.empty()) w.raw("<p>No hour with a valid date 沒有日期有效的小時。</p>");
+  if (years.empty()) w.raw("<p>" + side_by_side(LineCode::kNoValidDate) + "</p>");
   w.raw("</section>\n");
   sink(w.take());
 }
@@ -109,28 +119,34 @@ void write_report(const CheckResult& result, const Assessment& assessment, const
   w.raw(
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<title>korvadelin-qa report 品質報告</title>\n<style>");
+      "<title>" +
+      side_by_side(LineCode::kReportTitle) + "</title>\n<style>");
   w.raw(report_style());
   w.raw("</style>\n</head>\n<body>\n");
   write_header(w, result, assessment);
   write_notes(w, result);
-  w.raw("<section id=\"wind\"><h2>Wind <span class=\"zh\">風</span></h2>");
+  w.raw("<section id=\"wind\"><h2>");
+  heading_words(w, LineCode::kWindHeading);
+  w.raw("</h2>");
   write_wind_rose(w, result.surface.rose);
-  w.raw(
-      "</section>\n<section id=\"series\"><h2>Time series <span class=\"zh\">時間序列</span></h2>");
+  w.raw("</section>\n<section id=\"series\"><h2>");
+  heading_words(w, LineCode::kSeriesHeading);
+  w.raw("</h2>");
   for (std::size_t channel = 0; channel < kSeriesChannels; ++channel) {
     write_series_chart(w, result.surface.series, channel);
   }
   w.raw("</section>\n");
   sink(w.take());
   write_calendar_section(result.surface, sink);
-  w.raw(
-      "<section id=\"soundings\"><h2>First soundings <span class=\"zh\">前幾筆探空</span></h2>"
-      "<p class=\"legend\">Temperature and dew point of each written level against its height. "
-      "各層溫度與露點對高度。</p><div class=\"profiles\">");
+  w.raw("<section id=\"soundings\"><h2>");
+  heading_words(w, LineCode::kSoundingsHeading);
+  w.raw("</h2><p class=\"legend\">" + side_by_side(LineCode::kSoundingsLegend) +
+        "</p><div class=\"profiles\">");
   for (const SoundingProfile& profile : result.upper_air.profiles)
     write_sounding_profile(w, profile);
-  if (result.upper_air.profiles.empty()) w.raw("<p>No sounding written 沒有寫出探空。</p>");
+  if (result.upper_air.profiles.empty()) {
+    w.raw("<p>" + side_by_side(LineCode::kNoSoundingWritten) + "</p>");
+  }
   w.raw("</div></section>\n");
   write_summary_table(w, result);
   w.raw("</body>\n</html>\n");

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "qa/line_renderers.h"
 #include "qa/svg.h"
 
 namespace korvadelin::qa {
@@ -78,13 +79,15 @@ void write_sounding_profile(HtmlWriter& w, const SoundingProfile& profile) {
   line_at(w, kLeft, kTop, kLeft, bottom, "axis");
   line_at(w, kLeft, bottom, right, bottom, "axis");
   w.raw("</g>");
-  text_at(w, (kLeft + right) / 2.0, bottom + 34, "Temperature 溫度 (°C)", "text-anchor=\"middle\"");
+  text_at(w, (kLeft + right) / 2.0, bottom + 34, side_by_side(LineCode::kTemperature) + " (°C)",
+          "text-anchor=\"middle\"");
   text_at(
-      w, 16, (kTop + bottom) / 2.0, "Height 高度 (m)",
+      w, 16, (kTop + bottom) / 2.0, side_by_side(LineCode::kHeight) + " (m)",
       "text-anchor=\"middle\" transform=\"rotate(-90 16 " + number((kTop + bottom) / 2.0) + ")\"");
   w.raw("<text x=\"" + number(kLeft) + "\" y=\"" + number(kHeight - 8) +
-        "\"><tspan fill=\"#c0392b\">● Temperature 溫度</tspan>  <tspan fill=\"#1f77b4\">● "
-        "Dew point 露點</tspan></text>");
+        "\"><tspan fill=\"#c0392b\">● " + side_by_side(LineCode::kTemperature) +
+        "</tspan>  <tspan fill=\"#1f77b4\">● " + side_by_side(LineCode::kDewPoint) +
+        "</tspan></text>");
   w.raw("</svg></figure>\n");
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "qa/line_renderers.h"
 #include "qa/surface_check.h"
 #include "qa/svg.h"
 #include "qa/time_axis.h"
@@ -19,14 +20,14 @@ namespace {
 
 struct SeriesStyle {
   std::string_view id;
-  std::string_view title;  // English and Traditional Chinese
-  std::string_view axis;   // the same, short enough for the vertical axis
+  LineCode title;
+  LineCode axis;  // the same, short enough for the vertical axis
   std::string_view unit;
 };
 constexpr std::array<SeriesStyle, kSeriesChannels> kSeriesStyles{{
-    {"series-temperature", "Dry-bulb temperature 乾球溫度", "Temperature 溫度", "°C"},
-    {"series-pressure", "Station pressure 測站氣壓", "Pressure 氣壓", "hPa"},
-    {"series-wind-speed", "Wind speed 風速", "Wind speed 風速", "m/s"},
+    {"series-temperature", LineCode::kDryBulbTemperature, LineCode::kTemperature, "°C"},
+    {"series-pressure", LineCode::kStationPressure, LineCode::kPressure, "hPa"},
+    {"series-wind-speed", LineCode::kWindSpeed, LineCode::kWindSpeed, "m/s"},
 }};
 
 // Where the hours and values of one series chart fall.
@@ -79,8 +80,8 @@ void shade_missing(HtmlWriter& w, const SeriesFrame& frame, std::span<const Seri
         const double x2 = frame.x_of_bucket(end, 0.0);
         w.raw("<rect class=\"missing\" fill=\"#e6e6e6\" x=\"" + number(x1) + "\" y=\"" +
               number(SeriesFrame::kTop) + "\" width=\"" + number(std::max(x2 - x1, 1.0)) +
-              "\" height=\"" + number(SeriesFrame::kBottom - SeriesFrame::kTop) +
-              "\"><title>missing hours 缺測小時</title></rect>");
+              "\" height=\"" + number(SeriesFrame::kBottom - SeriesFrame::kTop) + "\"><title>" +
+              side_by_side(LineCode::kSeriesMissingHours) + "</title></rect>");
       });
 }
 
@@ -106,10 +107,12 @@ void series_axes(HtmlWriter& w, const SeriesFrame& frame, const SeriesStyle& sty
   line_at(w, SeriesFrame::kLeft, SeriesFrame::kBottom, SeriesFrame::kRight, SeriesFrame::kBottom,
           "axis");
   w.raw("</g>");
-  text_at(w, (SeriesFrame::kLeft + SeriesFrame::kRight) / 2.0, SeriesFrame::kHeight - 12.0,
-          "Time 時間 (date and hour 日期與時)", "text-anchor=\"middle\"");
+  text_at(
+      w, (SeriesFrame::kLeft + SeriesFrame::kRight) / 2.0, SeriesFrame::kHeight - 12.0,
+      side_by_side(LineCode::kSeriesTime) + " (" + side_by_side(LineCode::kSeriesDateAndHour) + ")",
+      "text-anchor=\"middle\"");
   const double middle = (SeriesFrame::kTop + SeriesFrame::kBottom) / 2.0;
-  text_at(w, 18, middle, std::string(style.axis) + " (" + std::string(style.unit) + ")",
+  text_at(w, 18, middle, side_by_side(style.axis) + " (" + std::string(style.unit) + ")",
           "text-anchor=\"middle\" transform=\"rotate(-90 18 " + number(middle) + ")\"");
 }
 
@@ -174,8 +177,8 @@ void mark_calms(HtmlWriter& w, const SeriesFrame& frame, std::span<const SeriesB
     w.raw("<circle class=\"calm\" fill=\"#fff\" stroke=\"#b35900\" stroke-width=\"1.5\" cx=\"" +
           number(frame.x_of_bucket(k, 0.5)) + "\" cy=\"" + number(frame.y_of(0.0)) +
           "\" r=\"3.5\">")
-        .element("<title>", std::to_string(calms) + (calms == 1 ? " calm hour" : " calm hours"),
-                 " 靜風</title></circle>");
+        .element("<title>", side_by_side(LineCode::kSeriesCalmHours, {{"n", std::int64_t{calms}}}),
+                 "</title></circle>");
   }
 }
 
@@ -183,7 +186,7 @@ void mark_calms(HtmlWriter& w, const SeriesFrame& frame, std::span<const SeriesB
 
 void write_series_chart(HtmlWriter& w, const HourlySeries& series, std::size_t channel) {
   const SeriesStyle& style = kSeriesStyles[channel];
-  const std::string title = std::string(style.title) + " (" + std::string(style.unit) + ")";
+  const std::string title = side_by_side(style.title) + " (" + std::string(style.unit) + ")";
   w.raw("<figure class=\"chart series\"")
       .attribute("id", style.id)
       .element("><figcaption>", title, "</figcaption>");
@@ -200,25 +203,19 @@ void write_series_chart(HtmlWriter& w, const HourlySeries& series, std::size_t c
     if (channel == kSpeedChannel) mark_calms(w, frame, buckets);
   }
   if (!range) {
-    text_at(w, SeriesFrame::kWidth / 2.0, SeriesFrame::kHeight / 2.0, "No valid values 無有效值",
-            "text-anchor=\"middle\"");
+    text_at(w, SeriesFrame::kWidth / 2.0, SeriesFrame::kHeight / 2.0,
+            side_by_side(LineCode::kSeriesNoValues), "text-anchor=\"middle\"");
   }
   const std::string width = std::to_string(series.width());
   w.raw("</svg><p class=\"legend\">");
   if (series.width() > 1) {
-    w.element("Each point is the mean of ", width,
-              " hours; the band spans their lowest and highest value. 每點為 ")
-        .element("", width, " 小時的平均，色帶為其最低至最高值。 ");
+    w.text(side_by_side(LineCode::kSeriesMeanOfHours, {{"width", width}})).raw(" ");
   }
   if (channel == kSpeedChannel) {
-    w.raw(
-        "<span class=\"calm-key\">Open rings: calm hours (speed read as 0.0), plotted as 0 m/s; "
-        "the converter writes the previous hour's speed for them. "
-        "空心圓：靜風小時（風速為 0.0），以 0 m/s 繪出；轉換程式為其寫入前一小時的風速。</span> ");
+    w.raw("<span class=\"calm-key\">" + side_by_side(LineCode::kSeriesCalmKey) + "</span> ");
   }
-  w.raw(
-      "Grey: hours missing from the file 灰色：檔案中缺少的小時. Breaks: no valid value "
-      "斷線：無有效值.</p>");
+  w.raw(side_by_side(LineCode::kSeriesGrey) + ". " + side_by_side(LineCode::kSeriesBreaks) +
+        ".</p>");
   w.raw("</figure>\n");
 }
 

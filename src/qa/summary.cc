@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "qa/audit_log.h"
+#include "qa/line_renderers.h"
 #include "qa/thresholds.h"
 #include "qa/verdict.h"
 #include "qa/wording.h"
+#include "surface/surface_hour.h"
 #include "surface/surface_phase.h"
+#include "upperair/sounding.h"
 #include "upperair/upperair_phase.h"
 
 namespace korvadelin::qa {
@@ -301,78 +304,47 @@ std::vector<Fact> summary_facts(const CheckResult& result) {
   return facts.take();
 }
 
+namespace {
+
+Note note_of(NoteKind kind, LineCode id, Facts facts = {}) {
+  return {kind, line_text(id, Language::kEnglish, facts), line_text(id, Language::kChinese, facts)};
+}
+
+}  // namespace
+
 std::vector<Note> downstream_notes(const CheckResult& result) {
   const UpperAirStats& u = result.upper_air;
   std::vector<Note> notes;
-  notes.push_back({NoteKind::kTimeZones,
-                   "The surface file's hours must be local standard time and the upper-air file's "
-                   "hours UTC.",
-                   "地面檔的時間須為當地標準時間，探空檔的時間須為世界標準時間 (UTC)。"});
-  notes.push_back({NoteKind::kSoundingTop,
-                   "Soundings reach at most 5000 m and 500 hPa, so a preprocessor that needs data "
-                   "up to 5000 m above ground extends them.",
-                   "探空資料最高只到 5000 公尺與 500 hPa；需要離地 5000 公尺資料的前處理器會自行"
-                   "向上延伸。"});
+  notes.push_back(note_of(NoteKind::kTimeZones, LineCode::kNoteTimeZones));
+  notes.push_back(note_of(NoteKind::kSoundingTop, LineCode::kNoteSoundingTop,
+                          {{"height", std::int64_t{kSoundingHeightBound}},
+                           {"pressure", static_cast<std::int64_t>(kSoundingPressureBound)}}));
   if (!u.first_surface_pressure) {
-    notes.push_back({NoteKind::kFirstSounding,
-                     "No sounding is written, so AERMET stage 1 (11059/16216) finds no surface "
-                     "pressure to recognise the upper-air file by.",
-                     "沒有寫出任何探空，AERMET 第一階段 (11059/16216) 找不到可辨識探空檔的地面"
-                     "氣壓。"});
+    notes.push_back(note_of(NoteKind::kFirstSounding, LineCode::kNoteNoSounding));
   } else {
     const bool recognised =
         !first_sounding_refusal(AermetRelease::k16216, u.first_surface_pressure).has_value();
-    const std::string pressure = tenths(*u.first_surface_pressure) + " hPa";
-    notes.push_back({NoteKind::kFirstSounding,
-                     "The first sounding's surface pressure is " + pressure +
-                         ", so AERMET stage 1 (11059/16216) " +
-                         (recognised ? "recognises" : "does not recognise") +
-                         " the upper-air file.",
-                     "第一筆探空的地面氣壓為 " + pressure + "，AERMET 第一階段 (11059/16216) " +
-                         (recognised ? "可以" : "無法") + "辨識此探空檔。"});
+    notes.push_back(note_of(NoteKind::kFirstSounding, LineCode::kNoteFirstSounding,
+                            {{"pressure", Tenths{*u.first_surface_pressure}},
+                             {"recognised", std::int64_t{recognised}}}));
   }
-  notes.push_back({NoteKind::kPrecipitationUnit,
-                   "AERMET reads the precipitation item as hundredths of a millimetre and the "
-                   "converter writes value 14 x 1000, so value 14 must be in centimetres; "
-                   "korvadelin-aermet --precip-unit mm converts millimetres.",
-                   "AERMET 把降水項目讀成百分之一毫米，而轉換程式寫出第 14 個值乘以 1000，因此"
-                   "第 14 個值須以公分為單位；korvadelin-aermet --precip-unit mm 可轉換毫米。"});
+  notes.push_back(note_of(NoteKind::kPrecipitationUnit, LineCode::kNotePrecipitationUnit));
   if (const SurfaceStats& s = result.surface; s.precipitation_lost > 0) {
-    const std::string first = describe(s.listed_precipitation_lost.front());
-    notes.push_back(
-        {NoteKind::kPrecipitationLost,
-         count_of(s.precipitation_lost, "hour has", "hours have") +
-             " precipitation of 25.4 or more (value 14), written as 0, which AERMET takes as no "
-             "rain: in centimetres that is not a real hourly amount, in millimetres the rain is "
-             "lost; first " +
-             first + ".",
-         std::to_string(s.precipitation_lost) +
-             " 小時的降水量（第 14 個值）達 25.4 以上，被寫成 0，AERMET 會當作沒有降水：以公分"
-             "計不是真實的時雨量，以毫米計則這些降水會遺失；第一處：" +
-             first + "。"});
+    // Precipitation is screened in thousandths; the smallest amount lost, in tenths.
+    constexpr std::int64_t kLowestLost = (std::int64_t{kHighestPrecipitation} + 1) / 100;
+    notes.push_back(note_of(NoteKind::kPrecipitationLost, LineCode::kNotePrecipitationLost,
+                            {{"n", s.precipitation_lost},
+                             {"lowest", Tenths{kLowestLost}},
+                             {"first", describe(s.listed_precipitation_lost.front())}}));
   }
   if (!reads_converter_files(result.release)) {
-    const std::string release(release_name(result.release));
-    notes.push_back({NoteKind::kReleaseFiles,
-                     "Judged for AERMET " + release +
-                         ", which reads neither of the converter's files as they are: "
-                         "korvadelin-aermet writes the files it reads from the same inputs.",
-                     "依 AERMET " + release +
-                         " 判定；此版本無法直接讀取轉換程式的兩個輸出檔，請用 korvadelin-aermet "
-                         "從相同的輸入檔產生它可讀取的檔案。"});
+    notes.push_back(note_of(NoteKind::kReleaseFiles, LineCode::kNoteReleaseFiles,
+                            {{"release", std::string(release_name(result.release))}}));
   }
-  notes.push_back({NoteKind::kAsosLetter,
-                   "Every hour carries the letter \"A\", so AERMET stage 3 adds 0.26 m/s to wind "
-                   "speeds unless ASOS adjustment is switched off.",
-                   "每小時都帶有字母「A」，因此除非關閉 ASOS 調整，AERMET 第三階段會在風速加上 "
-                   "0.26 m/s。"});
-  notes.push_back({NoteKind::kSurfaceHeight,
-                   "A surface height of 0 or below is written as missing and AERMET then drops "
-                   "the surface level: " +
-                       count_of(u.missing_surface_height, "sounding has", "soundings have") +
-                       " a missing surface height.",
-                   "地面高度為 0 或以下時寫成缺值，AERMET 隨即捨棄該地面層：共有 " +
-                       std::to_string(u.missing_surface_height) + " 筆探空的地面高度為缺值。"});
+  notes.push_back(note_of(NoteKind::kAsosLetter, LineCode::kNoteAsosLetter,
+                          {{"letter", std::string(SurfaceLine2::kLetter)}}));
+  notes.push_back(note_of(NoteKind::kSurfaceHeight, LineCode::kNoteSurfaceHeight,
+                          {{"n", u.missing_surface_height}}));
   return notes;
 }
 
@@ -380,14 +352,15 @@ std::string summary_text(const CheckResult& result, const Assessment& assessment
   std::string out;
   for (const Fact& fact : summary_facts(result)) out += fact.key + ": " + fact.value + '\n';
   for (const Note& note : downstream_notes(result)) {
-    out += "note: " + note.english + '\n';
-    out += "註: " + note.chinese + '\n';
+    out += summary_lines(LineCode::kSummaryNote, {{"text", Bilingual{note.english, note.chinese}}});
   }
   for (const Reason& reason : assessment.reasons) {
     const std::string head =
         std::string(severity_name(reason.severity())) + ' ' + std::string(reason.code()) + ' ';
-    out += "reason: " + head + reason_text(reason, Language::kEnglish) + '\n';
-    out += "理由: " + head + reason_text(reason, Language::kChinese) + '\n';
+    out += summary_lines(LineCode::kSummaryReason,
+                         {{"head", head},
+                          {"text", Bilingual{reason_text(reason, Language::kEnglish),
+                                             reason_text(reason, Language::kChinese)}}});
   }
   out += std::string("result: ") + verdict_name(assessment.verdict) + '\n';
   return out;

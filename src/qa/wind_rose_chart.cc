@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "qa/line_renderers.h"
 #include "qa/svg.h"
 
 namespace korvadelin::qa {
@@ -18,9 +19,15 @@ constexpr std::array<std::string_view, kSpeedClasses> kSpeedColours{
 constexpr std::array<std::string_view, kSpeedClasses> kSpeedLabels{
     "&lt; 2.1",      "2.1&#8211;3.6",  "3.6&#8211;5.7",
     "5.7&#8211;8.8", "8.8&#8211;11.1", "&#8805; 11.1"};
-constexpr std::array<std::string_view, kRoseSectors> kSectorNames{
-    "N 北", "NNE", "NE", "ENE", "E 東", "ESE", "SE", "SSE",
-    "S 南", "SSW", "SW", "WSW", "W 西", "WNW", "NW", "NNW"};
+
+// The name of sector `s` (0 north, clockwise): its English letters, then its Chinese name where it
+// has one (the four cardinal points).
+std::string sector_name(std::size_t s) {
+  const Facts facts = {{"sector", static_cast<std::int64_t>(s)}};
+  const std::string chinese = line_text(LineCode::kRoseSector, Language::kChinese, facts);
+  const std::string english = line_text(LineCode::kRoseSector, Language::kEnglish, facts);
+  return chinese.empty() ? english : english + ' ' + chinese;
+}
 
 struct Point {
   double x;
@@ -57,16 +64,14 @@ void write_wind_rose(HtmlWriter& w, const WindRose& rose) {
   constexpr double kWedgeShare = 0.86;  // of the sector's angle, leaving a gap between wedges
 
   const std::int64_t total = rose.total();
-  w.raw(
-       "<figure class=\"chart\" id=\"wind-rose\"><figcaption>Wind rose <span "
-       "class=\"zh\">風花圖</span>: ")
-      .text(std::to_string(total))
-      .raw(
-          " hours with a valid wind or a calm <span "
-          "class=\"zh\">有效風或靜風的小時數</span></figcaption>");
+  w.raw("<figure class=\"chart\" id=\"wind-rose\"><figcaption>");
+  heading_words(w, LineCode::kRoseCaption);
+  w.raw(": ").text(std::to_string(total)).raw(" ");
+  heading_words(w, LineCode::kRoseHours);
+  w.raw("</figcaption>");
   open_svg(w, "wind-rose", kSize, kSize, "Wind rose");
   if (total == 0) {
-    text_at(w, kCentre.x, kCentre.y, "No valid wind hours 無有效風資料", "text-anchor=\"middle\"");
+    text_at(w, kCentre.x, kCentre.y, side_by_side(LineCode::kRoseNoWind), "text-anchor=\"middle\"");
     w.raw("</svg></figure>\n");
     return;
   }
@@ -101,26 +106,24 @@ void write_wind_rose(HtmlWriter& w, const WindRose& rose) {
       cumulative = next;
     }
     const Point label = polar(kCentre, kOuterRadius + 22.0, centre_angle);
-    text_at(w, label.x, label.y + 4, kSectorNames[s], "text-anchor=\"middle\"");
+    text_at(w, label.x, label.y + 4, sector_name(s), "text-anchor=\"middle\"");
   }
   const double calm_percent = 100.0 * static_cast<double>(rose.calms) / static_cast<double>(total);
   w.raw("<circle class=\"calm\" fill=\"#fff\" stroke=\"#333\" cx=\"" + number(kCentre.x) +
         "\" cy=\"" + number(kCentre.y) + "\" r=\"" + number(kCalmRadius) + "\"/>");
-  text_at(w, kCentre.x, kCentre.y - 2, "Calm 靜風", "text-anchor=\"middle\" font-size=\"9\"");
+  text_at(w, kCentre.x, kCentre.y - 2, side_by_side(LineCode::kRoseCalm),
+          "text-anchor=\"middle\" font-size=\"9\"");
   text_at(w, kCentre.x, kCentre.y + 10, number(calm_percent) + " %",
           "text-anchor=\"middle\" font-size=\"10\"");
-  text_at(w, 8, 18, "Ring: share of hours 環：小時百分比 (%)");
-  w.raw("</svg><p class=\"legend\">Wind speed 風速 (m/s):");
+  text_at(w, 8, 18, side_by_side(LineCode::kRoseRing) + " (%)");
+  w.raw("</svg><p class=\"legend\">" + side_by_side(LineCode::kWindSpeed) + " (m/s):");
   for (std::size_t c = 0; c < kSpeedClasses; ++c) {
     w.raw("<span class=\"swatch\" style=\"background:")
         .raw(kSpeedColours[c])
         .raw("\"></span>")
         .raw(kSpeedLabels[c]);
   }
-  w.raw(
-      "</p><p class=\"legend\">Direction the wind blows from, 16 sectors of 22.5°; calms "
-      "(speed read as 0.0) counted in the centre. 風向為風的來向，16 個方位各 "
-      "22.5°；靜風計於中心。</p>");
+  w.raw("</p><p class=\"legend\">" + side_by_side(LineCode::kRoseLegend) + "</p>");
   w.raw("</figure>\n");
 }
 
