@@ -12,7 +12,7 @@ namespace korvadelin::qa {
 // Two lines of the summary: the English words, then the Chinese ones, each with its newline.
 std::string summary_lines(LineCode id, Facts facts = {});
 
-// The English words and the Chinese ones after a space, as one text: "Surface file 地面檔".
+// The English words and the Chinese ones after a space, as one text, for a label or a legend.
 std::string side_by_side(LineCode id, Facts facts = {});
 
 // A heading of the report: the English words, then the Chinese ones in a span of the Chinese
