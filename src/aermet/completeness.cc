@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "aermet/met_lines.h"
 #include "aermet/output_files.h"
 #include "aermet/sfc_columns.h"
 #include "aermet/words.h"
@@ -16,6 +17,30 @@ namespace {
 using namespace sfc_column;
 // The .PFL's date and hour lead its lines the same way, without the day of the year.
 constexpr std::size_t kPflHour = 3;
+constexpr std::size_t kPflTopFlag = 5;
+
+// The values AERMOD 21112 reads from each line, in order: the .SFC's 25 (date and hour, the 15
+// scaling values, the precipitation code, rate, humidity, pressure and cloud cover) and the
+// .PFL's 11 (date and hour, height, top flag, direction, speed, temperature, sigma-theta,
+// sigma-w); what follows on a line is not read.
+constexpr ValueKind I = ValueKind::kInteger;
+constexpr ValueKind R = ValueKind::kReal;
+constexpr ValueKind kSfcValues[] = {I, I, I, I, I, R, R, R, R, R, R, R, R, R, R, R, R, R, R, R,
+                                    I, R, R, R, I};
+constexpr ValueKind kPflValues[] = {I, I, I, I, R, I, R, R, R, R, R};
+
+// AERMOD takes at most this many levels in an hour (MXPLVL).
+constexpr int kMostLevels = 50;
+
+// AERMOD reads the header through a buffer of this many characters; without "VERSION:" there it
+// takes the version from columns 93 to 98.
+constexpr std::size_t kHeaderBuffer = 256;
+constexpr std::size_t kVersionColumn = 92;
+constexpr std::size_t kVersionField = 6;
+// The versions AERMOD 21112 accepts: from 12345 to 90000, those before 14134 as outdated.
+constexpr int kOldestVersionRead = 12345;
+constexpr int kNewestVersionRead = 90000;
+constexpr int kOldestCurrentVersion = 14134;
 
 // AERMOD's bounds for a missing value (its checks of each hour).
 constexpr double kHighestSpeed = 90.0;
@@ -83,6 +108,40 @@ SfcHeader read_header(std::string_view line) {
   return header;
 }
 
+// The six characters of the version as AERMOD takes them from the header; nullopt when the
+// header has none.
+std::optional<std::string> version_field(std::string_view line) {
+  std::string buffer(line.substr(0, std::min(line.size(), kHeaderBuffer)));
+  buffer.resize(kHeaderBuffer, ' ');
+  const std::size_t label = buffer.find("VERSION:");
+  if (label != std::string::npos) return buffer.substr(label + 8, kVersionField);
+  const std::string columns = buffer.substr(kVersionColumn, kVersionField);
+  if (columns.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+  return columns;
+}
+
+// The field read as AERMOD reads it, (1X,I5): blanks in the five characters are passed over.
+VersionVerdict version_verdict(const std::optional<std::string>& field) {
+  if (!field) return VersionVerdict::kRefused;
+  std::string digits;
+  for (const char ch : field->substr(1)) {
+    if (ch != ' ') digits += ch;
+  }
+  int version = 0;
+  if (!digits.empty()) {
+    const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, digits.data() + digits.size(), version);
+    // Not a number: AERMOD takes it as an interim release and warns.
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+      return VersionVerdict::kOutdated;
+    }
+  }
+  if (version > kNewestVersionRead) return VersionVerdict::kRefused;
+  if (version < kOldestVersionRead) return VersionVerdict::kOlder;
+  if (version < kOldestCurrentVersion) return VersionVerdict::kOutdated;
+  return VersionVerdict::kAccepted;
+}
+
 // Whether AERMOD takes the hour as missing, given that it is not calm.
 bool missing_for_aermod(const std::vector<std::string_view>& w) {
   const auto value = [&w](std::size_t column) { return number_of(w[column]).value_or(-1e30); };
@@ -134,14 +193,8 @@ bool meets_observed_bound(const QuarterCompleteness& q) {
 }
 
 bool Completeness::sound() const {
-  return header && sfc_hours > 0 && !first_fault && pfl_matches && unreadable_lines == 0;
-}
-
-void CompletenessCheck::HourDigest::add(std::int64_t index) {
-  const auto u = static_cast<std::uint64_t>(index);
-  ++count;
-  sum += u;
-  square_sum += u * u;
+  return header && sfc_hours > 0 && !first_fault && pfl_matches && unreadable_lines == 0 &&
+         pfl_unreadable_lines == 0 && version != VersionVerdict::kRefused;
 }
 
 CompletenessCheck::CompletenessCheck(std::optional<int> first_year,
@@ -167,14 +220,34 @@ std::optional<int> CompletenessCheck::full_year(int two_digits,
   return year;
 }
 
+void CompletenessCheck::note_unreadable(std::optional<LineFault>& first, std::int64_t& count,
+                                        std::size_t line, bool too_long) {
+  ++count;
+  if (!first) first = LineFault{line, too_long};
+}
+
 void CompletenessCheck::sfc_line(std::string_view line) {
+  ++sfc_line_number_;
   if (!header_seen_) {
     header_seen_ = true;
     result_.header = read_header(line);
+    const std::optional<std::string> field = version_field(line);
+    result_.version = version_verdict(field);
+    version_field_ = field.value_or("");
     return;
   }
   const std::vector<std::string_view> w = words_of(line);
   if (w.empty()) return;
+  // A file of several years may repeat the header after 31 December hour 24; AERMOD refuses a
+  // version there other than the first header's.
+  if (last_index_ && last_hour_.month == 12 && last_hour_.day == 31 &&
+      last_hour_.hour == kHoursPerDay && line.find(':') != std::string_view::npos) {
+    if (version_field(line).value_or("") != version_field_) {
+      result_.version = VersionVerdict::kRefused;
+    }
+    return;
+  }
+  const bool readable = reads_as_record(line, kSfcValues);
   const std::optional<int> yy = w.size() > kTemperature ? whole_number(w[kYear]) : std::nullopt;
   const std::optional<int> year = yy ? full_year(*yy, sfc_year_) : std::nullopt;
   const std::optional<int> month = year ? whole_number(w[kMonth]) : std::nullopt;
@@ -182,12 +255,17 @@ void CompletenessCheck::sfc_line(std::string_view line) {
   const std::optional<int> hour = day ? whole_number(w[kHour]) : std::nullopt;
   const DateHour at{year.value_or(0), month.value_or(0), day.value_or(0), hour.value_or(0)};
   const std::optional<std::int64_t> index = hour ? hour_index(at) : std::nullopt;
-  if (!index) {
-    ++result_.unreadable_lines;
-    return;
+  if (!readable || !index) {
+    note_unreadable(result_.sfc_unreadable, result_.unreadable_lines, sfc_line_number_, false);
+    // AERMOD stops at this line: the .PFL's hours after it are not compared.
+    pairing_over_ = true;
+    awaited_.clear();
+    if (!index) return;
+  }
+  if (!pairing_over_) {
+    awaited_.push_back({{yy.value_or(0), at.month, at.day, at.hour}, at});
   }
   ++result_.sfc_hours;
-  sfc_digest_.add(*index);
   const auto fault = [&](SequenceFault kind) {
     if (!result_.first_fault) {
       result_.first_fault = kind;
@@ -216,6 +294,18 @@ void CompletenessCheck::sfc_line(std::string_view line) {
   if (sink_) sink_(at, w);
 }
 
+void CompletenessCheck::sfc_too_long(std::size_t line) {
+  note_unreadable(result_.sfc_unreadable, result_.unreadable_lines, line, true);
+  pairing_over_ = true;
+  awaited_.clear();
+}
+
+void CompletenessCheck::pfl_too_long(std::size_t line) {
+  note_unreadable(result_.pfl_unreadable, result_.pfl_unreadable_lines, line, true);
+  pairing_over_ = true;
+  awaited_.clear();
+}
+
 void CompletenessCheck::count_hour(const DateHour& at, const std::vector<std::string_view>& w) {
   QuarterCompleteness& q = present_[quarter_key(at.year, at.month)];
   ++q.hours;
@@ -239,26 +329,63 @@ void CompletenessCheck::count_hour(const DateHour& at, const std::vector<std::st
   if (result_.first_days.size() < kListedDays) result_.first_days.push_back(date);
 }
 
+void CompletenessCheck::profile_fault(ProfileFault::Kind kind, const DateHour& at) {
+  if (!result_.pfl_fault) {
+    result_.pfl_fault = ProfileFault{kind, pfl_line_number_, at,
+                                     awaited_.empty() ? DateHour{} : awaited_.front().at};
+  }
+  pairing_over_ = true;
+  awaited_.clear();
+}
+
 void CompletenessCheck::pfl_line(std::string_view line) {
+  ++pfl_line_number_;
   const std::vector<std::string_view> w = words_of(line);
-  if (w.size() <= kPflHour) return;
-  const std::optional<int> yy = whole_number(w[kYear]);
-  const std::optional<int> year = yy ? full_year(*yy, pfl_year_) : std::nullopt;
-  const std::optional<int> month = whole_number(w[kMonth]);
-  const std::optional<int> day = whole_number(w[kDay]);
-  const std::optional<int> hour = whole_number(w[kPflHour]);
-  if (!year || !month || !day || !hour) return;
-  const std::optional<std::int64_t> index = hour_index({*year, *month, *day, *hour});
+  if (w.empty()) return;
+  const bool readable = reads_as_record(line, kPflValues);
+  if (!readable) {
+    note_unreadable(result_.pfl_unreadable, result_.pfl_unreadable_lines, pfl_line_number_, false);
+    pairing_over_ = true;
+    awaited_.clear();
+    return;
+  }
+  // A readable line holds four integers first and the top flag as the sixth value.
+  const int yy = whole_number(w[kYear]).value_or(-1);
+  const WrittenHour written{yy, whole_number(w[kMonth]).value_or(0),
+                            whole_number(w[kDay]).value_or(0),
+                            whole_number(w[kPflHour]).value_or(0)};
+  const std::optional<int> year = full_year(yy, pfl_year_);
+  const DateHour at{year.value_or(0), written.month, written.day, written.hour};
+  count_profile_hour(at);
+  if (pairing_over_) return;
+  if (awaited_.empty()) return profile_fault(ProfileFault::kBeyond, at);
+  if (!(written == awaited_.front().written)) return profile_fault(ProfileFault::kOtherHour, at);
+  if (++levels_ > kMostLevels) return profile_fault(ProfileFault::kTooManyLevels, at);
+  // AERMOD reads an hour's levels until one whose flag is not 0.
+  if (whole_number(w[kPflTopFlag]).value_or(0) != 0) {
+    awaited_.erase(awaited_.begin());
+    levels_ = 0;
+  }
+}
+
+void CompletenessCheck::count_profile_hour(const DateHour& at) {
+  const std::optional<std::int64_t> index = hour_index(at);
   if (!index || index == last_pfl_index_) return;
   last_pfl_index_ = index;
   ++result_.pfl_hours;
-  pfl_digest_.add(*index);
+}
+
+void CompletenessCheck::pfl_end() {
+  if (awaits_profile()) profile_fault(ProfileFault::kEndsEarly, {});
 }
 
 Completeness CompletenessCheck::finish() {
+  pfl_end();
   Completeness result = result_;
-  result.pfl_matches = sfc_digest_ == pfl_digest_;
+  result.pfl_matches = !result.pfl_fault;
   if (!first_index_) return result;
+  result.last_hour = last_hour_;
+  result.ends_within_day = last_hour_.hour != kHoursPerDay;
   // The period: the data's when known, widened to every hour the .SFC holds.
   std::int64_t first = *first_index_;
   std::int64_t last = *last_index_;
@@ -304,10 +431,30 @@ std::optional<Completeness> check_completeness(const std::string& sfc_path,
                                                std::optional<std::pair<DateHour, DateHour>> period,
                                                SfcHourSink sink) {
   CompletenessCheck check(first_year, period, std::move(sink));
-  if (!for_each_line(sfc_path, [&check](std::string_view line) { check.sfc_line(line); }) ||
-      !for_each_line(pfl_path, [&check](std::string_view line) { check.pfl_line(line); })) {
-    return std::nullopt;
+  BoundedLineReader sfc(sfc_path, kLongestMetLine);
+  BoundedLineReader pfl(pfl_path, kLongestMetLine);
+  if (!sfc.opened() || !pfl.opened()) return std::nullopt;
+  bool pfl_done = false;
+  // The .PFL's lines while an .SFC hour waits for its levels, or all that are left.
+  const auto read_profile = [&](bool all) {
+    while (!pfl_done && (all || check.awaits_profile())) {
+      const std::optional<std::string_view> line = pfl.next();
+      if (!line) {
+        pfl_done = true;
+        if (pfl.too_long()) check.pfl_too_long(pfl.line_number());
+        check.pfl_end();
+        return;
+      }
+      check.pfl_line(*line);
+    }
+  };
+  while (const std::optional<std::string_view> line = sfc.next()) {
+    check.sfc_line(*line);
+    read_profile(false);
   }
+  if (sfc.too_long()) check.sfc_too_long(sfc.line_number());
+  read_profile(true);
+  if (sfc.failed() || pfl.failed()) return std::nullopt;
   return check.finish();
 }
 

@@ -1,14 +1,10 @@
 #include "aermet/completeness_report.h"
 
-#include <charconv>
-
+#include "aermet/met_lines.h"
 #include "qa/thresholds.h"
 
 namespace korvadelin::aermet {
 namespace {
-
-// AERMOD 21112 refuses a .SFC whose AERMET version is below this (ME E395): 11059's.
-constexpr int kOldestVersionAermodReads = 12345;
 
 std::string line(const std::string& english, const std::string& chinese) {
   return english + "\n  " + chinese + '\n';
@@ -58,7 +54,98 @@ std::string figures_lines(const Completeness& c) {
                     "  替補前的觀測完整度以地面輸入檔的小時計算，須以 --run 執行才能得到");
 }
 
-std::string fault_lines(const Completeness& c) {
+// The first line of a file that AERMOD cannot read, or that is longer than a met file's line.
+std::string unreadable_lines(const std::optional<LineFault>& fault, std::int64_t count,
+                             const std::string& file) {
+  if (!fault) return "";
+  const std::string at = std::to_string(fault->line);
+  if (fault->too_long) {
+    const std::string bound = std::to_string(kLongestMetLine);
+    return line("  FAIL: line " + at + " of " + file + " is longer than " + bound +
+                    " characters, longer than any line of a met file; it is read no further",
+                "  FAIL：" + file + " 第 " + at + " 行超過 " + bound +
+                    " 個字元，比任何氣象檔的行都長；此檔不再往下讀");
+  }
+  const std::string n = std::to_string(count);
+  return line("  FAIL: line " + at + " of " + file +
+                  " is not a line AERMOD can read, and it stops there (ME E510); " + n +
+                  " such lines",
+              "  FAIL：" + file + " 第 " + at + " 行 AERMOD 無法讀取，會在該處停止（ME E510）；共 " +
+                  n + " 行");
+}
+
+// The first place where the .PFL parts from the .SFC's hours.
+std::string profile_lines(const ProfileFault& f, const std::string& file) {
+  const std::string at = std::to_string(f.line);
+  const std::string hour = format_date_hour(f.at);
+  const std::string expected = format_date_hour(f.expected);
+  switch (f.kind) {
+    case ProfileFault::kOtherHour:
+      return line("  FAIL: line " + at + " of " + file + " is hour " + hour +
+                      " where the .SFC has hour " + expected +
+                      ": the .PFL must hold the .SFC's hours in the same order, and AERMOD stops "
+                      "there (ME E456)",
+                  "  FAIL：" + file + " 第 " + at + " 行是 " + hour + "，而 .SFC 此處是 " +
+                      expected + "：.PFL 須依 .SFC 的順序逐時對應，AERMOD 會在該處停止（ME E456）");
+    case ProfileFault::kEndsEarly:
+      return line("  FAIL: " + file + " ends at line " + at + " without the levels of hour " +
+                      expected + " of the .SFC: AERMOD processes the hours before it only",
+                  "  FAIL：" + file + " 在第 " + at + " 行結束，缺 .SFC 第 " + expected +
+                      " 時的各層資料：AERMOD 只處理其前的小時");
+    case ProfileFault::kBeyond:
+      return line("  FAIL: line " + at + " of " + file + " is hour " + hour +
+                      ", after the .SFC's last hour",
+                  "  FAIL：" + file + " 第 " + at + " 行是 " + hour + "，在 .SFC 最後一個小時之後");
+    case ProfileFault::kTooManyLevels:
+      break;
+  }
+  return line("  FAIL: line " + at + " of " + file + " is a level of hour " + hour +
+                  " beyond the 50 that AERMOD takes in an hour (ME E465)",
+              "  FAIL：" + file + " 第 " + at + " 行是 " + hour +
+                  " 超過 AERMOD 每小時上限 50 層的一層（ME E465）");
+}
+
+std::string version_lines(const Completeness& c) {
+  if (!c.header) return "";
+  const std::string& version = c.header->version;
+  switch (c.version) {
+    case VersionVerdict::kAccepted:
+      return "";
+    case VersionVerdict::kRefused:
+      return version.empty()
+                 ? line("  FAIL: the .SFC's header names no AERMET version, and AERMOD 21112 "
+                        "refuses it (ME E395)",
+                        "  FAIL：.SFC 的標頭沒有 AERMET 版本，AERMOD 21112 不接受（ME E395）")
+                 : line("  FAIL: AERMOD 21112 refuses the .SFC's header: AERMET version '" +
+                            version + "' is not one it reads (ME E395)",
+                        "  FAIL：AERMOD 21112 不接受 .SFC 的標頭：AERMET 版本 '" + version +
+                            "' 不是它可讀的版本（ME E395）");
+    case VersionVerdict::kOutdated:
+      return line("  WARN: AERMOD 21112 takes AERMET version '" + version +
+                      "' as outdated (ME W396)",
+                  "  WARN：AERMOD 21112 視 AERMET 版本 '" + version + "' 為過時版本（ME W396）");
+    case VersionVerdict::kOlder:
+      break;
+  }
+  return line("  WARN: AERMOD 21112 refuses the files of AERMET " + version +
+                  " (ME E395, an incompatible version); use AERMET 16216 or 24142",
+              "  WARN：AERMOD 21112 不接受 AERMET " + version +
+                  " 的檔案（ME E395，版本不相容）；請改用 AERMET 16216 或 24142");
+}
+
+// METPREP writes whole days: a period that stops within one was cut short.
+std::string period_end_line(const Completeness& c) {
+  if (!c.ends_within_day) return "";
+  const std::string last = format_date_hour(c.last_hour);
+  return line("  WARN: the period ends at " + last +
+                  ", not at hour 24 of a day: METPREP writes whole days, so the run that wrote "
+                  "these files may have stopped early",
+              "  WARN：資料期間止於 " + last +
+                  "，不是某日的第 24 時：METPREP 都寫出整日，寫出這些檔案的執行可能提早中止");
+}
+
+std::string fault_lines(const Completeness& c, const std::string& sfc_name,
+                        const std::string& pfl_name) {
   std::string text;
   if (c.first_fault) {
     const std::string at = format_date_hour(c.first_fault_at);
@@ -75,18 +162,9 @@ std::string fault_lines(const Completeness& c) {
                      std::to_string(c.backward) + " 小時；第一處為 " + after + " 之後 " + at +
                      " 的" + kinds_zh[kind]);
   }
-  if (!c.pfl_matches) {
-    text += line("  FAIL: the .PFL holds " + std::to_string(c.pfl_hours) +
-                     " hours that are not the .SFC's " + std::to_string(c.sfc_hours),
-                 "  FAIL：.PFL 的 " + std::to_string(c.pfl_hours) + " 小時與 .SFC 的 " +
-                     std::to_string(c.sfc_hours) + " 小時不一致");
-  }
-  if (c.unreadable_lines > 0) {
-    text += line(
-        "  FAIL: " + std::to_string(c.unreadable_lines) +
-            " lines of the .SFC are not an hour AERMOD can read",
-        "  FAIL：.SFC 有 " + std::to_string(c.unreadable_lines) + " 行不是 AERMOD 可讀的小時資料");
-  }
+  text += unreadable_lines(c.sfc_unreadable, c.unreadable_lines, sfc_name);
+  text += unreadable_lines(c.pfl_unreadable, c.pfl_unreadable_lines, pfl_name);
+  if (c.pfl_fault) text += profile_lines(*c.pfl_fault, pfl_name);
   if (!c.header || c.sfc_hours == 0) {
     text += line("  FAIL: the .SFC holds no hour", "  FAIL：.SFC 沒有任何小時");
   }
@@ -109,7 +187,8 @@ std::string days_line(const Completeness& c) {
 
 }  // namespace
 
-std::string completeness_report(const Completeness& c, const std::string& sfc_name) {
+std::string completeness_report(const Completeness& c, const std::string& sfc_name,
+                                const std::string& pfl_name) {
   std::string text;
   if (c.header) {
     const SfcHeader& h = *c.header;
@@ -123,18 +202,9 @@ std::string completeness_report(const Completeness& c, const std::string& sfc_na
   text += figures_lines(c);
   for (const QuarterCompleteness& q : c.quarters) text += quarter_line(q, false);
   if (!c.quarters.empty()) text += quarter_line(c.whole, true);
-  text += fault_lines(c);
-  int version = 0;
-  if (c.header &&
-      std::from_chars(c.header->version.data(), c.header->version.data() + c.header->version.size(),
-                      version)
-              .ec == std::errc() &&
-      version < kOldestVersionAermodReads) {
-    text += line("  WARN: AERMOD 21112 refuses the files of AERMET " + c.header->version +
-                     " (ME E395, an incompatible version); use AERMET 16216 or 24142",
-                 "  WARN：AERMOD 21112 不接受 AERMET " + c.header->version +
-                     " 的檔案（ME E395，版本不相容）；請改用 AERMET 16216 或 24142");
-  }
+  text += fault_lines(c, sfc_name, pfl_name);
+  text += version_lines(c);
+  text += period_end_line(c);
   const std::string bound = std::to_string(qa::kCompletenessPercent) + " %";
   for (const QuarterCompleteness& q : c.quarters) {
     const std::string year = std::to_string(q.year);

@@ -97,7 +97,7 @@ int check_run_folder(const std::string& dir) {
   const SubstitutionCount count = flags.finish();
   add_input_figures(*c, count, nullptr);
   write_whole_file(dir + '/' + kCompletenessFile, completeness_csv(*c));
-  write_unchecked(kStdout, completeness_report(*c, sfc));
+  write_unchecked(kStdout, completeness_report(*c, sfc, pfl));
   say_flagged(count);
   return say_completeness_verdict(*c, check_messages(sfc, pfl));
 }

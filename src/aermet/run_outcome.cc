@@ -45,7 +45,7 @@ void say_written(const Completeness& c, const Route& route) {
 // The quarters' completeness, the calm hours and the substitutions.
 void say_counts(const Completeness& c, const RunPlan& plan, const Route& route,
                 const SubstitutionCount& substitutions) {
-  write_unchecked(kStdout, completeness_report(c, route.surface_output));
+  write_unchecked(kStdout, completeness_report(c, route.surface_output, route.profile_output));
   say("Calm hours: " + count_text(c.whole.calm) + " in the .SFC, " + count_text(plan.input_calms) +
           " in the surface input; quarters in " + kCompletenessFile,
       "靜風小時：.SFC 中 " + count_text(c.whole.calm) + " 小時，地面輸入中 " +
