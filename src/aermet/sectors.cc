@@ -5,6 +5,7 @@
 
 #include "aermet/options.h"
 #include "aermet/output_files.h"
+#include "aermet/site_characteristics.h"
 #include "aermet/words.h"
 
 namespace korvadelin::aermet {
@@ -32,8 +33,9 @@ Sector sector_of(const std::vector<std::string_view>& fields, std::string& error
 
 }  // namespace
 
-std::vector<Sector> parse_sectors(std::string_view text, const std::string& path) {
+std::vector<Sector> parse_sectors(std::string_view text, const std::string& path, Release release) {
   std::vector<Sector> sectors;
+  std::vector<std::size_t> lines;
   std::size_t line_number = 0;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
@@ -47,15 +49,20 @@ std::vector<Sector> parse_sectors(std::string_view text, const std::string& path
     if (error.empty() && sectors.size() == kSectorBound) {
       error = "more than " + std::to_string(kSectorBound) + " sectors";
     }
+    if (error.empty()) error = refusal_of(sector.site, release);
     if (!error.empty()) {
       throw AermetError{path + ":" + std::to_string(line_number) + ": " + error +
                         "\n  風向扇區檔 " + path + " 第 " + std::to_string(line_number) +
                         " 行有誤"};
     }
     sectors.push_back(sector);
+    lines.push_back(line_number);
   }
   if (sectors.empty())
     throw AermetError{path + ": no sector\n  風向扇區檔 " + path + " 沒有任何扇區"};
+  std::vector<SectorBounds> bounds;
+  for (const Sector& sector : sectors) bounds.push_back({sector.start, sector.end});
+  check_sectors(bounds, lines, path, release);
   return sectors;
 }
 

@@ -144,8 +144,19 @@ void date_plan(const AermetOptions& options, const UpperAirSummary& soundings,
 
 SiteTable site_table_of(const AermetOptions& options) {
   if (!options.site_path.empty()) return site_table_from_file(options);
-  if (options.sector_path.empty()) return annual_table({{0.0, 360.0, *options.site}});
-  return annual_table(parse_sectors(text_of_file(options.sector_path), options.sector_path));
+  if (options.sector_path.empty()) {
+    if (const std::string refusal = refusal_of(*options.site, options.release); !refusal.empty()) {
+      const bool albedo = options.site->albedo <= 0.0;
+      const std::string option = albedo ? "--albedo" : "--bowen";
+      const std::string value = number_text(albedo ? options.site->albedo : options.site->bowen);
+      throw AermetError{option + " " + value + ": " + refusal + "\n  " + option + " " + value +
+                        "：AERMET " + std::string(release_name(options.release)) +
+                        " 不接受 0 或負值的" + (albedo ? "反照率" : "波文比")};
+    }
+    return annual_table({{0.0, 360.0, *options.site}});
+  }
+  return annual_table(
+      parse_sectors(text_of_file(options.sector_path), options.sector_path, options.release));
 }
 
 RunPlan write_station_files(const AermetOptions& options, const Route& route, UnitFile& surface,
