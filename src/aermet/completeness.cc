@@ -25,8 +25,8 @@ constexpr std::size_t kPflTopFlag = 5;
 // sigma-w); what follows on a line is not read.
 constexpr ValueKind I = ValueKind::kInteger;
 constexpr ValueKind R = ValueKind::kReal;
-constexpr ValueKind kSfcValues[] = {I, I, I, I, I, R, R, R, R, R, R, R, R, R, R, R, R, R, R, R,
-                                    I, R, R, R, I};
+constexpr ValueKind kSfcValues[] = {I, I, I, I, I, R, R, R, R, R, R, R, R,
+                                    R, R, R, R, R, R, R, I, R, R, R, I};
 constexpr ValueKind kPflValues[] = {I, I, I, I, R, I, R, R, R, R, R};
 
 // AERMOD takes at most this many levels in an hour (MXPLVL).

@@ -90,7 +90,7 @@ struct Completeness {
   std::int64_t pfl_hours = 0;  // distinct hours of the .PFL, each of one or more levels
   bool pfl_matches = true;     // the .PFL holds the .SFC's hours, in the same order
   std::optional<ProfileFault> pfl_fault;
-  std::int64_t gaps = 0;       // hours of the period absent from the .SFC
+  std::int64_t gaps = 0;  // hours of the period absent from the .SFC
   std::int64_t duplicates = 0;
   std::int64_t backward = 0;
   std::optional<SequenceFault> first_fault;
@@ -100,8 +100,8 @@ struct Completeness {
   QuarterCompleteness whole;
   std::int64_t convective_without_height = 0;  // hours (a convective hour without Zic)
   std::int64_t days_without_height = 0;
-  std::vector<std::string> first_days;  // the first few, as "2015-06-02"
-  std::int64_t unreadable_lines = 0;    // .SFC lines that are not an hour AERMOD can read
+  std::vector<std::string> first_days;      // the first few, as "2015-06-02"
+  std::int64_t unreadable_lines = 0;        // .SFC lines that are not an hour AERMOD can read
   std::optional<LineFault> sfc_unreadable;  // the first of them
   std::int64_t pfl_unreadable_lines = 0;
   std::optional<LineFault> pfl_unreadable;

@@ -70,8 +70,8 @@ std::string unreadable_lines(const std::optional<LineFault>& fault, std::int64_t
   return line("  FAIL: line " + at + " of " + file +
                   " is not a line AERMOD can read, and it stops there (ME E510); " + n +
                   " such lines",
-              "  FAIL：" + file + " 第 " + at + " 行 AERMOD 無法讀取，會在該處停止（ME E510）；共 " +
-                  n + " 行");
+              "  FAIL：" + file + " 第 " + at +
+                  " 行 AERMOD 無法讀取，會在該處停止（ME E510）；共 " + n + " 行");
 }
 
 // The first place where the .PFL parts from the .SFC's hours.
@@ -113,17 +113,18 @@ std::string version_lines(const Completeness& c) {
       return "";
     case VersionVerdict::kRefused:
       return version.empty()
-                 ? line("  FAIL: the .SFC's header names no AERMET version, and AERMOD 21112 "
-                        "refuses it (ME E395)",
-                        "  FAIL：.SFC 的標頭沒有 AERMET 版本，AERMOD 21112 不接受（ME E395）")
+                 ? line(
+                       "  FAIL: the .SFC's header names no AERMET version, and AERMOD 21112 "
+                       "refuses it (ME E395)",
+                       "  FAIL：.SFC 的標頭沒有 AERMET 版本，AERMOD 21112 不接受（ME E395）")
                  : line("  FAIL: AERMOD 21112 refuses the .SFC's header: AERMET version '" +
                             version + "' is not one it reads (ME E395)",
                         "  FAIL：AERMOD 21112 不接受 .SFC 的標頭：AERMET 版本 '" + version +
                             "' 不是它可讀的版本（ME E395）");
     case VersionVerdict::kOutdated:
-      return line("  WARN: AERMOD 21112 takes AERMET version '" + version +
-                      "' as outdated (ME W396)",
-                  "  WARN：AERMOD 21112 視 AERMET 版本 '" + version + "' 為過時版本（ME W396）");
+      return line(
+          "  WARN: AERMOD 21112 takes AERMET version '" + version + "' as outdated (ME W396)",
+          "  WARN：AERMOD 21112 視 AERMET 版本 '" + version + "' 為過時版本（ME W396）");
     case VersionVerdict::kOlder:
       break;
   }

@@ -35,8 +35,7 @@ bool fortran_integer(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() &&
-         all_digits(without_sign(text));
+  return error == std::errc() && end == text.data() + text.size() && all_digits(without_sign(text));
 }
 
 bool same_word(std::string_view text, std::string_view word) {
@@ -54,7 +53,8 @@ bool fortran_real(std::string_view text) {
   if (same_word(text, "inf") || same_word(text, "infinity") || same_word(text, "nan")) return true;
   std::size_t at = 0;
   std::size_t digits = 0;
-  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0) ++at, ++digits;
+  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0)
+    ++at, ++digits;
   if (at < text.size() && text[at] == '.') {
     ++at;
     while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0) {
@@ -64,8 +64,10 @@ bool fortran_real(std::string_view text) {
   if (digits == 0) return false;
   if (at == text.size()) return true;
   const char mark = static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])));
-  if (mark == 'e' || mark == 'd' || mark == 'q') ++at;
-  else if (mark != '+' && mark != '-') return false;
+  if (mark == 'e' || mark == 'd' || mark == 'q')
+    ++at;
+  else if (mark != '+' && mark != '-')
+    return false;
   return all_digits(without_sign(text.substr(at)));
 }
 
@@ -142,8 +144,7 @@ bool reads_as_record(std::string_view record, std::span<const ValueKind> kinds) 
     }
     if (record[at] == '/') return false;
     std::size_t end = at;
-    while (end < record.size() && !blank(record[end]) && record[end] != ',' &&
-           record[end] != '/') {
+    while (end < record.size() && !blank(record[end]) && record[end] != ',' && record[end] != '/') {
       ++end;
     }
     std::string_view value = record.substr(at, end - at);

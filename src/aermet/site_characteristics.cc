@@ -95,7 +95,8 @@ void check_numbered_order(const std::vector<SectorBounds>& sectors,
                           const std::vector<std::size_t>& lines, const std::string& path,
                           Release release) {
   constexpr double kJoinTolerance = 0.01;
-  const std::string by = " (AERMET " + std::string(release_name(release)) + " takes them by number)";
+  const std::string by =
+      " (AERMET " + std::string(release_name(release)) + " takes them by number)";
   const SectorBounds& first = sectors.front();
   const SectorBounds& last = sectors.back();
   if (first.start != 0.0 && (first.start != last.end || last.end == kFullCircle)) {

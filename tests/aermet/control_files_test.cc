@@ -79,9 +79,9 @@ TEST(ControlFiles, ThreeStagesWithUpperCaseNamesForTheOlderReleases) {
 }
 
 TEST(Sectors, ReadsTheSectorFile) {
-  const std::vector<Sector> sectors = parse_sectors(
-      "# start end albedo bowen roughness\n0 180 0.15 1.0 0.1\n\n180 360 .2 .5 1\n", "s.txt",
-      Release::k24142);
+  const std::vector<Sector> sectors =
+      parse_sectors("# start end albedo bowen roughness\n0 180 0.15 1.0 0.1\n\n180 360 .2 .5 1\n",
+                    "s.txt", Release::k24142);
   ASSERT_EQ(sectors.size(), 2u);
   EXPECT_DOUBLE_EQ(sectors[1].start, 180.0);
   EXPECT_DOUBLE_EQ(sectors[1].site.roughness, 1.0);
