@@ -117,7 +117,8 @@ int check_run_folder(const std::string& dir) {
   }
   const SubstitutionCount count = flags.finish();
   add_input_figures(*c, count, nullptr);
-  const std::optional<std::string> unwritten = write_completeness(dir + '/' + kCompletenessFile, *c);
+  const std::optional<std::string> unwritten =
+      write_completeness(dir + '/' + kCompletenessFile, *c);
   write_unchecked(kStdout, completeness_report(*c, sfc));
   say_flagged(count);
   const int status = say_completeness_verdict(*c, check_messages(sfc, pfl));

@@ -20,7 +20,7 @@ namespace {
 // a lock.
 constexpr int kPathRoom = 48;
 constexpr std::size_t kPathBytes = 4096;
-constexpr long kGraceSteps = 40;            // of kGraceStep: two seconds for AERMET to end
+constexpr long kGraceSteps = 40;  // of kGraceStep: two seconds for AERMET to end
 constexpr long kGraceStepNanoseconds = 50'000'000;
 constexpr std::size_t kDirectoryBuffer = 4096;
 
@@ -52,9 +52,10 @@ sigset_t interrupt_signals() {
   return set;
 }
 
-// Removes the files in `path` (AERMET's files in a scratch folder), then the folder, with calls
-// that are safe in a signal handler: the directory is read with getdents64.
-void empty_and_remove_folder(const char* path) {
+}  // namespace
+
+// The directory is read with getdents64, which neither allocates nor takes a lock.
+void remove_folder_and_files(const char* path) noexcept {
   const int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dir >= 0) {
     alignas(8) char buffer[kDirectoryBuffer];
@@ -82,6 +83,8 @@ void empty_and_remove_folder(const char* path) {
   ::rmdir(path);
 }
 
+namespace {
+
 void on_interrupt(int signal) {
   InterruptState& s = state();
   if (s.aermet_group > 0) end_process_group(s.aermet_group, signal);
@@ -90,7 +93,7 @@ void on_interrupt(int signal) {
     NotedPath& noted = s.paths[n];
     if (!noted.used) continue;
     if (noted.folder) {
-      empty_and_remove_folder(noted.path);
+      remove_folder_and_files(noted.path);
     } else {
       ::unlink(noted.path);
     }
@@ -114,7 +117,7 @@ void note(const std::string& path, bool folder) {
 }  // namespace
 
 InterruptHandling::InterruptHandling() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = on_interrupt;
   action.sa_mask = interrupt_signals();  // one handler at a time
   ::sigaction(SIGINT, &action, &state().before_int);
@@ -155,7 +158,7 @@ InterruptsHeld::~InterruptsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr
 
 void end_process_group(pid_t group, int signal) {
   ::kill(-group, signal);
-  const struct timespec step{0, kGraceStepNanoseconds};
+  const struct timespec step { 0, kGraceStepNanoseconds };
   int status = 0;
   for (long n = 0; n < kGraceSteps; ++n) {
     const pid_t got = ::waitpid(group, &status, WNOHANG);

@@ -44,6 +44,10 @@ class InterruptsHeld {
   sigset_t before_;
 };
 
+// Removes the files in the folder `path`, then the folder, allocating nothing: safe in a signal
+// handler and when memory has run out.
+void remove_folder_and_files(const char* path) noexcept;
+
 // Ends the process group `group` with SIGTERM, and with SIGKILL when it has not ended within a
 // short grace time, and waits for its leader `group`. Safe in a signal handler.
 void end_process_group(pid_t group, int signal);

@@ -19,7 +19,7 @@ inline constexpr int kExitError = 2;         // a bad command line, an input or 
 inline constexpr int kExitIncomplete = 3;
 // A stage whose report, messages, log and outputs have not changed for this long is taken for
 // hung: METPREP of a year writes within seconds.
-inline constexpr int kDefaultStageTimeout = 600;    // AERMET finished, but a quarter is under 90 %
+inline constexpr int kDefaultStageTimeout = 600;  // AERMET finished, but a quarter is under 90 %
 
 // The AERMET releases, as korvadelin-qa names them: one type for both companions.
 using Release = qa::AermetRelease;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -108,8 +109,8 @@ void require_readable(const std::string& path) {
 
 FileWriter::FileWriter(std::string path, Making making) : path_(std::move(path)) {
   int error = 0;
-  const int fd = open_checked(path_, O_WRONLY | O_CREAT | O_NOFOLLOW | (making == kNew ? O_EXCL : 0),
-                              error);
+  const int fd =
+      open_checked(path_, O_WRONLY | O_CREAT | O_NOFOLLOW | (making == kNew ? O_EXCL : 0), error);
   if (fd < 0) fail(error);
   file_.take(fd);
   // Emptied only now that it is known to be a regular file of one name.
@@ -152,20 +153,24 @@ std::optional<std::string> read_whole_file(const std::string& path) {
   return std::nullopt;
 }
 
-bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit) {
+bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit,
+                   std::size_t longest) {
   std::string pending;  // the start of a line that goes on in the next piece
+  const auto keep = [&pending, longest](std::string_view part) {
+    if (pending.size() < longest) pending.append(part.substr(0, longest - pending.size()));
+  };
   const int error = for_each_piece(path, [&](std::string_view rest) {
     for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
       if (pending.empty()) {
-        visit(rest.substr(0, end));
+        visit(rest.substr(0, std::min(end, longest)));
       } else {
-        pending.append(rest.substr(0, end));
+        keep(rest.substr(0, end));
         visit(pending);
         pending.clear();
       }
       rest.remove_prefix(end + 1);
     }
-    pending.append(rest);
+    keep(rest);
   });
   if (error != 0) {
     errno = error;

@@ -73,8 +73,10 @@ std::optional<std::string> read_whole_file(const std::string& path);
 
 // Hands each line of `path`, a regular file, to `visit`, without its line end, reading the file
 // in pieces; a last line without a line end counts. Returns false when the file cannot be read,
-// with errno saying why as for read_whole_file.
-bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit);
+// with errno saying why as for read_whole_file. Of a line longer than `longest`, the first
+// `longest` bytes are handed on, so that memory stays bounded whatever the file holds.
+bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit,
+                   std::size_t longest = std::string::npos);
 
 // Throws AermetError naming `path` and the reason when it is not a regular file that can be
 // opened for reading.

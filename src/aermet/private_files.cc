@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 
 #include "aermet/interruption.h"
 #include "aermet/output_files.h"
@@ -90,8 +89,7 @@ ScratchFolder::ScratchFolder(const std::string& parent, const std::string& prefi
 }
 
 ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  remove_folder_and_files(path_.c_str());
   forget_on_interrupt(path_);
 }
 

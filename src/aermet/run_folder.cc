@@ -67,8 +67,7 @@ void refuse_input_as_output(const UnitFile& input, const AermetOptions& options,
 AermetOptions with_program_release(const AermetOptions& given) {
   AermetOptions options = given;
   if (options.aermet_path.empty()) return options;
-  const int bound = options.stage_timeout > 0 ? std::min(options.stage_timeout, kProbeSeconds)
-                                              : 0;
+  const int bound = options.stage_timeout > 0 ? std::min(options.stage_timeout, kProbeSeconds) : 0;
   const ReleaseChoice choice =
       choose_release(probe_release(options.aermet_path, bound),
                      options.release_given ? std::optional(options.release) : std::nullopt);

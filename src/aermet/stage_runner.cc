@@ -3,9 +3,8 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -49,8 +48,8 @@ class SpawnAttributes {
     ::posix_spawnattr_setpgroup(&attributes_, 0);
     ::posix_spawnattr_setsigmask(&attributes_, &none);
     ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
-    ::posix_spawnattr_setflags(&attributes_,
-                               POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    ::posix_spawnattr_setflags(
+        &attributes_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   }
   ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
   SpawnAttributes(const SpawnAttributes&) = delete;
@@ -70,7 +69,7 @@ bool wait_within(pid_t pid, const StageBound& bound, int& status, bool& timed_ou
   Clock::time_point last_change = start;
   std::uint64_t last_progress = bound.progress ? bound.progress() : 0;
   int alive_said = 0;
-  const struct timespec step{0, kPollNanoseconds};
+  const struct timespec step { 0, kPollNanoseconds };
   for (;;) {
     const pid_t got = ::waitpid(pid, &status, WNOHANG);
     if (got == pid) return true;
@@ -112,8 +111,9 @@ StageExit run_stage(const std::string& executable, const std::vector<std::string
   if (error == 0) {
     // Made anew: the folder holds no file of this name (an earlier run's is refused or removed),
     // and a link put there since is not followed.
-    error = ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, log_path.c_str(),
-                                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, kCreateMode);
+    error =
+        ::posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, log_path.c_str(),
+                                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, kCreateMode);
   }
   if (error == 0) {
     error = ::posix_spawn_file_actions_adddup2(actions.get(), STDOUT_FILENO, STDERR_FILENO);

@@ -187,10 +187,11 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
   return summary;
 }
 
-SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out, const std::string& lines_path,
-                                     const AermetLocation& location, PrecipitationUnit unit,
-                                     bool fill_winds, bool asos, qa::InputChecks& checks,
-                                     const ChosenPeriod& period, FillLog* fills) {
+SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
+                                     const std::string& lines_path, const AermetLocation& location,
+                                     PrecipitationUnit unit, bool fill_winds, bool asos,
+                                     qa::InputChecks& checks, const ChosenPeriod& period,
+                                     FillLog* fills) {
   // The header names the first and last dates, known only at the end: the lines go to a scratch
   // file first and follow the header from there, so memory stays the same whatever the input's
   // size.

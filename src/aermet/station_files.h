@@ -88,9 +88,10 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
 // Reads every surface record of `input` and writes the AERMET 24142 EXTRACT file to `out`. The
 // hours wait in the scratch file `lines_path` until the header is known; it is made anew (nothing
 // of that name is followed or emptied) and removed however the writing ends.
-SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out, const std::string& lines_path,
-                                     const AermetLocation& location, PrecipitationUnit unit,
-                                     bool fill_winds, bool asos, qa::InputChecks& checks,
-                                     const ChosenPeriod& period = {}, FillLog* fills = nullptr);
+SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
+                                     const std::string& lines_path, const AermetLocation& location,
+                                     PrecipitationUnit unit, bool fill_winds, bool asos,
+                                     qa::InputChecks& checks, const ChosenPeriod& period = {},
+                                     FillLog* fills = nullptr);
 
 }  // namespace korvadelin::aermet

@@ -110,8 +110,8 @@ SurfaceSummary write_hours(const AermetOptions& options, const Route& route, Uni
   const SurfaceSummary hours =
       options.release == Release::k24142
           ? write_surface_extract(surface, out, scratch_dir + '/' + route.surface_file + ".lines",
-                                  plan.surface, options.precipitation_unit,
-                                  !options.no_fill, options.asos, checks, options.period, &fills)
+                                  plan.surface, options.precipitation_unit, !options.no_fill,
+                                  options.asos, checks, options.period, &fills)
           : write_surface_lines(surface, out, options.precipitation_unit,
                                 direction_spread(options.release), !options.no_fill, checks,
                                 options.period, &fills);
@@ -166,7 +166,8 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
                          options.fsl_position.elevation, options.utc_offset);
   const UpperAirSummary soundings = write_soundings(options, route, upper_air, files, checks);
   RunPlan plan = located_plan(options, soundings);
-  const SurfaceSummary hours = write_hours(options, route, surface, files, checks, plan, fills, figures.scratch_dir);
+  const SurfaceSummary hours =
+      write_hours(options, route, surface, files, checks, plan, fills, figures.scratch_dir);
   plan.ignored_failures = judge_checked_inputs(options, checks);
   refuse_empty(options, surface, upper_air, soundings, hours);
   date_plan(options, soundings, hours, plan);
