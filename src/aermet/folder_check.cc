@@ -11,7 +11,9 @@
 #include "aermet/completeness_report.h"
 #include "aermet/console_lines.h"
 #include "aermet/control_files.h"
+#include "aermet/interruption.h"
 #include "aermet/output_files.h"
+#include "aermet/private_files.h"
 #include "aermet/substitutions.h"
 #include "qa/thresholds.h"
 #include "run/console.h"
@@ -78,10 +80,29 @@ CompletenessMessages check_messages(const std::string& sfc, const std::string& p
   };
 }
 
+// Writes completeness.csv; on failure returns the reason, for after the verdict, which the
+// console gives all the same.
+std::optional<std::string> write_completeness(const std::string& path, const Completeness& c) {
+  remove_on_interrupt(path);
+  std::optional<std::string> failure;
+  try {
+    write_whole_file(path, completeness_csv(c));
+  } catch (const AermetError& error) {
+    failure = error.text;
+  }
+  forget_on_interrupt(path);
+  return failure;
+}
+
 }  // namespace
 
 int check_run_folder(const std::string& dir) {
+  if (dir.empty()) throw AermetError{"--check names no folder\n  --check 未指定資料夾"};
+  const FolderLock lock(dir, true);
   const auto [sfc, pfl] = outputs_in(dir);
+  // A FIFO, device or folder under the name, or a link to one, is refused before it is read.
+  require_readable(dir + '/' + sfc);
+  require_readable(dir + '/' + pfl);
   // Without the input and the run's messages, only the .SFC's own flags are known; the release
   // decides no count.
   SubstitutionList flags(Release::k24142, "", {}, nullptr);
@@ -96,10 +117,15 @@ int check_run_folder(const std::string& dir) {
   }
   const SubstitutionCount count = flags.finish();
   add_input_figures(*c, count, nullptr);
-  write_whole_file(dir + '/' + kCompletenessFile, completeness_csv(*c));
+  const std::optional<std::string> unwritten =
+      write_completeness(dir + '/' + kCompletenessFile, *c);
   write_unchecked(kStdout, completeness_report(*c, sfc, pfl));
   say_flagged(count);
-  return say_completeness_verdict(*c, check_messages(sfc, pfl));
+  const int status = say_completeness_verdict(*c, check_messages(sfc, pfl));
+  if (!unwritten) return status;
+  write_unchecked(kStderr, "korvadelin-aermet: " + std::string(kCompletenessFile) +
+                               " could not be written: " + *unwritten + "\n");
+  return kExitError;
 }
 
 }  // namespace korvadelin::aermet

@@ -237,6 +237,11 @@ void add_options(CLI::App& app, RawOptions& raw, AermetOptions& options) {
       ->type_name("AERMET");
   app.add_flag("--force", options.force,
                "remove the files of an earlier run in OUTPUT_DIR and write them anew");
+  app.add_option("--stage-timeout", options.stage_timeout,
+                 "stop an AERMET stage whose files have not grown for SECONDS (default 600; 0: "
+                 "never); the release probe gets 30 s, or SECONDS if smaller")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0, 86400 * 7));
   app.add_option("--check", options.check_dir,
                  "with no other argument: check the .SFC and .PFL already in DIR as AERMOD will "
                  "read them, and write DIR/completeness.csv")
@@ -315,7 +320,10 @@ ParsedCommandLine parse_check(int argc, const char* const* argv) {
   AermetOptions options;
   app.add_option("--check", options.check_dir, "the folder of an AERMET run")
       ->type_name("DIR")
-      ->required();
+      ->required()
+      ->check([](const std::string& dir) {
+        return dir.empty() ? std::string("the folder's name is empty") : std::string();
+      });
   ParsedCommandLine parsed;
   try {
     app.parse(argc, argv);

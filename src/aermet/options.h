@@ -16,7 +16,10 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitAermetFailed = 1;  // AERMET did not finish cleanly, or AERMOD cannot
                                              // read its output whole
 inline constexpr int kExitError = 2;         // a bad command line, an input or output error
-inline constexpr int kExitIncomplete = 3;    // AERMET finished, but a quarter is under 90 %
+inline constexpr int kExitIncomplete = 3;
+// A stage whose report, messages, log and outputs have not changed for this long is taken for
+// hung: METPREP of a year writes within seconds.
+inline constexpr int kDefaultStageTimeout = 600;  // AERMET finished, but a quarter is under 90 %
 
 // The AERMET releases, as korvadelin-qa names them: one type for both companions.
 using Release = qa::AermetRelease;
@@ -60,6 +63,8 @@ struct AermetOptions {
   std::string site_path;    // a FREQ_SECT/SECTOR/SITE_CHAR file, in place of the two above
   std::string aermet_path;  // empty: print the commands, do not run them
   bool force = false;
+  // The bound of an AERMET stage, in seconds without any growth of its files; 0: none.
+  int stage_timeout = kDefaultStageTimeout;
   bool ignore_checks = false;  // prepare and run even when the inputs FAIL korvadelin-qa's checks
   std::string check_dir;       // not empty: only check the .SFC and .PFL of this run folder
   ChosenPeriod period;         // --from and --to: the days written for AERMET

@@ -1,15 +1,12 @@
 #include "aermet/release_probe.h"
 
-#include <stdlib.h>
-
 #include <cctype>
 #include <charconv>
-#include <filesystem>
 #include <vector>
 
 #include "aermet/output_files.h"
+#include "aermet/private_files.h"
 #include "aermet/stage_runner.h"
-#include "run/failure.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -29,31 +26,6 @@ constexpr std::string_view kProbeControl =
     "   EXTRACT    probe.ext\n"
     "   XDATES     2015/01/01  TO  2015/01/01\n"
     "   LOCATION   1  0.0N  0.0E  0  0\n";
-
-// The scratch folder of one probe, removed with all AERMET wrote in it.
-class ProbeFolder {
- public:
-  ProbeFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/korvadelin-aermet-probe.XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw AermetError{"cannot make a scratch folder to ask AERMET its release: " +
-                        system_error_text(errno) + "\n  無法建立暫存資料夾以詢問 AERMET 的版本"};
-    }
-    path_ = pattern;
-  }
-  ~ProbeFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ProbeFolder(const ProbeFolder&) = delete;
-  ProbeFolder& operator=(const ProbeFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::string route_name(Release release) { return std::string(release_name(release)); }
 
@@ -87,14 +59,24 @@ std::optional<int> release_named_in(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<int> probe_release(const std::string& executable) {
-  ProbeFolder folder;
+std::optional<int> probe_release(const std::string& executable, int bound_seconds) {
+  const ScratchFolder folder(temporary_folder(), "korvadelin-aermet-probe.",
+                             "to ask AERMET its release");
   const std::string dir = folder.path() + '/';
   for (const char* name : {"aermet.inp", "AERMET.INP"}) write_whole_file(dir + name, kProbeControl);
   for (const char* name : {"probe.fsl", "PROBE.FSL"}) write_whole_file(dir + name, "");
-  const StageExit exit = run_stage(executable, {"aermet.inp"}, folder.path(), "probe.log");
+  StageBound bound;
+  bound.seconds = bound_seconds;
+  const StageExit exit = run_stage(executable, {"aermet.inp"}, folder.path(), "probe.log", bound);
   if (!exit.started || !exit.error.empty()) {
     throw AermetError{exit.error + "\n  無法執行 AERMET：" + executable};
+  }
+  if (exit.timed_out) {
+    const std::string seconds = std::to_string(bound_seconds);
+    throw AermetError{"'" + executable + "' did not end within " + seconds +
+                      " s when asked its release, on a job with nothing to do; it was stopped "
+                      "(--stage-timeout sets this bound)\n  詢問版本時 AERMET 未於 " +
+                      seconds + " 秒內結束，已將其終止（可用 --stage-timeout 調整）"};
   }
   for (const char* name : {"probe.log", "probe.rpt", "PROBE.RPT"}) {
     if (const std::optional<std::string> text = read_whole_file(dir + name)) {

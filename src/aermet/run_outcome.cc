@@ -58,7 +58,8 @@ void say_counts(const Completeness& c, const RunPlan& plan, const Route& route,
 // input's. Returns nullopt when this run wrote no .SFC and .PFL (the outputs of an earlier run
 // were removed before it).
 std::optional<Completeness> judge_outputs(const AermetOptions& options, const RunPlan& plan,
-                                          const Route& route, const InputFigures& figures) {
+                                          const Route& route, const InputFigures& figures,
+                                          bool finished) {
   const std::string dir = options.output_dir + '/';
   FileWriter out(dir + kSubstitutionsFile);
   SubstitutionList list(plan.release, figures.fills_path, swapped_days_of(options, route), &out);
@@ -75,7 +76,8 @@ std::optional<Completeness> judge_outputs(const AermetOptions& options, const Ru
   out.close();
   if (!c) return std::nullopt;
   add_input_figures(*c, substitutions, &figures.observed);
-  say_written(*c, route);
+  // What a stage that did not finish left is no output of the run's.
+  if (finished) say_written(*c, route);
   write_whole_file(dir + kCompletenessFile, completeness_csv(*c));
   say_counts(*c, plan, route, substitutions);
   return c;
@@ -133,7 +135,8 @@ CompletenessMessages run_messages() {
 int run_outcome(const AermetOptions& options, const RunPlan& plan, const Route& route,
                 const RunVerdict& verdict, const InputFigures& figures) {
   say_messages(verdict.messages);
-  const std::optional<Completeness> outputs = judge_outputs(options, plan, route, figures);
+  const std::optional<Completeness> outputs =
+      judge_outputs(options, plan, route, figures, verdict.all_finished);
   say_reminders(plan);
   if (!verdict.all_finished || verdict.messages.errors > 0 || !outputs) {
     say_unclean(verdict, route);

@@ -188,19 +188,20 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
 }
 
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
-                                     const AermetLocation& location, PrecipitationUnit unit,
-                                     bool fill_winds, bool asos, qa::InputChecks& checks,
-                                     const ChosenPeriod& period, FillLog* fills) {
+                                     const std::string& lines_path, const AermetLocation& location,
+                                     PrecipitationUnit unit, bool fill_winds, bool asos,
+                                     qa::InputChecks& checks, const ChosenPeriod& period,
+                                     FillLog* fills) {
   // The header names the first and last dates, known only at the end: the lines go to a scratch
-  // file beside the output first and follow the header from there, so memory stays the same
-  // whatever the input's size.
-  const std::string scratch = out.path() + ".lines";
+  // file first and follow the header from there, so memory stays the same whatever the input's
+  // size.
+  const std::string& scratch = lines_path;
+  SurfaceSummary summary;
+  FileWriter lines(scratch, FileWriter::kNew);
   struct Removal {
     const std::string& path;
     ~Removal() { ::unlink(path.c_str()); }
   } removal{scratch};
-  SurfaceSummary summary;
-  FileWriter lines(scratch);
   SurfaceRecord record;
   // 24142 takes the degrees; the items only mark what is missing.
   constexpr DirectionSpread kSpread = DirectionSpread::kDegrees;

@@ -26,11 +26,21 @@ constexpr int kSoundingSlackDays = 1;
 constexpr std::int32_t kFslMissing24142 = 99999;
 constexpr FslMissingValues kMissing24142{kFslMissing24142, kFslMissing24142, kFslMissing24142};
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string text_of_file(const std::string& path) {
   const std::optional<std::string> text = read_whole_file(path);
   if (!text) {
-    throw AermetError{"cannot read '" + path + "': " + system_error_text(errno) + "\n  無法讀取 " +
+    throw AermetError{"cannot read '" + path + "': " + file_error_text(errno) + "\n  無法讀取 " +
                       path};
+  }
+  // Editors that save "UTF-8 with BOM" put these bytes before the first keyword, where they are
+  // invisible.
+  if (text->starts_with(kByteOrderMark)) {
+    throw AermetError{"'" + path +
+                      "' begins with a byte order mark (bytes EF BB BF); save it as plain text "
+                      "without one\n  " +
+                      path + " 開頭有位元組順序標記 (BOM, EF BB BF)；請存成不含 BOM 的純文字"};
   }
   return *text;
 }
@@ -95,12 +105,13 @@ RunPlan located_plan(const AermetOptions& options, const UpperAirSummary& soundi
 
 SurfaceSummary write_hours(const AermetOptions& options, const Route& route, UnitFile& surface,
                            RunFiles& files, qa::InputChecks& checks, const RunPlan& plan,
-                           FillLog& fills) {
+                           FillLog& fills, const std::string& scratch_dir) {
   FileWriter out(files.path(route.surface_file));
   const SurfaceSummary hours =
       options.release == Release::k24142
-          ? write_surface_extract(surface, out, plan.surface, options.precipitation_unit,
-                                  !options.no_fill, options.asos, checks, options.period, &fills)
+          ? write_surface_extract(surface, out, scratch_dir + '/' + route.surface_file + ".lines",
+                                  plan.surface, options.precipitation_unit, !options.no_fill,
+                                  options.asos, checks, options.period, &fills)
           : write_surface_lines(surface, out, options.precipitation_unit,
                                 direction_spread(options.release), !options.no_fill, checks,
                                 options.period, &fills);
@@ -166,7 +177,8 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
                          options.fsl_position.elevation, options.utc_offset);
   const UpperAirSummary soundings = write_soundings(options, route, upper_air, files, checks);
   RunPlan plan = located_plan(options, soundings);
-  const SurfaceSummary hours = write_hours(options, route, surface, files, checks, plan, fills);
+  const SurfaceSummary hours =
+      write_hours(options, route, surface, files, checks, plan, fills, figures.scratch_dir);
   plan.ignored_failures = judge_checked_inputs(options, checks);
   refuse_empty(options, surface, upper_air, soundings, hours);
   date_plan(options, soundings, hours, plan);

@@ -46,6 +46,8 @@ class OutputFile {
 
   // Creates `path`, or empties the file it names.
   int create(const std::string& path);
+  // Writes to `fd`, a descriptor opened for writing by its caller, which the file now owns.
+  void take(int fd) { fd_ = fd; }
   FileIdentity identity() const;
 
   // The buffer to append to; call written() after appending.
