@@ -78,29 +78,46 @@ CLI::Option* add_value(CLI::App& app, const ValueOption& option,
   return app.add_option(option.name)->check(check)->trigger_on_parse();
 }
 
-void add_options(CLI::App& app) {
+// The options as CLI11 holds them. They are asked by handle rather than by name: CLI11's look-up
+// by name allocates inside a function that may not throw, where running out of memory would end
+// the program without its report.
+struct QaOptionHandles {
+  CLI::Option* report;
+  CLI::Option* audit;
+  CLI::Option* release;
+  CLI::Option* station;
+  CLI::Option* audit_outside;
+  CLI::Option* help;
+  CLI::Option* version;
+};
+
+// A flag has no value: "--help=x" is no option of this program, as it never was.
+CLI::Option* add_flag(CLI::App& app, const char* names, const char* name) {
+  const CLI::Validator no_value(
+      [&app, flag = std::string(name)](std::string& value) {
+        if (value != "true") refuse(app, "unknown option " + flag + "=" + value);
+        return std::string();
+      },
+      "");
+  return app.add_flag(names)->check(no_value)->trigger_on_parse();
+}
+
+QaOptionHandles add_options(CLI::App& app) {
   const auto any_name = [](const std::string&) { return std::string(); };
-  add_value(app, kReport, any_name);
-  add_value(app, kAudit, any_name);
-  add_value(app, kRelease, [](const std::string& value) {
+  QaOptionHandles handles{};
+  handles.report = add_value(app, kReport, any_name);
+  handles.audit = add_value(app, kAudit, any_name);
+  handles.release = add_value(app, kRelease, [](const std::string& value) {
     return parse_release(value)
                ? std::string()
                : "option --release takes 24142, 16216 or 11059, not '" + value + "'";
   });
   // The converter's three arguments exactly as typed, blanks, signs and all.
-  app.add_option(kStation)->type_size(3)->trigger_on_parse();
-  // A flag has no value: "--help=x" is no option of this program, as it never was.
-  for (const auto& [names, name] : {std::pair{"--audit-outside", "--audit-outside"},
-                                    {"-h,--help", "--help"},
-                                    {"--version", "--version"}}) {
-    const CLI::Validator no_value(
-        [&app, flag = std::string(name)](std::string& value) {
-          if (value != "true") refuse(app, "unknown option " + flag + "=" + value);
-          return std::string();
-        },
-        "");
-    app.add_flag(names)->check(no_value)->trigger_on_parse();
-  }
+  handles.station = app.add_option(kStation)->type_size(3)->trigger_on_parse();
+  handles.audit_outside = add_flag(app, "--audit-outside", "--audit-outside");
+  handles.help = add_flag(app, "-h,--help", "--help");
+  handles.version = add_flag(app, "--version", "--version");
+  return handles;
 }
 
 // The refusal of an option at the end of the line that is short of its values.
@@ -113,18 +130,31 @@ std::string missing_values(const CLI::ArgumentMismatch& error) {
   return std::string(what);
 }
 
-std::string last_value(const CLI::App& app, const char* name) {
-  const CLI::Option& option = *app.get_option(name);
+// The value an option was last given; empty when it was not given.
+std::string last_value(const CLI::Option& option) {
   return option.count() == 0 ? std::string() : option.results().back();
 }
 
-// Parses the line into `options` and says whether the usage or the version was asked for;
-// throws Refusal.
+QaOptions options_of(const QaOptionHandles& handles, const std::vector<std::string>& files) {
+  QaOptions options;
+  options.surface_path = files[0];
+  options.upper_air_path = files[1];
+  options.report_path = last_value(*handles.report);
+  options.audit_path = last_value(*handles.audit);
+  options.audit_outside = handles.audit_outside->count() > 0;
+  if (const std::vector<std::string>& station = handles.station->results(); station.size() == 3) {
+    options.station = {station[0], station[1], station[2]};
+  }
+  if (handles.release->count() > 0) options.release = *parse_release(last_value(*handles.release));
+  return options;
+}
+
+// Parses the line; throws Refusal.
 ParsedQaCommandLine parse_or_refuse(int argc, const char* const* argv) {
   CLI::App app("", "korvadelin-qa");
   app.set_help_flag();
   app.allow_extras();
-  add_options(app);
+  const QaOptionHandles handles = add_options(app);
   try {
     app.parse(cli_arguments(argc, argv));
   } catch (const CLI::ArgumentMismatch& error) {
@@ -137,27 +167,14 @@ ParsedQaCommandLine parse_or_refuse(int argc, const char* const* argv) {
     if (looks_like_option(file)) refuse(app, "");
   }
   ParsedQaCommandLine parsed;
-  if (app.count("--help") > 0) {
+  if (handles.help->count() > 0) {
     parsed.out = kQaUsage;
-  } else if (app.count("--version") > 0) {
+  } else if (handles.version->count() > 0) {
     parsed.out = "korvadelin-qa " KORVADELIN_VERSION "\n";
   } else if (files.size() != 2) {
     throw Refusal{"expected two input files, got " + std::to_string(files.size())};
   } else {
-    QaOptions options;
-    options.surface_path = files[0];
-    options.upper_air_path = files[1];
-    options.report_path = last_value(app, kReport.name);
-    options.audit_path = last_value(app, kAudit.name);
-    options.audit_outside = app.count("--audit-outside") > 0;
-    if (const std::vector<std::string>& station = app.get_option(kStation)->results();
-        station.size() == 3) {
-      options.station = {station[0], station[1], station[2]};
-    }
-    if (app.count(kRelease.name) > 0) {
-      options.release = *parse_release(last_value(app, kRelease.name));
-    }
-    parsed.options = std::move(options);
+    parsed.options = options_of(handles, files);
   }
   return parsed;
 }
