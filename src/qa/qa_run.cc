@@ -190,95 +190,13 @@ int run_checks(const QaOptions& options) {
 
 }  // namespace
 
-namespace {
-
-// Takes the value of an option that has one: "--name=value" or "--name value".
-bool take_value(const std::vector<std::string_view>& arguments, std::size_t& k,
-                std::string_view name, std::string& value, std::string& error) {
-  const std::string_view argument = arguments[k];
-  if (name.size() < argument.size()) {
-    value = argument.substr(name.size() + 1);
-  } else if (k + 1 < arguments.size()) {
-    value = arguments[++k];
-  }
-  if (value.empty()) error = "option " + std::string(name) + " needs a value";
-  return !value.empty();
-}
-
-}  // namespace
-
-std::optional<QaOptions> parse_qa_options(const std::vector<std::string_view>& arguments,
-                                          std::string& error) {
-  QaOptions options;
-  std::vector<std::string_view> positional;
-  for (std::size_t k = 0; k < arguments.size(); ++k) {
-    const std::string_view argument = arguments[k];
-    const std::string_view name = argument.substr(0, argument.find('='));
-    if (name == "--report" || name == "--audit") {
-      std::string& target = name == "--report" ? options.report_path : options.audit_path;
-      if (!take_value(arguments, k, name, target, error)) {
-        error = "option " + std::string(name) + " needs a file name";
-        return std::nullopt;
-      }
-    } else if (name == "--release") {
-      std::string value;
-      if (!take_value(arguments, k, name, value, error)) return std::nullopt;
-      const std::optional<AermetRelease> release = parse_release(value);
-      if (!release) {
-        error = "option --release takes 24142, 16216 or 11059, not '" + value + "'";
-        return std::nullopt;
-      }
-      options.release = *release;
-    } else if (argument == "--station") {
-      // The converter's three arguments exactly as typed, blanks and all.
-      if (k + 3 >= arguments.size()) {
-        error = "option --station needs three values: lat lon ele";
-        return std::nullopt;
-      }
-      options.station = {std::string(arguments[k + 1]), std::string(arguments[k + 2]),
-                         std::string(arguments[k + 3])};
-      k += 3;
-    } else if (argument == "--audit-outside") {
-      options.audit_outside = true;
-    } else if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument.size() > 1 && argument.starts_with("--")) {
-      error = "unknown option " + std::string(argument);
-      return std::nullopt;
-    } else {
-      positional.push_back(argument);
-    }
-  }
-  if (options.help || options.version) return options;
-  if (positional.size() != 2) {
-    error = "expected two input files, got " + std::to_string(positional.size());
-    return std::nullopt;
-  }
-  options.surface_path = positional[0];
-  options.upper_air_path = positional[1];
-  return options;
-}
-
 int run_qa(int argc, const char* const* argv) {
-  std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  std::string error;
-  const std::optional<QaOptions> options = parse_qa_options(arguments, error);
-  if (!options) {
-    write_unchecked(kStderr, "korvadelin-qa: " + error + "\n" + std::string(kQaUsage));
-    return kExitError;
-  }
-  if (options->help) {
-    write_unchecked(kStdout, kQaUsage);
-    return kExitPassOrWarn;
-  }
-  if (options->version) {
-    write_unchecked(kStdout, "korvadelin-qa " KORVADELIN_VERSION "\n");
-    return kExitPassOrWarn;
-  }
+  const ParsedQaCommandLine parsed = parse_qa_command_line(argc, argv);
+  if (!parsed.err.empty()) write_unchecked(kStderr, parsed.err);
+  if (!parsed.out.empty()) write_unchecked(kStdout, parsed.out);
+  if (!parsed.options) return parsed.status;
   try {
-    return run_checks(*options);
+    return run_checks(*parsed.options);
   } catch (const RunFailure& failure) {
     report_failure(failure);
   } catch (const ReportedFailure&) {
