@@ -98,8 +98,9 @@ std::optional<std::string> write_completeness(const std::string& path, const Com
 
 int check_run_folder(const std::string& dir) {
   if (dir.empty()) throw AermetError{"--check names no folder\n  --check 未指定資料夾"};
-  const FolderLock lock(dir, true);
+  // A folder that cannot be read is named as such before a lock is tried in it.
   const auto [sfc, pfl] = outputs_in(dir);
+  const FolderLock lock(dir, true);
   // A FIFO, device or folder under the name, or a link to one, is refused before it is read.
   require_readable(dir + '/' + sfc);
   require_readable(dir + '/' + pfl);
