@@ -5,6 +5,7 @@
 // whatever the length of the period.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,6 +52,21 @@ bool meets_quarter_bound(const QuarterCompleteness& quarter);
 std::string observed_complete_percent(const QuarterCompleteness& quarter);
 bool meets_observed_bound(const QuarterCompleteness& quarter);
 
+// Why AERMOD takes an hour as missing, the first that applies: the hour is absent from the .SFC;
+// its wind or its temperature is missing; its boundary layer is missing where the sky cover, which
+// the convective computation needs, is missing; a convective hour has no mixing height for want of
+// a morning sounding; anything else.
+enum class MissingCause { kAbsent, kWind, kTemperature, kCloudCover, kNoMorningSounding, kOther };
+inline constexpr std::size_t kMissingCauses = 6;
+
+// One calendar month of the period: its hours in the period and those missing to AERMOD.
+struct MonthCompleteness {
+  int year = 0;
+  int month = 0;
+  std::int64_t hours = 0;
+  std::int64_t missing = 0;
+};
+
 // A place where the .SFC's hours are out of sequence: AERMOD stops there.
 enum class SequenceFault { kGap, kDuplicate, kBackward };
 
@@ -71,6 +87,10 @@ struct Completeness {
   std::int64_t days_without_height = 0;
   std::vector<std::string> first_days;  // the first few, as "2015-06-02"
   std::int64_t unreadable_lines = 0;    // .SFC lines that are not an hour
+  // The whole period's missing hours by cause, indexed by MissingCause; they add up to
+  // whole.missing.
+  std::array<std::int64_t, kMissingCauses> missing_by_cause{};
+  std::vector<MonthCompleteness> months;  // in order, from the period's first to its last
 
   // A fault on which AERMOD stops, or hours it cannot read.
   bool sound() const;
@@ -82,6 +102,10 @@ inline constexpr std::size_t kListedDays = 5;
 // words of its line, in the file's order.
 using SfcHourSink =
     std::function<void(const DateHour& at, const std::vector<std::string_view>& words)>;
+
+// Why AERMOD takes a .SFC hour that is not calm as missing, or nullopt when it reads the hour as
+// valid. `words` are the words of an hour's line.
+std::optional<MissingCause> aermod_missing_cause(const std::vector<std::string_view>& words);
 
 // The name of the quarters' table in the output folder.
 inline constexpr const char* kCompletenessFile = "completeness.csv";
@@ -112,6 +136,7 @@ class CompletenessCheck {
   };
   std::optional<int> full_year(int two_digits, std::optional<int>& last_year) const;
   void count_hour(const DateHour& hour, const std::vector<std::string_view>& w);
+  void add_months(std::int64_t first, std::int64_t last, Completeness& result) const;
 
   std::optional<int> first_year_;
   std::optional<std::pair<DateHour, DateHour>> period_;
@@ -130,6 +155,8 @@ class CompletenessCheck {
   std::string last_day_without_height_;
   // Present hours and their calm and missing counts, by year x 4 + quarter - 1.
   std::map<int, QuarterCompleteness> present_;
+  // Present hours and their missing hours, by year x 12 + month - 1.
+  std::map<int, MonthCompleteness> present_months_;
 };
 
 // Reads the two files and counts them. Returns nullopt when either cannot be read.

@@ -12,6 +12,8 @@
 #include "aermet/console_lines.h"
 #include "aermet/control_files.h"
 #include "aermet/output_files.h"
+#include "aermet/report_facts.h"
+#include "aermet/report_page.h"
 #include "aermet/substitutions.h"
 #include "qa/thresholds.h"
 #include "run/console.h"
@@ -85,11 +87,13 @@ int check_run_folder(const std::string& dir) {
   // Without the input and the run's messages, only the .SFC's own flags are known; the release
   // decides no count.
   SubstitutionList flags(Release::k24142, "", {}, nullptr);
-  std::optional<Completeness> c =
-      check_completeness(dir + '/' + sfc, dir + '/' + pfl, std::nullopt, std::nullopt,
-                         [&flags](const DateHour& at, const std::vector<std::string_view>& words) {
-                           flags.sfc_hour(at, words);
-                         });
+  ClimateTally climate;
+  std::optional<Completeness> c = check_completeness(
+      dir + '/' + sfc, dir + '/' + pfl, std::nullopt, std::nullopt,
+      [&flags, &climate](const DateHour& at, const std::vector<std::string_view>& words) {
+        flags.sfc_hour(at, words);
+        climate.hour(at, words);
+      });
   if (!c) {
     throw AermetError{"cannot read '" + dir + '/' + sfc + "' or '" + dir + '/' + pfl +
                       "'\n  無法讀取 " + sfc + " 或 " + pfl};
@@ -99,6 +103,15 @@ int check_run_folder(const std::string& dir) {
   write_whole_file(dir + '/' + kCompletenessFile, completeness_csv(*c));
   write_unchecked(kStdout, completeness_report(*c, sfc));
   say_flagged(count);
+  write_report_file({dir,
+                     sfc,
+                     pfl,
+                     &*c,
+                     &climate.facts(),
+                     &count,
+                     RunFacts{},
+                     {{FileRole::kOutput, file_facts(dir + '/' + sfc, sfc, c->sfc_hours)},
+                      {FileRole::kOutput, file_facts(dir + '/' + pfl, pfl, c->pfl_hours)}}});
   return say_completeness_verdict(*c, check_messages(sfc, pfl));
 }
 

@@ -71,6 +71,36 @@ void write_whole_file(const std::string& path, std::string_view bytes) {
   file.close();
 }
 
+void write_file_fresh(const std::string& path, std::string_view bytes) {
+  const std::string temporary = path + ".partial";
+  const auto fail = [&path](int error) {
+    throw AermetError{"cannot write '" + path + "': " + system_error_text(error) + "\n  無法寫入 " +
+                      path};
+  };
+  OutputFile file;
+  int error = file.create_new(temporary);
+  if (error == EEXIST) {
+    // Left by a run that was stopped, or planted: removed (a link itself, not its target).
+    remove_if_present(temporary);
+    OutputFile again;
+    error = again.create_new(temporary);
+    if (error != 0) fail(error);
+    if ((error = again.write(bytes)) != 0 || (error = again.close()) != 0) {
+      remove_if_present(temporary);
+      fail(error);
+    }
+  } else if (error != 0) {
+    fail(error);
+  } else if ((error = file.write(bytes)) != 0 || (error = file.close()) != 0) {
+    remove_if_present(temporary);
+    fail(error);
+  }
+  if ((error = rename_over(temporary, path)) != 0) {
+    remove_if_present(temporary);
+    fail(error);
+  }
+}
+
 std::optional<std::string> read_whole_file(const std::string& path) {
   std::string text;
   const int error = for_each_piece(path, [&text](std::string_view piece) { text.append(piece); });

@@ -46,6 +46,9 @@ class OutputFile {
 
   // Creates `path`, or empties the file it names.
   int create(const std::string& path);
+  // Creates `path` only where no file or link of that name exists, so that a link planted there
+  // is never followed.
+  int create_new(const std::string& path);
   FileIdentity identity() const;
 
   // The buffer to append to; call written() after appending.
@@ -63,5 +66,9 @@ class OutputFile {
   int error_ = 0;
   std::string buffer_;
 };
+
+// Renames `from` to `to`, replacing whatever `to` names (a link itself, not what it points to).
+// Returns 0 or the error.
+int rename_over(const std::string& from, const std::string& to);
 
 }  // namespace korvadelin
