@@ -94,6 +94,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(W::kCount)> kWords{{
      "direction randomisation; seasons as AERMET maps months for the station's hemisphere",
      "取自 .SFC 的參考風（AERMOD 所用）：已含 AERMET 的 ASOS 調整與風向隨機化；季節依 AERMET "
      "對測站所在半球的月份對應"},
+    {W::kSpeedClass, "Wind speed (m/s)", "風速（m/s）"},
+    {W::kShare, "Share (%)", "比例 (%)"},
     {W::kLayerSection, "Boundary layer", "邊界層"},
     {W::kMixingHeightHour, "Mixing height by hour of day (mean, m)",
      "各時混合層高度（平均，公尺）"},

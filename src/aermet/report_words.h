@@ -73,6 +73,8 @@ enum class ReportWord : std::size_t {
   kSeasonSummer,
   kSeasonAutumn,
   kWindNote,
+  kSpeedClass,
+  kShare,
   kLayerSection,
   kMixingHeightHour,
   kConvectiveHeight,
