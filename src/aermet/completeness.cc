@@ -142,25 +142,10 @@ VersionVerdict version_verdict(const std::optional<std::string>& field) {
   return VersionVerdict::kAccepted;
 }
 
-// Whether AERMOD takes the hour as missing, given that it is not calm.
-bool missing_for_aermod(const std::vector<std::string_view>& w) {
-  const auto value = [&w](std::size_t column) { return number_of(w[column]).value_or(-1e30); };
-  const double speed = value(kSpeed);
-  const double direction = value(kDirection);
-  const double temperature = value(kTemperature);
-  const double obukhov = value(kObukhovLength);
-  const double convective_height = value(kConvectiveHeight);
-  const double mechanical_height = value(kMechanicalHeight);
-  const double friction = value(kFrictionVelocity);
-  const double convective_velocity = value(kConvectiveVelocity);
-  const auto beyond_height = [](double h) { return h > kHighestMixingHeight || h < 0.0; };
-  return speed >= kHighestSpeed || speed < 0.0 || direction > kHighestDirection ||
-         direction <= kLowestDirection || temperature > kHighestTemperature || temperature <= 0.0 ||
-         obukhov < kMissingObukhov || (obukhov < 0.0 && beyond_height(convective_height)) ||
-         beyond_height(mechanical_height) || friction < 0.0 ||
-         friction >= kHighestFrictionVelocity ||
-         (convective_velocity < 0.0 && obukhov < 0.0 && obukhov > kMissingObukhov);
-}
+constexpr int kMonthsPerYear = 12;
+constexpr double kMostCloudCover = 10.0;  // tenths
+
+int month_key(int year, int month) { return year * kMonthsPerYear + month - 1; }
 
 // 100 x part / hours in tenths of a per cent, rounded down, so that a quarter below a bound is
 // never shown at the bound: "89.9".
@@ -175,6 +160,34 @@ bool meets_bound(std::int64_t part, std::int64_t hours) {
 }
 
 }  // namespace
+
+std::optional<MissingCause> aermod_missing_cause(const std::vector<std::string_view>& w) {
+  const auto value = [&w](std::size_t column) { return number_of(w[column]).value_or(-1e30); };
+  const double speed = value(kSpeed);
+  const double direction = value(kDirection);
+  const double temperature = value(kTemperature);
+  const double obukhov = value(kObukhovLength);
+  const double convective_height = value(kConvectiveHeight);
+  const double mechanical_height = value(kMechanicalHeight);
+  const double friction = value(kFrictionVelocity);
+  const double convective_velocity = value(kConvectiveVelocity);
+  const double cloud_cover = value(kCloudCover);
+  const auto beyond_height = [](double h) { return h > kHighestMixingHeight || h < 0.0; };
+  if (speed >= kHighestSpeed || speed < 0.0 || direction > kHighestDirection ||
+      direction <= kLowestDirection) {
+    return MissingCause::kWind;
+  }
+  if (temperature > kHighestTemperature || temperature <= 0.0) return MissingCause::kTemperature;
+  const bool layer_missing = obukhov < kMissingObukhov || beyond_height(mechanical_height) ||
+                             friction < 0.0 || friction >= kHighestFrictionVelocity;
+  const bool without_height = obukhov < 0.0 && beyond_height(convective_height);
+  const bool convective_missing =
+      without_height || (convective_velocity < 0.0 && obukhov < 0.0 && obukhov > kMissingObukhov);
+  if (!layer_missing && !convective_missing) return std::nullopt;
+  if (!layer_missing && without_height) return MissingCause::kNoMorningSounding;
+  if (cloud_cover < 0.0 || cloud_cover > kMostCloudCover) return MissingCause::kCloudCover;
+  return MissingCause::kOther;
+}
 
 std::string complete_percent(const QuarterCompleteness& q) {
   return percent_of(q.hours - q.missing, q.hours);
@@ -308,13 +321,19 @@ void CompletenessCheck::pfl_too_long(std::size_t line) {
 
 void CompletenessCheck::count_hour(const DateHour& at, const std::vector<std::string_view>& w) {
   QuarterCompleteness& q = present_[quarter_key(at.year, at.month)];
+  MonthCompleteness& m = present_months_[month_key(at.year, at.month)];
   ++q.hours;
+  ++m.hours;
   const std::optional<double> speed = number_of(w[kSpeed]);
   if (speed && *speed == 0.0) {
     ++q.calm;
     return;
   }
-  if (missing_for_aermod(w)) ++q.missing;
+  if (const std::optional<MissingCause> cause = aermod_missing_cause(w)) {
+    ++q.missing;
+    ++m.missing;
+    ++result_.missing_by_cause[static_cast<std::size_t>(*cause)];
+  }
   const std::optional<double> obukhov = number_of(w[kObukhovLength]);
   const std::optional<double> height = number_of(w[kConvectiveHeight]);
   const bool convective = obukhov && *obukhov < 0.0 && *obukhov >= kMissingObukhov;
@@ -422,7 +441,33 @@ Completeness CompletenessCheck::finish() {
     result.whole.missing += q.missing;
     result.quarters.push_back(q);
   }
+  result.missing_by_cause[static_cast<std::size_t>(MissingCause::kAbsent)] = result.gaps;
+  add_months(first, last, result);
   return result;
+}
+
+// Each calendar month from the first hour's to the last hour's (hour indexes), with its hours in
+// the period and its missing hours, the absent ones included.
+void CompletenessCheck::add_months(std::int64_t first, std::int64_t last,
+                                   Completeness& result) const {
+  const auto day_of = [](std::int64_t index) {
+    return date_of_day(index >= 0 ? index / kHoursPerDay : (index + 1) / kHoursPerDay - 1);
+  };
+  const DateHour from = day_of(first);
+  const DateHour to = day_of(last);
+  for (int key = month_key(from.year, from.month); key <= month_key(to.year, to.month); ++key) {
+    const int year = key / kMonthsPerYear;
+    const int month = key % kMonthsPerYear + 1;
+    const std::int64_t start = day_number(year, month, 1) * kHoursPerDay;
+    const std::int64_t end =
+        (month == kMonthsPerYear ? day_number(year + 1, 1, 1) : day_number(year, month + 1, 1)) *
+        kHoursPerDay;
+    MonthCompleteness m{year, month, std::min(end, last + 1) - std::max(start, first), 0};
+    const auto present = present_months_.find(key);
+    const std::int64_t held = present == present_months_.end() ? 0 : present->second.hours;
+    m.missing = (present == present_months_.end() ? 0 : present->second.missing) + m.hours - held;
+    result.months.push_back(m);
+  }
 }
 
 std::optional<Completeness> check_completeness(const std::string& sfc_path,

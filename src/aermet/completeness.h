@@ -5,6 +5,7 @@
 // whatever the length of the period.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,6 +51,21 @@ bool meets_quarter_bound(const QuarterCompleteness& quarter);
 // quarter whose observed figure is unknown is not held to the bound by it.
 std::string observed_complete_percent(const QuarterCompleteness& quarter);
 bool meets_observed_bound(const QuarterCompleteness& quarter);
+
+// Why AERMOD takes an hour as missing, the first that applies: the hour is absent from the .SFC;
+// its wind or its temperature is missing; its boundary layer is missing where the sky cover, which
+// the convective computation needs, is missing; a convective hour has no mixing height for want of
+// a morning sounding; anything else.
+enum class MissingCause { kAbsent, kWind, kTemperature, kCloudCover, kNoMorningSounding, kOther };
+inline constexpr std::size_t kMissingCauses = 6;
+
+// One calendar month of the period: its hours in the period and those missing to AERMOD.
+struct MonthCompleteness {
+  int year = 0;
+  int month = 0;
+  std::int64_t hours = 0;
+  std::int64_t missing = 0;
+};
 
 // A place where the .SFC's hours are out of sequence: AERMOD stops there.
 enum class SequenceFault { kGap, kDuplicate, kBackward };
@@ -109,6 +125,10 @@ struct Completeness {
   // wrote it may have stopped early.
   bool ends_within_day = false;
   DateHour last_hour;
+  // The whole period's missing hours by cause, indexed by MissingCause; they add up to
+  // whole.missing.
+  std::array<std::int64_t, kMissingCauses> missing_by_cause{};
+  std::vector<MonthCompleteness> months;  // in order, from the period's first to its last
 
   // A fault on which AERMOD stops, or hours it cannot read.
   bool sound() const;
@@ -120,6 +140,10 @@ inline constexpr std::size_t kListedDays = 5;
 // words of its line, in the file's order.
 using SfcHourSink =
     std::function<void(const DateHour& at, const std::vector<std::string_view>& words)>;
+
+// Why AERMOD takes a .SFC hour that is not calm as missing, or nullopt when it reads the hour as
+// valid. `words` are the words of an hour's line.
+std::optional<MissingCause> aermod_missing_cause(const std::vector<std::string_view>& words);
 
 // The name of the quarters' table in the output folder.
 inline constexpr const char* kCompletenessFile = "completeness.csv";
@@ -164,6 +188,7 @@ class CompletenessCheck {
   void profile_fault(ProfileFault::Kind kind, const DateHour& at);
   static void note_unreadable(std::optional<LineFault>& first, std::int64_t& count,
                               std::size_t line, bool too_long);
+  void add_months(std::int64_t first, std::int64_t last, Completeness& result) const;
 
   std::optional<int> first_year_;
   std::optional<std::pair<DateHour, DateHour>> period_;
@@ -187,6 +212,8 @@ class CompletenessCheck {
   std::string last_day_without_height_;
   // Present hours and their calm and missing counts, by year x 4 + quarter - 1.
   std::map<int, QuarterCompleteness> present_;
+  // Present hours and their missing hours, by year x 12 + month - 1.
+  std::map<int, MonthCompleteness> present_months_;
 };
 
 // Reads the two files in step, each line within kLongestMetLine, and counts them. Returns nullopt

@@ -12,6 +12,7 @@
 #include "aermet/site_characteristics.h"
 #include "aermet/sounding_window.h"
 #include "aermet/surface_extract.h"
+#include "qa/verdict.h"
 
 namespace korvadelin::aermet {
 
@@ -65,6 +66,9 @@ struct RunPlan {
   std::optional<SoundingWindow> window;  // the morning sounding's window around sunrise
   std::int64_t input_calms = 0;          // calm hours of the surface input
   std::string ignored_failures;          // FAIL reasons the run went on despite, for the verdict
+  qa::Assessment screening;              // korvadelin-qa's judgement of the inputs
+  std::int64_t input_hours = 0;          // surface hours written for AERMET
+  std::int64_t soundings = 0;            // soundings written for AERMET
 };
 
 // The years a release's files can carry, as korvadelin-qa judges them.

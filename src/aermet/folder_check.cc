@@ -14,6 +14,8 @@
 #include "aermet/interruption.h"
 #include "aermet/output_files.h"
 #include "aermet/private_files.h"
+#include "aermet/report_facts.h"
+#include "aermet/report_page.h"
 #include "aermet/substitutions.h"
 #include "qa/thresholds.h"
 #include "run/console.h"
@@ -107,11 +109,13 @@ int check_run_folder(const std::string& dir) {
   // Without the input and the run's messages, only the .SFC's own flags are known; the release
   // decides no count.
   SubstitutionList flags(Release::k24142, "", {}, nullptr);
-  std::optional<Completeness> c =
-      check_completeness(dir + '/' + sfc, dir + '/' + pfl, std::nullopt, std::nullopt,
-                         [&flags](const DateHour& at, const std::vector<std::string_view>& words) {
-                           flags.sfc_hour(at, words);
-                         });
+  ClimateTally climate;
+  std::optional<Completeness> c = check_completeness(
+      dir + '/' + sfc, dir + '/' + pfl, std::nullopt, std::nullopt,
+      [&flags, &climate](const DateHour& at, const std::vector<std::string_view>& words) {
+        flags.sfc_hour(at, words);
+        climate.hour(at, words);
+      });
   if (!c) {
     throw AermetError{"cannot read '" + dir + '/' + sfc + "' or '" + dir + '/' + pfl +
                       "'\n  無法讀取 " + sfc + " 或 " + pfl};
@@ -122,10 +126,28 @@ int check_run_folder(const std::string& dir) {
       write_completeness(dir + '/' + kCompletenessFile, *c);
   write_unchecked(kStdout, completeness_report(*c, sfc, pfl));
   say_flagged(count);
+  std::optional<std::string> unwritten_report;
+  try {
+    write_report_file({dir,
+                       sfc,
+                       pfl,
+                       &*c,
+                       &climate.facts(),
+                       &count,
+                       RunFacts{},
+                       {{FileRole::kOutput, file_facts(dir + '/' + sfc, sfc, c->sfc_hours)},
+                        {FileRole::kOutput, file_facts(dir + '/' + pfl, pfl, c->pfl_hours)}}});
+  } catch (const AermetError& error) {
+    unwritten_report = error.text;
+  }
   const int status = say_completeness_verdict(*c, check_messages(sfc, pfl));
-  if (!unwritten) return status;
-  write_unchecked(kStderr, "korvadelin-aermet: " + std::string(kCompletenessFile) +
-                               " could not be written: " + *unwritten + "\n");
+  if (!unwritten && !unwritten_report) return status;
+  // The verdict stands; the files it could not write are named after it.
+  if (unwritten) {
+    write_unchecked(kStderr, "korvadelin-aermet: " + std::string(kCompletenessFile) +
+                                 " could not be written: " + *unwritten + "\n");
+  }
+  if (unwritten_report) write_unchecked(kStderr, "korvadelin-aermet: " + *unwritten_report + "\n");
   return kExitError;
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "aermet/interruption.h"
 #include "run/failure.h"
 
 namespace korvadelin::aermet {
@@ -143,6 +144,26 @@ void write_whole_file(const std::string& path, std::string_view bytes) {
   FileWriter file(path);
   file.buffer().append(bytes);
   file.close();
+}
+
+void write_file_fresh(const std::string& path, std::string_view bytes) {
+  const std::string temporary = path + ".partial";
+  remove_on_interrupt(temporary);
+  OutputFile file;
+  int error = file.create_new(temporary);
+  if (error == EEXIST) {
+    // Left by a run that was stopped, or planted: removed (a link itself, not its target).
+    remove_if_present(temporary);
+    error = file.create_new(temporary);
+  }
+  if (error == 0 && (error = file.write(bytes)) == 0) error = file.close();
+  if (error == 0) error = rename_over(temporary, path);
+  if (error != 0) remove_if_present(temporary);
+  forget_on_interrupt(temporary);
+  if (error != 0) {
+    throw AermetError{"cannot write '" + path + "': " + system_error_text(error) + "\n  無法寫入 " +
+                      path};
+  }
 }
 
 std::optional<std::string> read_whole_file(const std::string& path) {

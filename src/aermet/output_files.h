@@ -67,6 +67,10 @@ class FileWriter {
 // Writes `bytes` as the whole of `path`. Throws AermetError.
 void write_whole_file(const std::string& path, std::string_view bytes);
 
+// The same through a temporary file created beside `path` where no file or link of its name was,
+// then renamed over `path`: a link at either name is replaced, never followed. Throws AermetError.
+void write_file_fresh(const std::string& path, std::string_view bytes);
+
 // Reads the whole of `path`, a regular file; nullopt when it cannot be read, with errno saying
 // why (a code above for a file that is not a regular file).
 std::optional<std::string> read_whole_file(const std::string& path);

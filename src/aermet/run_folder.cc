@@ -10,6 +10,7 @@
 #include "aermet/interruption.h"
 #include "aermet/output_files.h"
 #include "aermet/release_probe.h"
+#include "aermet/report_page.h"
 #include "aermet/substitutions.h"
 #include "run/console.h"
 #include "run/files.h"
@@ -29,7 +30,8 @@ std::vector<std::string> planned_names(const Route& route) {
   }
   names.insert(names.end(), {route.upper_air_extract, route.upper_air_qa, route.surface_qa});
   if (!route.merged.empty()) names.push_back(route.merged);
-  names.insert(names.end(), {kCompletenessFile, kSubstitutionsFile, kFillsScratchFile});
+  names.insert(names.end(),
+               {kCompletenessFile, kSubstitutionsFile, kFillsScratchFile, kReportFile});
   return names;
 }
 

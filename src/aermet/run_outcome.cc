@@ -10,6 +10,8 @@
 #include "aermet/completeness_report.h"
 #include "aermet/console_lines.h"
 #include "aermet/output_files.h"
+#include "aermet/report_facts.h"
+#include "aermet/report_page.h"
 #include "aermet/substitutions.h"
 #include "qa/thresholds.h"
 #include "run/console.h"
@@ -57,29 +59,57 @@ void say_counts(const Completeness& c, const RunPlan& plan, const Route& route,
 // in completeness.csv, every substituted hour in substitutions.csv, and the calm hours against the
 // input's. Returns nullopt when this run wrote no .SFC and .PFL (the outputs of an earlier run
 // were removed before it).
+// The files the reviewer's page verifies: the two station files, those written for AERMET, the
+// control files and the .SFC and .PFL.
+std::vector<VerifiedFile> verified_files(const AermetOptions& options, const RunPlan& plan,
+                                         const Route& route, const Completeness& c) {
+  const std::string dir = options.output_dir + '/';
+  std::vector<VerifiedFile> files{
+      {FileRole::kSurfaceInput,
+       file_facts(options.surface_path, options.surface_path, plan.input_hours)},
+      {FileRole::kUpperAirInput,
+       file_facts(options.upper_air_path, options.upper_air_path, plan.soundings)},
+      {FileRole::kAermetData, file_facts(dir + route.upper_air_file, route.upper_air_file)},
+      {FileRole::kAermetData, file_facts(dir + route.surface_file, route.surface_file)}};
+  for (const Stage& stage : route.stages) {
+    files.push_back({FileRole::kControl, file_facts(dir + stage.control_file, stage.control_file)});
+  }
+  files.push_back({FileRole::kOutput,
+                   file_facts(dir + route.surface_output, route.surface_output, c.sfc_hours)});
+  files.push_back({FileRole::kOutput,
+                   file_facts(dir + route.profile_output, route.profile_output, c.pfl_hours)});
+  return files;
+}
+
 std::optional<Completeness> judge_outputs(const AermetOptions& options, const RunPlan& plan,
                                           const Route& route, const InputFigures& figures,
-                                          bool finished) {
+                                          const RunVerdict& verdict) {
   const std::string dir = options.output_dir + '/';
   FileWriter out(dir + kSubstitutionsFile);
   SubstitutionList list(plan.release, figures.fills_path, swapped_days_of(options, route), &out);
+  ClimateTally climate;
   std::optional<Completeness> c = check_completeness(
       dir + route.surface_output, dir + route.profile_output, plan.surface_first.year,
       std::pair{
           DateHour{plan.surface_first.year, plan.surface_first.month, plan.surface_first.day, 1},
           DateHour{plan.surface_last.year, plan.surface_last.month, plan.surface_last.day,
                    kLastHour}},
-      [&list](const DateHour& at, const std::vector<std::string_view>& words) {
+      [&list, &climate](const DateHour& at, const std::vector<std::string_view>& words) {
         list.sfc_hour(at, words);
+        climate.hour(at, words);
       });
   const SubstitutionCount substitutions = list.finish();
   out.close();
   if (!c) return std::nullopt;
   add_input_figures(*c, substitutions, &figures.observed);
   // What a stage that did not finish left is no output of the run's.
-  if (finished) say_written(*c, route);
+  if (verdict.all_finished) say_written(*c, route);
   write_whole_file(dir + kCompletenessFile, completeness_csv(*c));
   say_counts(*c, plan, route, substitutions);
+  write_report_file({options.output_dir, route.surface_output, route.profile_output, &*c,
+                     &climate.facts(), &substitutions,
+                     RunFacts{&plan, &route, &verdict.messages, &plan.screening},
+                     verified_files(options, plan, route, *c)});
   return c;
 }
 
@@ -135,8 +165,7 @@ CompletenessMessages run_messages() {
 int run_outcome(const AermetOptions& options, const RunPlan& plan, const Route& route,
                 const RunVerdict& verdict, const InputFigures& figures) {
   say_messages(verdict.messages);
-  const std::optional<Completeness> outputs =
-      judge_outputs(options, plan, route, figures, verdict.all_finished);
+  const std::optional<Completeness> outputs = judge_outputs(options, plan, route, figures, verdict);
   say_reminders(plan);
   if (!verdict.all_finished || verdict.messages.errors > 0 || !outputs) {
     say_unclean(verdict, route);

@@ -179,13 +179,15 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
   RunPlan plan = located_plan(options, soundings);
   const SurfaceSummary hours =
       write_hours(options, route, surface, files, checks, plan, fills, figures.scratch_dir);
-  plan.ignored_failures = judge_checked_inputs(options, checks);
+  plan.ignored_failures = judge_checked_inputs(options, checks, plan.screening);
   refuse_empty(options, surface, upper_air, soundings, hours);
   date_plan(options, soundings, hours, plan);
   say_period(options.period, plan);
   say_upper_air(soundings, route.upper_air_file);
   say_surface(hours, route.surface_file, options.no_fill);
   plan.input_calms = hours.calms;
+  plan.input_hours = hours.hours;
+  plan.soundings = soundings.soundings;
   figures.observed = hours.observed;
   plan.anemometer_height = options.anemometer_height.value_or(kAssumedAnemometerHeight);
   plan.anemometer_height_given = options.anemometer_height.has_value();

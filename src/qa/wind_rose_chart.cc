@@ -48,7 +48,7 @@ void wedge(HtmlWriter& w, Point centre, double inner, double outer, double from,
 
 }  // namespace
 
-void write_wind_rose(HtmlWriter& w, const WindRose& rose) {
+void write_wind_rose(HtmlWriter& w, const WindRose& rose, const RoseFigure& figure) {
   constexpr int kSize = 560;
   constexpr Point kCentre{280.0, 285.0};
   constexpr double kCalmRadius = 24.0;
@@ -57,14 +57,16 @@ void write_wind_rose(HtmlWriter& w, const WindRose& rose) {
   constexpr double kWedgeShare = 0.86;  // of the sector's angle, leaving a gap between wedges
 
   const std::int64_t total = rose.total();
-  w.raw(
-       "<figure class=\"chart\" id=\"wind-rose\"><figcaption>Wind rose <span "
-       "class=\"zh\">風花圖</span>: ")
+  w.raw("<figure class=\"chart\"")
+      .attribute("id", figure.id)
+      .raw("><figcaption>")
+      .raw(figure.caption)
+      .raw(": ")
       .text(std::to_string(total))
       .raw(
           " hours with a valid wind or a calm <span "
           "class=\"zh\">有效風或靜風的小時數</span></figcaption>");
-  open_svg(w, "wind-rose", kSize, kSize, "Wind rose");
+  open_svg(w, "wind-rose", kSize, kSize, "Wind rose", figure.chart);
   if (total == 0) {
     text_at(w, kCentre.x, kCentre.y, "No valid wind hours 無有效風資料", "text-anchor=\"middle\"");
     w.raw("</svg></figure>\n");

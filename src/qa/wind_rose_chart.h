@@ -7,6 +7,14 @@
 
 namespace korvadelin::qa {
 
-void write_wind_rose(HtmlWriter& w, const WindRose& rose);
+// How a rose is named on its page: the figure's id, the svg's data-chart marker (none when
+// empty), and the caption's words before the hour count.
+struct RoseFigure {
+  std::string_view id = "wind-rose";
+  std::string_view chart;
+  std::string_view caption = "Wind rose <span class=\"zh\">風花圖</span>";  // markup
+};
+
+void write_wind_rose(HtmlWriter& w, const WindRose& rose, const RoseFigure& figure = {});
 
 }  // namespace korvadelin::qa
