@@ -128,8 +128,8 @@ class CompletenessCheck {
   HourDigest sfc_digest_;
   HourDigest pfl_digest_;
   std::string last_day_without_height_;
-  // Present hours and their calm and missing counts, by year x 4 + quarter - 1.
-  std::map<int, QuarterCompleteness> present_;
+  // Present hours and their calm and missing counts, by quarter as run/calendar.h numbers them.
+  std::map<std::int64_t, QuarterCompleteness> present_;
 };
 
 // Reads the two files and counts them. Returns nullopt when either cannot be read.

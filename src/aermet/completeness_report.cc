@@ -2,13 +2,10 @@
 
 #include <charconv>
 
-#include "qa/thresholds.h"
+#include "aermet/aermet_rules.h"
 
 namespace korvadelin::aermet {
 namespace {
-
-// AERMOD 21112 refuses a .SFC whose AERMET version is below this (ME E395): 11059's.
-constexpr int kOldestVersionAermodReads = 12345;
 
 std::string line(const std::string& english, const std::string& chinese) {
   return english + "\n  " + chinese + '\n';
@@ -36,7 +33,7 @@ std::string quarter_line(const QuarterCompleteness& q, bool whole) {
 
 // What the two figures count.
 std::string figures_lines(const Completeness& c) {
-  const std::string bound = std::to_string(qa::kCompletenessPercent) + " %";
+  const std::string bound = std::to_string(kCompletenessPercent) + " %";
   std::string text = line(
       "  complete: the hours AERMOD counts as valid, after every substitution; each quarter "
       "must reach " +
@@ -135,7 +132,7 @@ std::string completeness_report(const Completeness& c, const std::string& sfc_na
                  "  WARN：AERMOD 21112 不接受 AERMET " + c.header->version +
                      " 的檔案（ME E395，版本不相容）；請改用 AERMET 16216 或 24142");
   }
-  const std::string bound = std::to_string(qa::kCompletenessPercent) + " %";
+  const std::string bound = std::to_string(kCompletenessPercent) + " %";
   for (const QuarterCompleteness& q : c.quarters) {
     const std::string year = std::to_string(q.year);
     const std::string quarter = std::to_string(q.quarter);

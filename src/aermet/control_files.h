@@ -67,10 +67,6 @@ struct RunPlan {
   std::string ignored_failures;          // FAIL reasons the run went on despite, for the verdict
 };
 
-// The years a release's files can carry, as korvadelin-qa judges them.
-using qa::YearRange;
-using qa::years_carried;
-
 // The text of each stage's control file, in the order of route.stages.
 std::vector<std::string> control_texts(const RunPlan& plan, const Route& route);
 

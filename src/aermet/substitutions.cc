@@ -17,7 +17,6 @@ constexpr double kHighestTemperature = 900.0;  // 999.0
 // code 9999 through.
 constexpr int kMostCloudCover = 10;
 
-constexpr int kHoursPerDay = 24;
 constexpr int kQuarters = 4;
 constexpr int kMonthsPerQuarter = 3;
 

@@ -223,7 +223,7 @@ std::optional<QaOptions> parse_qa_options(const std::vector<std::string_view>& a
     } else if (name == "--release") {
       std::string value;
       if (!take_value(arguments, k, name, value, error)) return std::nullopt;
-      const std::optional<AermetRelease> release = parse_release(value);
+      const std::optional<aermet::AermetRelease> release = aermet::parse_release(value);
       if (!release) {
         error = "option --release takes 24142, 16216 or 11059, not '" + value + "'";
         return std::nullopt;

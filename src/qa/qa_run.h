@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "qa/aermet_release.h"
+#include "aermet/aermet_release.h"
 #include "run/program.h"
 
 namespace korvadelin::qa {
@@ -31,7 +31,7 @@ struct QaOptions {
   std::string audit_path;                             // empty: no audit log
   bool audit_outside = false;                         // also log the records outside the soundings
   std::optional<std::array<std::string, 3>> station;  // lat, lon, ele as typed for the converter
-  AermetRelease release = kDefaultRelease;
+  aermet::AermetRelease release = aermet::kDefaultRelease;
   bool help = false;
   bool version = false;
 };
