@@ -9,6 +9,7 @@
 #include "aermet/sfc_columns.h"
 #include "aermet/words.h"
 #include "run/calendar.h"
+#include "run/csv_writer.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -303,9 +304,16 @@ std::string completeness_csv(const Completeness& completeness) {
       "year,quarter,hours,calm,missing,complete_percent,observed_complete_percent,substituted\n";
   const auto row = [&csv](const std::string& year, const std::string& quarter,
                           const QuarterCompleteness& q) {
-    csv += year + ',' + quarter + ',' + std::to_string(q.hours) + ',' + std::to_string(q.calm) +
-           ',' + std::to_string(q.missing) + ',' + complete_percent(q) + ',' +
-           observed_complete_percent(q) + ',' + std::to_string(q.substituted) + '\n';
+    CsvRow(csv, kPlainCsv)
+        .field(year)
+        .field(quarter)
+        .number(q.hours)
+        .number(q.calm)
+        .number(q.missing)
+        .field(complete_percent(q))
+        .field(observed_complete_percent(q))
+        .number(q.substituted)
+        .end();
   };
   for (const QuarterCompleteness& q : completeness.quarters) {
     row(std::to_string(q.year), std::to_string(q.quarter), q);
