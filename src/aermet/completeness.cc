@@ -4,12 +4,13 @@
 #include <charconv>
 #include <utility>
 
+#include "aermet/aermet_rules.h"
 #include "aermet/met_lines.h"
 #include "aermet/output_files.h"
 #include "aermet/sfc_columns.h"
 #include "aermet/words.h"
-#include "qa/thresholds.h"
 #include "run/calendar.h"
+#include "run/csv_writer.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -42,21 +43,12 @@ constexpr int kOldestVersionRead = 12345;
 constexpr int kNewestVersionRead = 90000;
 constexpr int kOldestCurrentVersion = 14134;
 
-// AERMOD's bounds for a missing value (its checks of each hour).
-constexpr double kHighestSpeed = 90.0;
-constexpr double kHighestDirection = 900.0;
-constexpr double kLowestDirection = -9.0;
-constexpr double kHighestTemperature = 900.0;
-constexpr double kMissingObukhov = -99990.0;
-constexpr double kHighestMixingHeight = 90000.0;
-constexpr double kHighestFrictionVelocity = 9.0;
-
 constexpr int kCentury = 100;
 constexpr int kHalfCentury = 50;
-constexpr int kHoursPerDay = 24;
-constexpr int kMonthsPerQuarter = 3;
-constexpr int kQuarters = 4;
-constexpr std::int64_t kTenthsOfPercent = 1000;
+// Quarters are numbered year * 4 + (quarter - 1), as run/calendar.h numbers them.
+constexpr std::int64_t kQuarters = 4;
+// A word that is not a number, read as far below every bound of AERMOD's.
+constexpr double kUnreadable = -1e30;
 
 std::optional<double> number_of(std::string_view word) {
   double value = 0.0;
@@ -72,20 +64,15 @@ std::optional<int> whole_number(std::string_view word) {
   return value;
 }
 
-std::optional<std::int64_t> valid_day_number(int year, int month, int day) {
-  if (!is_valid({year, month, day, 0})) return std::nullopt;
-  return day_number(year, month, day);
-}
-
-// Hour 1 of a day is its first, hour 24 its last.
+// The hour number (run/calendar.h) of a .SFC hour, numbered 1 to 24 as the .SFC numbers them;
+// nothing for another hour or an invalid date.
 std::optional<std::int64_t> hour_index(const DateHour& h) {
-  if (h.hour < 1 || h.hour > kHoursPerDay) return std::nullopt;
-  const std::optional<std::int64_t> day = valid_day_number(h.year, h.month, h.day);
-  if (!day) return std::nullopt;
-  return *day * kHoursPerDay + h.hour - 1;
+  if (h.hour < 1 || h.hour > kHoursPerDay || !is_valid(h)) return std::nullopt;
+  return hour_number(h);
 }
 
-int quarter_key(int year, int month) { return year * kQuarters + (month - 1) / kMonthsPerQuarter; }
+// The calendar quarter of a valid date.
+std::int64_t quarter_key(const DateHour& date) { return quarter_of_day(day_number(date)); }
 
 // The header's words: the position, then "UA_ID:", "SF_ID:", "OS_ID:" and "VERSION:" each before
 // its value; an identifier left blank is empty.
@@ -143,51 +130,37 @@ VersionVerdict version_verdict(const std::optional<std::string>& field) {
 }
 
 constexpr int kMonthsPerYear = 12;
-constexpr double kMostCloudCover = 10.0;  // tenths
 
 int month_key(int year, int month) { return year * kMonthsPerYear + month - 1; }
 
-// 100 x part / hours in tenths of a per cent, rounded down, so that a quarter below a bound is
-// never shown at the bound: "89.9".
+// The values of a .SFC line that AERMOD checks.
+SfcHourValues sfc_hour_values(const std::vector<std::string_view>& w) {
+  const auto value = [&w](std::size_t column) {
+    return number_of(w[column]).value_or(kUnreadable);
+  };
+  return {.speed = value(kSpeed),
+          .direction = value(kDirection),
+          .temperature = value(kTemperature),
+          .obukhov = value(kObukhovLength),
+          .convective_height = value(kConvectiveHeight),
+          .mechanical_height = value(kMechanicalHeight),
+          .friction_velocity = value(kFrictionVelocity),
+          .convective_velocity = value(kConvectiveVelocity),
+          .cloud_cover = value(kCloudCover)};
+}
+
+// 100 x part / hours in tenths of a per cent, rounded down by share_in_tenths: "89.9".
 std::string percent_of(std::int64_t part, std::int64_t hours) {
   if (hours <= 0) return "0.0";
-  const std::int64_t tenths = part * kTenthsOfPercent / hours;
+  const std::int64_t tenths = share_in_tenths(part, hours);
   return std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10);
 }
 
 bool meets_bound(std::int64_t part, std::int64_t hours) {
-  return hours > 0 && part * 100 >= hours * qa::kCompletenessPercent;
+  return hours > 0 && meets_completeness(part, hours);
 }
 
 }  // namespace
-
-std::optional<MissingCause> aermod_missing_cause(const std::vector<std::string_view>& w) {
-  const auto value = [&w](std::size_t column) { return number_of(w[column]).value_or(-1e30); };
-  const double speed = value(kSpeed);
-  const double direction = value(kDirection);
-  const double temperature = value(kTemperature);
-  const double obukhov = value(kObukhovLength);
-  const double convective_height = value(kConvectiveHeight);
-  const double mechanical_height = value(kMechanicalHeight);
-  const double friction = value(kFrictionVelocity);
-  const double convective_velocity = value(kConvectiveVelocity);
-  const double cloud_cover = value(kCloudCover);
-  const auto beyond_height = [](double h) { return h > kHighestMixingHeight || h < 0.0; };
-  if (speed >= kHighestSpeed || speed < 0.0 || direction > kHighestDirection ||
-      direction <= kLowestDirection) {
-    return MissingCause::kWind;
-  }
-  if (temperature > kHighestTemperature || temperature <= 0.0) return MissingCause::kTemperature;
-  const bool layer_missing = obukhov < kMissingObukhov || beyond_height(mechanical_height) ||
-                             friction < 0.0 || friction >= kHighestFrictionVelocity;
-  const bool without_height = obukhov < 0.0 && beyond_height(convective_height);
-  const bool convective_missing =
-      without_height || (convective_velocity < 0.0 && obukhov < 0.0 && obukhov > kMissingObukhov);
-  if (!layer_missing && !convective_missing) return std::nullopt;
-  if (!layer_missing && without_height) return MissingCause::kNoMorningSounding;
-  if (cloud_cover < 0.0 || cloud_cover > kMostCloudCover) return MissingCause::kCloudCover;
-  return MissingCause::kOther;
-}
 
 std::string complete_percent(const QuarterCompleteness& q) {
   return percent_of(q.hours - q.missing, q.hours);
@@ -320,26 +293,26 @@ void CompletenessCheck::pfl_too_long(std::size_t line) {
 }
 
 void CompletenessCheck::count_hour(const DateHour& at, const std::vector<std::string_view>& w) {
-  QuarterCompleteness& q = present_[quarter_key(at.year, at.month)];
+  QuarterCompleteness& q = present_[quarter_key(at)];
   MonthCompleteness& m = present_months_[month_key(at.year, at.month)];
   ++q.hours;
   ++m.hours;
   const std::optional<double> speed = number_of(w[kSpeed]);
-  if (speed && *speed == 0.0) {
+  if (speed && calm_for_aermod(*speed)) {
     ++q.calm;
     return;
   }
-  if (const std::optional<MissingCause> cause = aermod_missing_cause(w)) {
+  if (const std::optional<MissingCause> cause = aermod_missing_cause(sfc_hour_values(w))) {
     ++q.missing;
     ++m.missing;
     ++result_.missing_by_cause[static_cast<std::size_t>(*cause)];
   }
   const std::optional<double> obukhov = number_of(w[kObukhovLength]);
   const std::optional<double> height = number_of(w[kConvectiveHeight]);
-  const bool convective = obukhov && *obukhov < 0.0 && *obukhov >= kMissingObukhov;
+  const bool convective = obukhov && *obukhov < 0.0 && *obukhov >= kAermodMissingObukhov;
   // A Zic of 0 in a convective hour is no mixing height either: 11059 and 16216 write it after a
   // morning sounding too short to extend, and AERMOD takes it as valid.
-  if (!convective || (height && *height > 0.0 && *height <= kHighestMixingHeight)) return;
+  if (!convective || (height && *height > 0.0 && *height <= kAermodHighestMixingHeight)) return;
   ++result_.convective_without_height;
   const std::string date = format_date(at);
   if (date == last_day_without_height_) return;
@@ -416,20 +389,14 @@ Completeness CompletenessCheck::finish() {
     if (from && *from < first) first = *from, first_hour = period_->first;
     if (to && *to > last) last = *to, last_hour = period_->second;
   }
-  // Each calendar quarter from the first hour's to the last hour's, with its hours in the period.
-  for (int key = quarter_key(first_hour.year, first_hour.month);
-       key <= quarter_key(last_hour.year, last_hour.month); ++key) {
-    const int year = key / kQuarters;
-    const int quarter = key % kQuarters + 1;
-    const int first_month = (quarter - 1) * kMonthsPerQuarter + 1;
-    const std::int64_t start = day_number(year, first_month, 1) * kHoursPerDay;
-    const std::int64_t end =
-        (quarter == kQuarters ? day_number(year + 1, 1, 1)
-                              : day_number(year, first_month + kMonthsPerQuarter, 1)) *
-        kHoursPerDay;
+  // Each calendar quarter from the first hour's to the last hour's, with its hours in the period:
+  // those that end in its days.
+  for (std::int64_t key = quarter_key(first_hour); key <= quarter_key(last_hour); ++key) {
+    const std::int64_t start = first_hour_ending_in(first_day_of_quarter(key));
+    const std::int64_t end = first_hour_ending_in(first_day_of_quarter(key + 1));
     QuarterCompleteness q;
-    q.year = year;
-    q.quarter = quarter;
+    q.year = static_cast<int>(key / kQuarters);
+    q.quarter = static_cast<int>(key % kQuarters + 1);
     q.hours = std::min(end, last + 1) - std::max(start, first);
     const auto present = present_.find(key);
     const std::int64_t held = present == present_.end() ? 0 : present->second.hours;
@@ -521,9 +488,16 @@ std::string completeness_csv(const Completeness& completeness) {
       "year,quarter,hours,calm,missing,complete_percent,observed_complete_percent,substituted\n";
   const auto row = [&csv](const std::string& year, const std::string& quarter,
                           const QuarterCompleteness& q) {
-    csv += year + ',' + quarter + ',' + std::to_string(q.hours) + ',' + std::to_string(q.calm) +
-           ',' + std::to_string(q.missing) + ',' + complete_percent(q) + ',' +
-           observed_complete_percent(q) + ',' + std::to_string(q.substituted) + '\n';
+    CsvRow(csv, kPlainCsv)
+        .field(year)
+        .field(quarter)
+        .number(q.hours)
+        .number(q.calm)
+        .number(q.missing)
+        .field(complete_percent(q))
+        .field(observed_complete_percent(q))
+        .number(q.substituted)
+        .end();
   };
   for (const QuarterCompleteness& q : completeness.quarters) {
     row(std::to_string(q.year), std::to_string(q.quarter), q);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "aermet/aermet_rules.h"
 #include "aermet/observed_hours.h"
 #include "aermet/substitutions.h"
 #include "run/calendar.h"
@@ -56,8 +57,6 @@ bool meets_observed_bound(const QuarterCompleteness& quarter);
 // its wind or its temperature is missing; its boundary layer is missing where the sky cover, which
 // the convective computation needs, is missing; a convective hour has no mixing height for want of
 // a morning sounding; anything else.
-enum class MissingCause { kAbsent, kWind, kTemperature, kCloudCover, kNoMorningSounding, kOther };
-inline constexpr std::size_t kMissingCauses = 6;
 
 // One calendar month of the period: its hours in the period and those missing to AERMOD.
 struct MonthCompleteness {
@@ -141,10 +140,6 @@ inline constexpr std::size_t kListedDays = 5;
 using SfcHourSink =
     std::function<void(const DateHour& at, const std::vector<std::string_view>& words)>;
 
-// Why AERMOD takes a .SFC hour that is not calm as missing, or nullopt when it reads the hour as
-// valid. `words` are the words of an hour's line.
-std::optional<MissingCause> aermod_missing_cause(const std::vector<std::string_view>& words);
-
 // The name of the quarters' table in the output folder.
 inline constexpr const char* kCompletenessFile = "completeness.csv";
 
@@ -210,8 +205,8 @@ class CompletenessCheck {
   bool pairing_over_ = false;
   std::string version_field_;  // the header's version as AERMOD takes it, for a yearly header
   std::string last_day_without_height_;
-  // Present hours and their calm and missing counts, by year x 4 + quarter - 1.
-  std::map<int, QuarterCompleteness> present_;
+  // Present hours and their calm and missing counts, by quarter as run/calendar.h numbers them.
+  std::map<std::int64_t, QuarterCompleteness> present_;
   // Present hours and their missing hours, by year x 12 + month - 1.
   std::map<int, MonthCompleteness> present_months_;
 };

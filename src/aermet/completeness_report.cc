@@ -1,7 +1,7 @@
 #include "aermet/completeness_report.h"
 
+#include "aermet/aermet_rules.h"
 #include "aermet/met_lines.h"
-#include "qa/thresholds.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -32,7 +32,7 @@ std::string quarter_line(const QuarterCompleteness& q, bool whole) {
 
 // What the two figures count.
 std::string figures_lines(const Completeness& c) {
-  const std::string bound = std::to_string(qa::kCompletenessPercent) + " %";
+  const std::string bound = std::to_string(kCompletenessPercent) + " %";
   std::string text = line(
       "  complete: the hours AERMOD counts as valid, after every substitution; each quarter "
       "must reach " +
@@ -206,7 +206,7 @@ std::string completeness_report(const Completeness& c, const std::string& sfc_na
   text += fault_lines(c, sfc_name, pfl_name);
   text += version_lines(c);
   text += period_end_line(c);
-  const std::string bound = std::to_string(qa::kCompletenessPercent) + " %";
+  const std::string bound = std::to_string(kCompletenessPercent) + " %";
   for (const QuarterCompleteness& q : c.quarters) {
     const std::string year = std::to_string(q.year);
     const std::string quarter = std::to_string(q.quarter);

@@ -71,10 +71,6 @@ struct RunPlan {
   std::int64_t soundings = 0;            // soundings written for AERMET
 };
 
-// The years a release's files can carry, as korvadelin-qa judges them.
-using qa::YearRange;
-using qa::years_carried;
-
 // The text of each stage's control file, in the order of route.stages.
 std::vector<std::string> control_texts(const RunPlan& plan, const Route& route);
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "aermet/aermet_rules.h"
 #include "aermet/completeness.h"
 #include "aermet/completeness_outcome.h"
 #include "aermet/completeness_report.h"
@@ -17,7 +18,6 @@
 #include "aermet/report_facts.h"
 #include "aermet/report_page.h"
 #include "aermet/substitutions.h"
-#include "qa/thresholds.h"
 #include "run/console.h"
 
 namespace korvadelin::aermet {
@@ -71,7 +71,7 @@ void say_flagged(const SubstitutionCount& count) {
 }
 
 CompletenessMessages check_messages(const std::string& sfc, const std::string& pfl) {
-  const std::string bound = std::to_string(qa::kCompletenessPercent);
+  const std::string bound = std::to_string(kCompletenessPercent);
   return {
       {"AERMOD cannot read " + sfc + " and " + pfl + " whole (see the FAIL lines above).",
        "AERMOD 無法完整讀取 " + sfc + " 與 " + pfl + "（見上方 FAIL）。"},

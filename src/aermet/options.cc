@@ -125,9 +125,7 @@ void convert(const RawOptions& raw, AermetOptions& options) {
   if (!options.upper_air_id.empty()) check_station_id("--upper-air-id", options.upper_air_id);
   if (!options.surface_id.empty()) check_station_id("--surface-id", options.surface_id);
   options.release_given = !raw.release.empty();
-  options.release = raw.release == "16216"   ? Release::k16216
-                    : raw.release == "11059" ? Release::k11059
-                                             : Release::k24142;
+  options.release = parse_release(raw.release).value_or(kDefaultRelease);
   if (!raw.anemometer_height.empty()) {
     options.anemometer_height = anemometer_height_of(raw.anemometer_height);
   }

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "aermet/aermet_release.h"
 #include "aermet/chosen_period.h"
-#include "qa/aermet_release.h"
 #include "run/arguments.h"
 
 namespace korvadelin::aermet {
@@ -21,9 +21,8 @@ inline constexpr int kExitIncomplete = 3;
 // hung: METPREP of a year writes within seconds.
 inline constexpr int kDefaultStageTimeout = 600;  // AERMET finished, but a quarter is under 90 %
 
-// The AERMET releases, as korvadelin-qa names them: one type for both companions.
-using Release = qa::AermetRelease;
-using qa::release_name;
+// The AERMET releases (aermet/aermet_release.h): one type for both companions.
+using Release = AermetRelease;
 
 // The unit of value 14 of the surface input. The converter writes value 14 × 1000 and the older
 // releases read that item as hundredths of a millimetre, so centimetres are what those

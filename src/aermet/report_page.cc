@@ -213,7 +213,7 @@ void quarter_row(HtmlWriter& w, const QuarterCompleteness& q, bool whole) {
 
 void write_quarters(HtmlWriter& w, const Completeness& c) {
   w.raw("<p>");
-  both(w, W::kQuarterBound, {{"bound", std::int64_t{qa::kCompletenessPercent}}});
+  both(w, W::kQuarterBound, {{"bound", std::int64_t{kCompletenessPercent}}});
   w.raw("</p><table data-table=\"quarters\"><thead><tr><th>");
   both(w, W::kQuarter);
   for (W word : {W::kHours, W::kCalm, W::kMissing, W::kComplete, W::kObserved, W::kSubstituted}) {

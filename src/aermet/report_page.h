@@ -13,7 +13,7 @@
 #include "aermet/control_files.h"
 #include "aermet/report_facts.h"
 #include "aermet/substitutions.h"
-#include "aermet/verdict.h"
+#include "aermet/message_counts.h"
 #include "qa/html_report.h"
 #include "qa/verdict.h"
 

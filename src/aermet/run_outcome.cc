@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "aermet/aermet_rules.h"
 #include "aermet/completeness.h"
 #include "aermet/completeness_outcome.h"
 #include "aermet/completeness_report.h"
@@ -13,7 +14,6 @@
 #include "aermet/report_facts.h"
 #include "aermet/report_page.h"
 #include "aermet/substitutions.h"
-#include "qa/thresholds.h"
 #include "run/console.h"
 
 namespace korvadelin::aermet {
@@ -149,7 +149,7 @@ void say_unclean(const RunVerdict& verdict, const Route& route) {
 }
 
 CompletenessMessages run_messages() {
-  const std::string bound = std::to_string(qa::kCompletenessPercent);
+  const std::string bound = std::to_string(kCompletenessPercent);
   return {
       {"AERMET finished, but AERMOD cannot read its output whole (see the FAIL lines above).",
        "AERMET 執行完畢，但 AERMOD 無法完整讀取其輸出（見上方 FAIL）。"},

@@ -8,7 +8,7 @@
 namespace korvadelin::qa {
 
 InputChecks::InputChecks(std::string surface_path, std::string upper_air_path,
-                         AermetRelease release, std::optional<float> elevation,
+                         aermet::AermetRelease release, std::optional<float> elevation,
                          std::optional<int> utc_offset)
     : surface_path_(std::move(surface_path)),
       upper_air_path_(std::move(upper_air_path)),

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "qa/aermet_release.h"
+#include "aermet/aermet_release.h"
 #include "qa/input_observer.h"
 #include "qa/surface_check.h"
 #include "qa/upperair_check.h"
@@ -18,7 +18,7 @@ class InputChecks {
  public:
   // `elevation`: the station elevation in metres, for the station pressure check.
   // `utc_offset`: the surface hours' declared offset from UTC, for the clock the hours seem in.
-  InputChecks(std::string surface_path, std::string upper_air_path, AermetRelease release,
+  InputChecks(std::string surface_path, std::string upper_air_path, aermet::AermetRelease release,
               std::optional<float> elevation, std::optional<int> utc_offset = std::nullopt);
 
   // The observers to give the reader of each input.
@@ -35,7 +35,7 @@ class InputChecks {
  private:
   std::string surface_path_;
   std::string upper_air_path_;
-  AermetRelease release_;
+  aermet::AermetRelease release_;
   std::optional<int> utc_offset_;
   UpperAirCheck upper_air_;
   SurfaceCheck surface_;

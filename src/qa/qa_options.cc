@@ -108,7 +108,7 @@ QaOptionHandles add_options(CLI::App& app) {
   handles.report = add_value(app, kReport, any_name);
   handles.audit = add_value(app, kAudit, any_name);
   handles.release = add_value(app, kRelease, [](const std::string& value) {
-    return parse_release(value)
+    return aermet::parse_release(value)
                ? std::string()
                : "option --release takes 24142, 16216 or 11059, not '" + value + "'";
   });
@@ -145,7 +145,8 @@ QaOptions options_of(const QaOptionHandles& handles, const std::vector<std::stri
   if (const std::vector<std::string>& station = handles.station->results(); station.size() == 3) {
     options.station = {station[0], station[1], station[2]};
   }
-  if (handles.release->count() > 0) options.release = *parse_release(last_value(*handles.release));
+  if (handles.release->count() > 0)
+    options.release = *aermet::parse_release(last_value(*handles.release));
   return options;
 }
 

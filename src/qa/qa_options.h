@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "qa/aermet_release.h"
+#include "aermet/aermet_release.h"
 
 namespace korvadelin::qa {
 
@@ -29,7 +29,7 @@ struct QaOptions {
   std::string audit_path;                             // empty: no audit log
   bool audit_outside = false;                         // also log the records outside the soundings
   std::optional<std::array<std::string, 3>> station;  // lat, lon, ele as typed for the converter
-  AermetRelease release = kDefaultRelease;
+  aermet::AermetRelease release = aermet::kDefaultRelease;
 };
 
 // What the command line came to: options to run with, or an exit status with the usage, the

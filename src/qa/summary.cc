@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "aermet/aermet_rules.h"
 #include "qa/audit_log.h"
 #include "qa/thresholds.h"
 #include "qa/verdict.h"
@@ -195,17 +196,9 @@ std::int64_t hours_within_period(const SurfaceStats& surface, std::int64_t begin
   return to > from ? to - from : 0;
 }
 
-bool meets_completeness(std::int64_t valid, std::int64_t expected) {
-  return valid * 100 >= expected * kCompletenessPercent;
-}
-
-std::int64_t share_in_tenths(std::int64_t valid, std::int64_t expected) {
-  return valid * 1000 / expected;
-}
-
 std::string format_share(std::int64_t valid, std::int64_t expected) {
   if (expected <= 0) return "-";
-  return tenths(share_in_tenths(valid, expected)) + " %";
+  return tenths(aermet::share_in_tenths(valid, expected)) + " %";
 }
 
 std::vector<QuarterShare> quarter_shares(const SurfaceStats& surface) {
@@ -242,7 +235,7 @@ void provenance_facts(const CheckResult& result, FactList& facts) {
     facts.add("program", p->program);
     facts.add("checked at", p->checked_at);
   }
-  facts.add("AERMET release judged for", std::string(release_name(result.release)));
+  facts.add("AERMET release judged for", std::string(aermet::release_name(result.release)));
   if (const StationCheck* station = result.station; station != nullptr) {
     for (const StationValue& value : station->values) {
       facts.add("station " + value.name + " typed", "'" + value.typed + "'");
@@ -321,7 +314,8 @@ std::vector<Note> downstream_notes(const CheckResult& result) {
                      "氣壓。"});
   } else {
     const bool recognised =
-        !first_sounding_refusal(AermetRelease::k16216, u.first_surface_pressure).has_value();
+        !aermet::first_sounding_refusal(aermet::AermetRelease::k16216, u.first_surface_pressure)
+             .has_value();
     const std::string pressure = tenths(*u.first_surface_pressure) + " hPa";
     notes.push_back({NoteKind::kFirstSounding,
                      "The first sounding's surface pressure is " + pressure +
@@ -351,8 +345,8 @@ std::vector<Note> downstream_notes(const CheckResult& result) {
              "計不是真實的時雨量，以毫米計則這些降水會遺失；第一處：" +
              first + "。"});
   }
-  if (!reads_converter_files(result.release)) {
-    const std::string release(release_name(result.release));
+  if (!aermet::reads_converter_files(result.release)) {
+    const std::string release(aermet::release_name(result.release));
     notes.push_back({NoteKind::kReleaseFiles,
                      "Judged for AERMET " + release +
                          ", which reads neither of the converter's files as they are: "

@@ -101,7 +101,7 @@ struct SurfaceStats {
   std::int64_t hours_numbered_24 = 0;
   std::int64_t precipitation_lost = 0;  // above the written range, written as 0 ("no rain")
   std::vector<LostValue> listed_precipitation_lost;
-  // Below the written range but not below kLowestStationPressure, written as missing.
+  // Below the written range but not below aermet::kLowestStationPressure, written as missing.
   std::int64_t station_pressure_lost = 0;
   std::vector<LostValue> listed_station_pressure_lost;
   PlausibilityStats plausibility;

@@ -120,7 +120,7 @@ TEST(QaOptionsTest, TakesTheOptionsAnywhereAndKeepsTheLastOfEach) {
   EXPECT_TRUE(options.audit_outside);
   ASSERT_TRUE(options.station);
   EXPECT_EQ(*options.station, (std::array<std::string, 3>{" 23.5", "-120.5", ""}));
-  EXPECT_EQ(options.release, AermetRelease::k11059);
+  EXPECT_EQ(options.release, aermet::AermetRelease::k11059);
   EXPECT_EQ(parsed.out + parsed.err, "");
 }
 
@@ -141,7 +141,7 @@ TEST(QaOptionsTest, ValuesAreTakenAsTheyStand) {
 
   const ParsedQaCommandLine plain = parse({"sf", "up"});
   ASSERT_TRUE(plain.options) << plain.err;
-  EXPECT_EQ(plain.options->release, kDefaultRelease);
+  EXPECT_EQ(plain.options->release, aermet::kDefaultRelease);
   EXPECT_FALSE(plain.options->station);
   EXPECT_FALSE(plain.options->audit_outside);
   EXPECT_EQ(plain.options->report_path + plain.options->audit_path, "");

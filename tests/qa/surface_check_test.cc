@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "aermet/aermet_rules.h"
 #include "qa/summary.h"
 #include "records/scaled_integer.h"
 #include "valid_hour.h"
@@ -320,8 +321,8 @@ TEST(QuarterShares, DuplicateHoursDoNotMakeUpForMissingOnes) {
 }
 
 TEST(MeetsCompleteness, HoldsAtNinetyPercentExactly) {
-  EXPECT_TRUE(meets_completeness(90, 100));
-  EXPECT_FALSE(meets_completeness(8999, 10000));
+  EXPECT_TRUE(aermet::meets_completeness(90, 100));
+  EXPECT_FALSE(aermet::meets_completeness(8999, 10000));
   EXPECT_EQ(format_share(8999, 10000), "89.9 %");  // never shown as 90.0 %
   EXPECT_EQ(format_share(1, 1), "100.0 %");
 }

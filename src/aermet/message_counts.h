@@ -1,5 +1,5 @@
-// Judging an AERMET run from its own files: the message file's E and W messages, the counts of
-// soundings and hours it reports, and its success line.
+// The counts in an AERMET run's own files: the message file's E and W messages, the soundings and
+// hours its report gives, and its success line, from which the stages are judged.
 #pragma once
 
 #include <cstdint>

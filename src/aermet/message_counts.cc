@@ -1,4 +1,4 @@
-#include "aermet/verdict.h"
+#include "aermet/message_counts.h"
 
 #include <array>
 #include <charconv>
