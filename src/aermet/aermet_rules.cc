@@ -1,5 +1,8 @@
 #include "aermet/aermet_rules.h"
 
+#include <charconv>
+#include <system_error>
+
 #include "records/scaled_integer.h"
 
 namespace korvadelin::aermet {
@@ -56,6 +59,27 @@ std::optional<MissingCause> aermod_missing_cause(const SfcHourValues& h) {
   if (!layer_missing && without_height) return MissingCause::kNoMorningSounding;
   if (h.cloud_cover < 0.0 || h.cloud_cover > kMostCloudCover) return MissingCause::kCloudCover;
   return MissingCause::kOther;
+}
+
+VersionVerdict version_verdict(const std::optional<std::string>& field) {
+  if (!field) return VersionVerdict::kRefused;
+  std::string digits;
+  for (const char ch : field->substr(1)) {
+    if (ch != ' ') digits += ch;
+  }
+  int version = 0;
+  if (!digits.empty()) {
+    const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, digits.data() + digits.size(), version);
+    // Not a number: AERMOD takes it as an interim release and warns.
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+      return VersionVerdict::kOutdated;
+    }
+  }
+  if (version > kNewestVersionAermodReads) return VersionVerdict::kRefused;
+  if (version < kOldestVersionAermodReads) return VersionVerdict::kOlder;
+  if (version < kOldestCurrentVersion) return VersionVerdict::kOutdated;
+  return VersionVerdict::kAccepted;
 }
 
 }  // namespace korvadelin::aermet

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace korvadelin::aermet {
 
@@ -34,6 +35,21 @@ std::int64_t share_in_tenths(std::int64_t valid, std::int64_t expected);
 
 // AERMOD 21112 refuses a .SFC whose AERMET version is below this (ME E395): 11059's.
 inline constexpr int kOldestVersionAermodReads = 12345;
+// ... or above this; it reads those before kOldestCurrentVersion as outdated (ME W396).
+inline constexpr int kNewestVersionAermodReads = 90000;
+inline constexpr int kOldestCurrentVersion = 14134;
+
+// What AERMOD 21112 makes of the AERMET version in the .SFC's header.
+enum class VersionVerdict {
+  kAccepted,
+  kOutdated,  // an older release that it reads with a warning (ME W396)
+  kOlder,     // a release older than any it reads (ME E395): AERMOD before 21112 reads it
+  kRefused,   // no version, or one beyond any release (ME E395)
+};
+
+// AERMOD's verdict on the six characters of the version field of the .SFC's header, read as it
+// reads them, (1X,I5): blanks in the five characters are passed over; nothing, no version.
+VersionVerdict version_verdict(const std::optional<std::string>& field);
 
 // AERMOD's bounds for the Monin-Obukhov length and the mixing heights of a .SFC hour.
 inline constexpr double kAermodMissingObukhov = -99990.0;

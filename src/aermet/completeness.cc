@@ -33,16 +33,6 @@ constexpr ValueKind kPflValues[] = {I, I, I, I, R, I, R, R, R, R, R};
 // AERMOD takes at most this many levels in an hour (MXPLVL).
 constexpr int kMostLevels = 50;
 
-// AERMOD reads the header through a buffer of this many characters; without "VERSION:" there it
-// takes the version from columns 93 to 98.
-constexpr std::size_t kHeaderBuffer = 256;
-constexpr std::size_t kVersionColumn = 92;
-constexpr std::size_t kVersionField = 6;
-// The versions AERMOD 21112 accepts: from 12345 to 90000, those before 14134 as outdated.
-constexpr int kOldestVersionRead = 12345;
-constexpr int kNewestVersionRead = 90000;
-constexpr int kOldestCurrentVersion = 14134;
-
 constexpr int kCentury = 100;
 constexpr int kHalfCentury = 50;
 // Quarters are numbered year * 4 + (quarter - 1), as run/calendar.h numbers them.
@@ -73,61 +63,6 @@ std::optional<std::int64_t> hour_index(const DateHour& h) {
 
 // The calendar quarter of a valid date.
 std::int64_t quarter_key(const DateHour& date) { return quarter_of_day(day_number(date)); }
-
-// The header's words: the position, then "UA_ID:", "SF_ID:", "OS_ID:" and "VERSION:" each before
-// its value; an identifier left blank is empty.
-SfcHeader read_header(std::string_view line) {
-  SfcHeader header;
-  const std::vector<std::string_view> words = words_of(line);
-  if (words.size() >= 2) {
-    header.latitude = words[0];
-    header.longitude = words[1];
-  }
-  const auto after = [&words](std::string_view label) {
-    for (std::size_t n = 0; n + 1 < words.size(); ++n) {
-      if (words[n] == label && !words[n + 1].ends_with(':')) return std::string(words[n + 1]);
-    }
-    return std::string();
-  };
-  header.upper_air_id = after("UA_ID:");
-  header.surface_id = after("SF_ID:");
-  header.version = after("VERSION:");
-  return header;
-}
-
-// The six characters of the version as AERMOD takes them from the header; nullopt when the
-// header has none.
-std::optional<std::string> version_field(std::string_view line) {
-  std::string buffer(line.substr(0, std::min(line.size(), kHeaderBuffer)));
-  buffer.resize(kHeaderBuffer, ' ');
-  const std::size_t label = buffer.find("VERSION:");
-  if (label != std::string::npos) return buffer.substr(label + 8, kVersionField);
-  const std::string columns = buffer.substr(kVersionColumn, kVersionField);
-  if (columns.find_first_not_of(' ') == std::string::npos) return std::nullopt;
-  return columns;
-}
-
-// The field read as AERMOD reads it, (1X,I5): blanks in the five characters are passed over.
-VersionVerdict version_verdict(const std::optional<std::string>& field) {
-  if (!field) return VersionVerdict::kRefused;
-  std::string digits;
-  for (const char ch : field->substr(1)) {
-    if (ch != ' ') digits += ch;
-  }
-  int version = 0;
-  if (!digits.empty()) {
-    const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);
-    const auto [end, error] = std::from_chars(first, digits.data() + digits.size(), version);
-    // Not a number: AERMOD takes it as an interim release and warns.
-    if (error != std::errc() || end != digits.data() + digits.size()) {
-      return VersionVerdict::kOutdated;
-    }
-  }
-  if (version > kNewestVersionRead) return VersionVerdict::kRefused;
-  if (version < kOldestVersionRead) return VersionVerdict::kOlder;
-  if (version < kOldestCurrentVersion) return VersionVerdict::kOutdated;
-  return VersionVerdict::kAccepted;
-}
 
 constexpr int kMonthsPerYear = 12;
 

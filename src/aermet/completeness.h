@@ -16,19 +16,11 @@
 
 #include "aermet/aermet_rules.h"
 #include "aermet/observed_hours.h"
+#include "aermet/sfc_header.h"
 #include "aermet/substitutions.h"
 #include "run/calendar.h"
 
 namespace korvadelin::aermet {
-
-// The .SFC's first line: the position, the station identifiers and AERMET's release.
-struct SfcHeader {
-  std::string latitude;  // as written, "23.500N"
-  std::string longitude;
-  std::string upper_air_id;
-  std::string surface_id;
-  std::string version;  // "24142"
-};
 
 // One calendar quarter of the period, or the whole period (year and quarter 0).
 struct QuarterCompleteness {
@@ -68,14 +60,6 @@ struct MonthCompleteness {
 
 // A place where the .SFC's hours are out of sequence: AERMOD stops there.
 enum class SequenceFault { kGap, kDuplicate, kBackward };
-
-// What AERMOD 21112 makes of the AERMET version in the .SFC's header.
-enum class VersionVerdict {
-  kAccepted,
-  kOutdated,  // an older release that it reads with a warning (ME W396)
-  kOlder,     // a release older than any it reads (ME E395): AERMOD before 21112 reads it
-  kRefused,   // no version, or one beyond any release (ME E395)
-};
 
 // The first line of a file that AERMOD cannot read, or that is longer than any met file's line.
 struct LineFault {
