@@ -5,8 +5,8 @@
 // is cut at the layout's fixed columns straight from the buffer; a layout with a line plan checks
 // such a line whole first and then converts its fields without further checks. Every other line
 // takes the general walk, which gives the same values. An optional observer is shown every field as
-// it is cut and every record's end, identically on both paths; without one, reading costs nothing
-// more. This unit holds the read paths and the general walk, together so that they compile as
+// it is cut and every record's end, identically on both paths, or, when it takes whole lines, each
+// planned line once; without one, reading costs nothing more. This unit holds the read paths and the general walk, together so that they compile as
 // one; the reads are byte_window.h's, the clean line's lexer short_number.h's, and the planned
 // lines' conversions planned_fields.h's and wide_fields.h's.
 #pragma once
@@ -60,8 +60,9 @@ class RecordReader {
   };
 
   const char* checked_line(const LinePlan& plan, LineDigits& digits);
+  template <bool kObserved>
   bool read_planned_line(const Layout& layout, std::span<const InputItem> items);
-  template <const auto& kColumns, bool kFourAtATime>
+  template <const auto& kColumns, bool kFourAtATime, bool kObserved>
   bool read_fixed_line(const LinePlan& plan, std::span<const InputItem> items);
   bool pass_rest_of_line(std::size_t length);
   template <bool kObserved>
@@ -70,6 +71,7 @@ class RecordReader {
   void observe_field(std::size_t index, StepKind kind, std::string_view text,
                      const FieldValue& value, std::string_view failure) const;
   void observe_record_end(std::int64_t line, std::int64_t offset) const;
+  void observe_line(std::size_t length) const;
   void take_field(std::int32_t width, bool& line_end);
   void skip_columns(std::int32_t count, bool& line_end);
   void skip_rest_of_line();
@@ -81,6 +83,7 @@ class RecordReader {
   UnitFile& file_;
   bool fast_;
   ReadObserver* observer_;
+  bool whole_lines_;  // the observer takes the records of clean lines whole
   ByteWindow window_;
   std::string field_;
   std::size_t counted_ = 0;
