@@ -204,7 +204,8 @@ void RecordReader::observe_record_end(std::int64_t line, std::int64_t offset) co
 
 // Shows a whole-line observer the planned line at the read position, `length` columns of it.
 void RecordReader::observe_line(std::size_t length) const {
-  observer_->line({lines_ + 1, window_.offset_here(), {window_.buffer.get() + window_.begin, length}});
+  observer_->line(
+      {lines_ + 1, window_.offset_here(), {window_.buffer.get() + window_.begin, length}});
 }
 
 bool RecordReader::bytes_left() { return window_.peek(false) >= 0; }

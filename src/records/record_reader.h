@@ -6,9 +6,10 @@
 // such a line whole first and then converts its fields without further checks. Every other line
 // takes the general walk, which gives the same values. An optional observer is shown every field as
 // it is cut and every record's end, identically on both paths, or, when it takes whole lines, each
-// planned line once; without one, reading costs nothing more. This unit holds the read paths and the general walk, together so that they compile as
-// one; the reads are byte_window.h's, the clean line's lexer short_number.h's, and the planned
-// lines' conversions planned_fields.h's and wide_fields.h's.
+// planned line once; without one, reading costs nothing more. This unit holds the read paths and
+// the general walk, together so that they compile as one; the reads are byte_window.h's, the clean
+// line's lexer short_number.h's, and the planned lines' conversions planned_fields.h's and
+// wide_fields.h's.
 #pragma once
 
 #include <cstddef>
@@ -96,6 +97,20 @@ class RecordReader {
   std::int64_t cut_line_ = 0;
   std::int64_t cut_offset_ = 0;
 };
+
+// What a reading that checks its whole input learns at its end: the reader has then read the
+// file to its end, so that its observer saw every byte.
+struct InputEnd {
+  bool continues = false;  // bytes were left after the record bound
+};
+
+// After the last record a loop of `bound` records read (`read` of them): fills `end`, when given.
+inline void finish_input(RecordReader& reader, std::int64_t read, std::int64_t bound,
+                         InputEnd* end) {
+  if (end == nullptr) return;
+  end->continues = read == bound && reader.bytes_left();
+  reader.pass_rest();
+}
 
 // Reads one record of `reader` (the unit's reader) through `layout`.
 inline bool read_record(RecordReader& reader, const Layout& layout,
