@@ -384,13 +384,19 @@ bool RecordReader::read_record(const Layout& layout, std::span<const InputItem> 
       }
       if (read_clean_line<false>(layout, items)) return true;
     } else {
-      if (whole_lines_ && layout.plan.length != 0 && items.size() == layout.plan.fields.size() &&
-          read_planned_line<true>(layout, items)) {
-        return true;
-      }
-      if (read_clean_line<true>(layout, items)) return true;
+      return read_observed(layout, items);
     }
   }
+  return read_walk(layout, items);
+}
+
+// The fast paths with an observer, apart so that the unobserved read stays as small as before.
+bool RecordReader::read_observed(const Layout& layout, std::span<const InputItem> items) {
+  if (whole_lines_ && layout.plan.length != 0 && items.size() == layout.plan.fields.size() &&
+      read_planned_line<true>(layout, items)) {
+    return true;
+  }
+  if (read_clean_line<true>(layout, items)) return true;
   return read_walk(layout, items);
 }
 

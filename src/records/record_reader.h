@@ -69,6 +69,7 @@ class RecordReader {
   template <bool kObserved>
   bool read_clean_line(const Layout& layout, std::span<const InputItem> items);
   bool read_walk(const Layout& layout, std::span<const InputItem> items);
+  [[gnu::noinline]] bool read_observed(const Layout& layout, std::span<const InputItem> items);
   void observe_field(std::size_t index, StepKind kind, std::string_view text,
                      const FieldValue& value, std::string_view failure) const;
   void observe_record_end(std::int64_t line, std::int64_t offset) const;
