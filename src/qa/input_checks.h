@@ -25,9 +25,11 @@ class InputChecks {
   ReadObserver& upper_air_observer() { return upper_air_observer_; }
   ReadObserver& surface_observer() { return surface_observer_; }
 
-  // Each record once the reader with the matching observer has read it.
-  void add(const UpperAirRecord& record);
-  void add(const SurfaceRecord& record);
+  // Each record once the reader with the matching observer has read it, with what the phase
+  // reading it made of it: the assembler's outcome, or the hour's two lines.
+  void add(const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
+           const SoundingAssembler& assembler);
+  void add(const SurfaceRecord& record, const SurfaceLine1& line1, const SurfaceLine2& line2);
 
   // The verdict, once both inputs have been read to their end.
   Assessment assess();

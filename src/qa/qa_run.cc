@@ -42,36 +42,55 @@ void report_failure(const RunFailure& failure) {
 // A run-time failure of an input that has been reported already, with what its shape tells.
 struct ReportedFailure {};
 
-// Reads every record of one input once, through the converter's reader, whose observer keeps
-// each record's line and field texts, its shape and its digest, and hands each record to its
-// check. A pipe reads as well as a file. A field that stops the converter stops the check with
-// the converter's two lines, followed by what the shape of the lines read so far suggests.
-template <class Record, class Check>
-void check_records(UnitFile& input, const Layout& layout, std::int64_t record_bound,
-                   InputObserver& observer, Check& check, bool surface) {
-  RecordReader reader(input, ReadPath::kFastWhenClean, &observer);
-  Record record;
-  const auto items = input_items(record);
-  std::int64_t n = 0;
-  try {
-    for (; n < record_bound; ++n) {
-      observer.texts().start_record();
-      if (!read_record(reader, layout, items)) break;
-      check.add(record, observer.texts().record());
+// Stops the check of one input at a field that stops the converter: its two lines, followed by
+// what the shape of the lines read so far suggests.
+[[noreturn]] void report_read_failure(const RunFailure& failure, InputObserver& observer,
+                                      bool surface) {
+  report_failure(failure);
+  std::string hint;
+  for (const Reason& reason : shape_reasons(surface, observer.finish_shape())) {
+    if (reason.severity() == Severity::kFail) {
+      hint += "korvadelin-qa: " + reason_text(reason, Language::kEnglish) + '\n';
     }
-    check.stats().input_continues = n == record_bound && reader.bytes_left();
-    reader.pass_rest();
-  } catch (const RunFailure& failure) {
-    report_failure(failure);
-    std::string hint;
-    for (const Reason& reason : shape_reasons(surface, observer.finish_shape())) {
-      if (reason.severity() == Severity::kFail) {
-        hint += "korvadelin-qa: " + reason_text(reason, Language::kEnglish) + '\n';
-      }
-    }
-    write_unchecked(kStderr, hint);
-    throw ReportedFailure{};
   }
+  write_unchecked(kStderr, hint);
+  throw ReportedFailure{};
+}
+
+// Each input is read once, by the phase that converts it, through the converter's reader: its
+// observer keeps each record's line and field texts, the file's shape and its digest, and the
+// check takes each record with what the phase's rules made of it. A pipe reads as well as a file.
+void check_upper_air(UnitFile& input, InputObserver& observer, UpperAirCheck& check) {
+  InputEnd end;
+  try {
+    for_each_upper_air_record(
+        input,
+        [&](const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
+            const SoundingAssembler& assembler) {
+          check.add(record, observer.texts().record(), outcome, assembler);
+          observer.texts().start_record();
+        },
+        &observer, ReadPath::kFastWhenClean, &end);
+  } catch (const RunFailure& failure) {
+    report_read_failure(failure, observer, false);
+  }
+  check.stats().input_continues = end.continues;
+}
+
+void check_surface(UnitFile& input, InputObserver& observer, SurfaceCheck& check) {
+  InputEnd end;
+  SurfaceRecord record;
+  const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
+    check.add(record, observer.texts().record(), line1, line2);
+    observer.texts().start_record();
+  };
+  try {
+    for_each_surface_hour(input, record, input_items(record), take_hour, &observer,
+                          ReadPath::kFastWhenClean, &end);
+  } catch (const RunFailure& failure) {
+    report_read_failure(failure, observer, true);
+  }
+  check.stats().input_continues = end.continues;
 }
 
 // The audit log's last rows say where its facts come from: the program, the time, the station as
@@ -150,8 +169,7 @@ int run_checks(const QaOptions& options) {
   // The upper-air file first, as the converter reads it: the first bad field is the same.
   UpperAirCheck upper_air(upper_air_path, audit_log, options.audit_outside);
   InputObserver upper_air_observer(system_layouts().upper_air_record);
-  check_records<UpperAirRecord>(upper_air_input, system_layouts().upper_air_record,
-                                kUpperAirRecordBound, upper_air_observer, upper_air, false);
+  check_upper_air(upper_air_input, upper_air_observer, upper_air);
   upper_air.finish();
   std::optional<StationCheck> station;
   std::optional<float> elevation;
@@ -162,8 +180,7 @@ int run_checks(const QaOptions& options) {
   }
   SurfaceCheck surface(surface_path, audit_log, elevation);
   InputObserver surface_observer(system_layouts().surface_record);
-  check_records<SurfaceRecord>(surface_input, system_layouts().surface_record, kSurfaceRecordBound,
-                               surface_observer, surface, true);
+  check_surface(surface_input, surface_observer, surface);
   const ShapeStats& surface_shape = surface_observer.finish_shape();
   const ShapeStats& upper_air_shape = upper_air_observer.finish_shape();
   const Provenance provenance{"korvadelin-qa " KORVADELIN_VERSION, utc_timestamp(),

@@ -159,10 +159,9 @@ std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& re
   return hour;
 }
 
-void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) {
+void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced,
+                       const SurfaceLine1& line1, const SurfaceLine2& line2) {
   ++stats_.records;
-  const SurfaceLine1 line1 = compute_line1(record);
-  const SurfaceLine2 line2 = compute_line2(record, carry_);
   const WrittenItems items = written_items(line1, line2);
   const std::array<std::int32_t, kSurfaceItemCount>& written = items.values;
 

@@ -34,6 +34,12 @@ TEST(ShapeCheckTest, CountsEachKindOfBadLineOnce) {
   std::string shifted = clean;
   shifted.insert(20, " ");
   shifted.resize(339);  // the value at columns 18-24 now ends in a blank: 99.0 read from " -99.0 "
+  std::string last_field = clean;
+  last_field[338] = ' ';  // the last field, at the last word's end
+  std::string semicolon = clean;
+  semicolon[8] = ';';
+  std::string del = clean;
+  del[300] = '\x7f';
   struct Case {
     const char* name;
     std::string bytes;
@@ -49,16 +55,24 @@ TEST(ShapeCheckTest, CountsEachKindOfBadLineOnce) {
       {"misaligned", clean + "\n" + shifted + "\n", ShapeKind::kMisaligned, 1, 2},
       {"blank", clean + "\n\n" + clean + "\n   \n", ShapeKind::kBlank, 2, 2},
       {"lone CR", clean.substr(0, 50) + "\r" + clean.substr(51) + "\n", ShapeKind::kControl, 1, 1},
+      {"misaligned last field", last_field + "\n" + clean + "\n", ShapeKind::kMisaligned, 1, 1},
+      {"semicolon", clean + "\n" + semicolon + "\n", ShapeKind::kSeparator, 1, 2},
+      {"DEL", del + "\n", ShapeKind::kControl, 1, 1},
+      {"long blank line ended by CR", clean + "\n" + std::string(400, ' ') + "\r\n",
+       ShapeKind::kLong, 1, 2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ShapeStats stats = shape_of(c.bytes);
-    for (std::size_t k = 0; k < kShapeKindCount; ++k) {
-      const auto kind = static_cast<ShapeKind>(k);
-      EXPECT_EQ(stats.count(kind), kind == c.kind ? c.count : 0) << "kind " << k;
+  // In small pieces every line is gathered across pieces; in one piece each is checked in place.
+  for (const std::size_t piece : {std::size_t{7}, std::size_t{1} << 20}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+      const ShapeStats stats = shape_of(c.bytes, piece);
+      for (std::size_t k = 0; k < kShapeKindCount; ++k) {
+        const auto kind = static_cast<ShapeKind>(k);
+        EXPECT_EQ(stats.count(kind), kind == c.kind ? c.count : 0) << "kind " << k;
+      }
+      ASSERT_FALSE(stats.lines_of(c.kind).empty());
+      EXPECT_EQ(stats.lines_of(c.kind).front().line, c.first_line);
     }
-    ASSERT_FALSE(stats.lines_of(c.kind).empty());
-    EXPECT_EQ(stats.lines_of(c.kind).front().line, c.first_line);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checked_inputs.h"
+#include "phase_feed.h"
 #include "qa/verdict.h"
 
 namespace korvadelin::qa {
@@ -324,10 +325,12 @@ TEST(Assess, FailsTwoDifferentRecordsForOneHourNamingBoth) {
   inputs.hours[12].values[2] = 27.5f;
   inputs.hours.insert(inputs.hours.begin() + 20, inputs.hours[19]);  // an identical copy
   Checked checked;
+  testing::SurfaceFeed surface(checked.surface);
   for (std::size_t k = 0; k < inputs.hours.size(); ++k) {
-    checked.surface.add(inputs.hours[k], TracedRecord{static_cast<std::int64_t>(k + 1), {}, {}});
+    surface.add(inputs.hours[k], testing::traced_at(static_cast<std::int64_t>(k + 1)));
   }
-  for (const UpperAirRecord& r : inputs.levels) checked.upper_air.add(r, TracedRecord{});
+  testing::UpperAirFeed upper_air(checked.upper_air);
+  for (const UpperAirRecord& r : inputs.levels) upper_air.add(r);
   checked.upper_air.finish();
   const Assessment assessment = assess(checked.result());
   EXPECT_EQ(assessment.verdict, Verdict::kFail);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/layout.h"
@@ -230,6 +231,63 @@ TEST(ReadObserver, SeesEachFieldAsCutWithItsValueOrFailure) {
       "failed",
   };
   EXPECT_EQ(observed("12 34\n5,6\n7 xx9\n"), expected);
+}
+
+// Writes down each record as its line, offset and field texts, from the fields shown one by one
+// or, when it takes whole lines, from each planned line cut at the layout's columns.
+struct RecordTexts final : ReadObserver {
+  explicit RecordTexts(bool whole) : whole_lines(whole) {}
+  bool whole_lines;
+  const Layout& layout = system_layouts().upper_air_record;
+  Records records;
+  std::string fields;
+  int lines_shown = 0;
+  void field(const FieldSeen& f) override { fields += "[" + std::string(f.text) + "]"; }
+  void record_end(const RecordSeen& r) override {
+    records.push_back(std::to_string(r.line) + " at " + std::to_string(r.offset) + " " + fields);
+    fields.clear();
+  }
+  bool takes_whole_lines() const override { return whole_lines; }
+  void line(const LineSeen& l) override {
+    ++lines_shown;
+    std::string cut;
+    for (const Column& column : layout.columns) {
+      cut += "[" +
+             std::string(l.text.substr(static_cast<std::size_t>(column.offset),
+                                       static_cast<std::size_t>(column.width))) +
+             "]";
+    }
+    records.push_back(std::to_string(l.line) + " at " + std::to_string(l.offset) + " " + cut);
+  }
+};
+
+// Upper-air records read with each observer, and the number of planned lines shown whole.
+std::pair<Records, int> upper_air_texts(const std::string& bytes, bool whole) {
+  Scratch scratch;
+  scratch.write("in.txt", bytes);
+  UnitFile file(kUpperAirInputUnit, scratch.path("in.txt"), true, {});
+  RecordTexts texts(whole);
+  RecordReader reader(file, ReadPath::kFastWhenClean, &texts);
+  std::int32_t station = 0, year = 0, month = 0, day = 0, hour = 0, height = 0, direction = 0;
+  float pressure = 0, temperature = 0, dew_point = 0, speed = 0;
+  const InputItem items[] = {station, year,        month,     day,       hour, pressure,
+                             height,  temperature, dew_point, direction, speed};
+  while (reader.read_record(system_layouts().upper_air_record, items)) {
+  }
+  return {texts.records, texts.lines_shown};
+}
+
+TEST(ReadObserver, WholeLinesShowWhatTheFieldsShow) {
+  const std::string clean = " 46750 2015030200    1008.8    32  21.1  17.2 208   2.7";
+  const std::string bytes = clean + "\n" + clean + "\r\n" +
+                            " 46750 2015030200,   1000.0   107  20.9  16.6 205   3.2\n" +  // walk
+                            clean.substr(0, 30) + "\n" + clean + "\n\n" + clean + " tail\n" + clean;
+  const auto [by_field, none] = upper_air_texts(bytes, false);
+  const auto [by_line, shown] = upper_air_texts(bytes, true);
+  EXPECT_EQ(none, 0);
+  EXPECT_EQ(shown, 5);  // the clean lines; the last, without a line feed, too
+  EXPECT_EQ(by_line, by_field);
+  EXPECT_EQ(by_line.size(), 8u);
 }
 
 }  // namespace
