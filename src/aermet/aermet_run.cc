@@ -6,8 +6,10 @@
 #include "aermet/control_files.h"
 #include "aermet/control_writing.h"
 #include "aermet/folder_check.h"
+#include "aermet/interruption.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
+#include "aermet/private_files.h"
 #include "aermet/run_folder.h"
 #include "aermet/run_outcome.h"
 #include "aermet/stage_judging.h"
@@ -21,6 +23,8 @@ namespace korvadelin::aermet {
 namespace {
 
 constexpr std::string_view kProgram = "korvadelin-aermet: ";
+// The run's private scratch folder in the output folder, a dot name with random letters.
+constexpr const char* kScratchPrefix = ".korvadelin-aermet.scratch.";
 
 // The run in order: the output folder made ready, the station files and control files written,
 // then either the commands for the user or the stages run and the outcome judged.
@@ -31,13 +35,17 @@ int prepare_and_run(const AermetOptions& given) {
   UnitFile surface(kSurfaceInputUnit, path_from_argument(options.surface_path), true, {});
   const FileIdentity first[] = {surface.identity()};
   UnitFile upper_air(kUpperAirInputUnit, path_from_argument(options.upper_air_path), true, first);
+  make_output_dir(options.output_dir);
+  const FolderLock lock(options.output_dir, false);
   prepare_run_folder(options, route, surface, upper_air);
+  const ScratchFolder scratch(options.output_dir, kScratchPrefix, "for this run's passing files");
 
   say(qa::LineCode::kPreparing,
       {{"release", std::string(release_name(options.release))}, {"dir", options.output_dir}});
   RunFiles files(options.output_dir);
   InputFigures figures;
-  figures.fills_path = options.output_dir + '/' + kFillsScratchFile;
+  figures.scratch_dir = scratch.path();
+  figures.fills_path = scratch.path() + '/' + kFillsScratchFile;
   FillLog fills(figures.fills_path);
   RunPlan plan = write_station_files(options, route, surface, upper_air, files, fills, figures);
   fills.close();
@@ -60,6 +68,7 @@ int run_or_check(const AermetOptions& options) {
 }  // namespace
 
 int run_aermet(int argc, const char* const* argv) {
+  const InterruptHandling interrupts;
   const ParsedCommandLine parsed = parse_command_line(argc, argv);
   write_unchecked(kStdout, parsed.out);
   write_unchecked(kStderr, parsed.err);

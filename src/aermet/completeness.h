@@ -5,6 +5,7 @@
 // whatever the length of the period.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,20 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "aermet/aermet_rules.h"
 #include "aermet/observed_hours.h"
+#include "aermet/sfc_header.h"
 #include "aermet/substitutions.h"
 #include "run/calendar.h"
 
 namespace korvadelin::aermet {
 
-// The .SFC's first line: the position, the station identifiers and AERMET's release.
-struct SfcHeader {
-  std::string latitude;  // as written, "23.500N"
-  std::string longitude;
-  std::string upper_air_id;
-  std::string surface_id;
-  std::string version;  // "24142"
-};
+// AERMOD takes at most this many levels of the .PFL in an hour (MXPLVL).
+inline constexpr int kMostLevels = 50;
 
 // One calendar quarter of the period, or the whole period (year and quarter 0).
 struct QuarterCompleteness {
@@ -51,15 +48,51 @@ bool meets_quarter_bound(const QuarterCompleteness& quarter);
 std::string observed_complete_percent(const QuarterCompleteness& quarter);
 bool meets_observed_bound(const QuarterCompleteness& quarter);
 
+// Why AERMOD takes an hour as missing, the first that applies: the hour is absent from the .SFC;
+// its wind or its temperature is missing; its boundary layer is missing where the sky cover, which
+// the convective computation needs, is missing; a convective hour has no mixing height for want of
+// a morning sounding; anything else.
+
+// One calendar month of the period: its hours in the period and those missing to AERMOD.
+struct MonthCompleteness {
+  int year = 0;
+  int month = 0;
+  std::int64_t hours = 0;
+  std::int64_t missing = 0;
+};
+
 // A place where the .SFC's hours are out of sequence: AERMOD stops there.
 enum class SequenceFault { kGap, kDuplicate, kBackward };
+
+// The first line of a file that AERMOD cannot read, or that is longer than any met file's line.
+struct LineFault {
+  std::size_t line = 0;  // from 1, the header included
+  bool too_long = false;
+};
+
+// The first place where the .PFL does not hold the .SFC's hours in its order, each hour's levels
+// ending with the top-level flag.
+struct ProfileFault {
+  enum Kind {
+    kOtherHour,      // a level of another hour than the .SFC's next (AERMOD: ME E456)
+    kEndsEarly,      // the file ends before the .SFC's hour (AERMOD processes one hour fewer)
+    kBeyond,         // hours after the .SFC's last
+    kTooManyLevels,  // more levels than AERMOD takes in an hour (ME E465)
+  };
+  Kind kind = kOtherHour;
+  std::size_t line = 0;  // the .PFL's line, from 1; for kEndsEarly its last line
+  DateHour at;           // the .PFL's hour there
+  DateHour expected;     // the .SFC's hour
+};
 
 struct Completeness {
   std::optional<SfcHeader> header;
   std::int64_t sfc_hours = 0;
+  VersionVerdict version = VersionVerdict::kAccepted;
   std::int64_t pfl_hours = 0;  // distinct hours of the .PFL, each of one or more levels
   bool pfl_matches = true;     // the .PFL holds the .SFC's hours, in the same order
-  std::int64_t gaps = 0;       // hours of the period absent from the .SFC
+  std::optional<ProfileFault> pfl_fault;
+  std::int64_t gaps = 0;  // hours of the period absent from the .SFC
   std::int64_t duplicates = 0;
   std::int64_t backward = 0;
   std::optional<SequenceFault> first_fault;
@@ -69,8 +102,19 @@ struct Completeness {
   QuarterCompleteness whole;
   std::int64_t convective_without_height = 0;  // hours (a convective hour without Zic)
   std::int64_t days_without_height = 0;
-  std::vector<std::string> first_days;  // the first few, as "2015-06-02"
-  std::int64_t unreadable_lines = 0;    // .SFC lines that are not an hour
+  std::vector<std::string> first_days;      // the first few, as "2015-06-02"
+  std::int64_t unreadable_lines = 0;        // .SFC lines that are not an hour AERMOD can read
+  std::optional<LineFault> sfc_unreadable;  // the first of them
+  std::int64_t pfl_unreadable_lines = 0;
+  std::optional<LineFault> pfl_unreadable;
+  // The .SFC's last hour is not hour 24 of its day: METPREP writes whole days, so the run that
+  // wrote it may have stopped early.
+  bool ends_within_day = false;
+  DateHour last_hour;
+  // The whole period's missing hours by cause, indexed by MissingCause; they add up to
+  // whole.missing.
+  std::array<std::int64_t, kMissingCauses> missing_by_cause{};
+  std::vector<MonthCompleteness> months;  // in order, from the period's first to its last
 
   // A fault on which AERMOD stops, or hours it cannot read.
   bool sound() const;
@@ -100,18 +144,33 @@ class CompletenessCheck {
 
   void sfc_line(std::string_view line);
   void pfl_line(std::string_view line);
+  // A line of the file longer than kLongestMetLine, where its reading stopped.
+  void sfc_too_long(std::size_t line);
+  void pfl_too_long(std::size_t line);
+  // Whether an .SFC hour waits for its levels in the .PFL: a reader of both files in step hands
+  // the .PFL's lines while this holds, so that only an hour or two are ever held.
+  bool awaits_profile() const { return !awaited_.empty() && !pairing_over_; }
+  // The .PFL has no more lines: an .SFC hour still waiting has no levels.
+  void pfl_end();
   Completeness finish();
 
  private:
-  struct HourDigest {
-    std::int64_t count = 0;
-    std::uint64_t sum = 0;
-    std::uint64_t square_sum = 0;
-    void add(std::int64_t index);
-    bool operator==(const HourDigest&) const = default;
+  // An hour as both files write it, two-digit year first.
+  struct WrittenHour {
+    int yy = 0, month = 0, day = 0, hour = 0;
+    bool operator==(const WrittenHour&) const = default;
+  };
+  struct AwaitedHour {
+    WrittenHour written;
+    DateHour at;
   };
   std::optional<int> full_year(int two_digits, std::optional<int>& last_year) const;
   void count_hour(const DateHour& hour, const std::vector<std::string_view>& w);
+  void count_profile_hour(const DateHour& at);
+  void profile_fault(ProfileFault::Kind kind, const DateHour& at);
+  static void note_unreadable(std::optional<LineFault>& first, std::int64_t& count,
+                              std::size_t line, bool too_long);
+  void add_months(std::int64_t first, std::int64_t last, Completeness& result) const;
 
   std::optional<int> first_year_;
   std::optional<std::pair<DateHour, DateHour>> period_;
@@ -125,14 +184,22 @@ class CompletenessCheck {
   DateHour first_hour_;
   DateHour last_hour_;
   std::optional<std::int64_t> last_pfl_index_;
-  HourDigest sfc_digest_;
-  HourDigest pfl_digest_;
+  std::size_t sfc_line_number_ = 0;
+  std::size_t pfl_line_number_ = 0;
+  std::vector<AwaitedHour> awaited_;  // .SFC hours whose levels have not been read, oldest first
+  int levels_ = 0;                    // levels of the .PFL's hour read so far
+  // A line AERMOD stops at, or the first place the files part: the pairing ends there.
+  bool pairing_over_ = false;
+  std::string version_field_;  // the header's version as AERMOD takes it, for a yearly header
   std::string last_day_without_height_;
-  // Present hours and their calm and missing counts, by year x 4 + quarter - 1.
-  std::map<int, QuarterCompleteness> present_;
+  // Present hours and their calm and missing counts, by quarter as run/calendar.h numbers them.
+  std::map<std::int64_t, QuarterCompleteness> present_;
+  // Present hours and their missing hours, by year x 12 + month - 1.
+  std::map<int, MonthCompleteness> present_months_;
 };
 
-// Reads the two files and counts them. Returns nullopt when either cannot be read.
+// Reads the two files in step, each line within kLongestMetLine, and counts them. Returns nullopt
+// when either cannot be opened or read.
 std::optional<Completeness> check_completeness(
     const std::string& sfc_path, const std::string& pfl_path,
     std::optional<int> first_year = std::nullopt,

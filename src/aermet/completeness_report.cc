@@ -1,22 +1,18 @@
 #include "aermet/completeness_report.h"
 
-#include <charconv>
-
+#include "aermet/aermet_rules.h"
 #include "aermet/console_lines.h"
-#include "qa/thresholds.h"
+#include "aermet/met_lines.h"
 
 namespace korvadelin::aermet {
 namespace {
-
-// AERMOD 21112 refuses a .SFC whose AERMET version is below this (ME E395): 11059's.
-constexpr int kOldestVersionAermodReads = 12345;
 
 using enum qa::LineCode;
 
 // One line of the report in both languages.
 std::string line(qa::LineCode id, qa::Facts facts = {}) { return both_languages(id, facts) + '\n'; }
 
-constexpr std::int64_t kBound = qa::kCompletenessPercent;
+constexpr std::int64_t kBound = kCompletenessPercent;
 
 std::string quarter_line(const QuarterCompleteness& q, bool whole) {
   const qa::Bilingual counts = qa::phrase(
@@ -40,7 +36,64 @@ std::string figures_lines(const Completeness& c) {
   return text + line(kFigureNeedsRun);
 }
 
-std::string fault_lines(const Completeness& c) {
+// The first line of a file that AERMOD cannot read, or that is longer than a met file's line.
+std::string unreadable_lines(const std::optional<LineFault>& fault, std::int64_t count,
+                             const std::string& file) {
+  if (!fault) return "";
+  const auto at = static_cast<std::int64_t>(fault->line);
+  if (fault->too_long) {
+    return line(
+        kMetLineTooLong,
+        {{"at", at}, {"file", file}, {"bound", static_cast<std::int64_t>(kLongestMetLine)}});
+  }
+  return line(kMetLineUnreadable, {{"at", at}, {"file", file}, {"n", count}});
+}
+
+// The first place where the .PFL parts from the .SFC's hours.
+std::string profile_lines(const ProfileFault& f, const std::string& file) {
+  const qa::Facts facts = {{"at", static_cast<std::int64_t>(f.line)},
+                           {"file", file},
+                           {"hour", format_date_hour(f.at)},
+                           {"expected", format_date_hour(f.expected)},
+                           {"levels", std::int64_t{kMostLevels}}};
+  switch (f.kind) {
+    case ProfileFault::kOtherHour:
+      return line(kPflOtherHour, facts);
+    case ProfileFault::kEndsEarly:
+      return line(kPflEndsEarly, facts);
+    case ProfileFault::kBeyond:
+      return line(kPflBeyond, facts);
+    case ProfileFault::kTooManyLevels:
+      break;
+  }
+  return line(kPflTooManyLevels, facts);
+}
+
+std::string version_lines(const Completeness& c) {
+  if (!c.header) return "";
+  const std::string& version = c.header->version;
+  switch (c.version) {
+    case VersionVerdict::kAccepted:
+      return "";
+    case VersionVerdict::kRefused:
+      return version.empty() ? line(kVersionMissing)
+                             : line(kVersionRefused, {{"version", version}});
+    case VersionVerdict::kOutdated:
+      return line(kVersionOutdated, {{"version", version}});
+    case VersionVerdict::kOlder:
+      break;
+  }
+  return line(kOldVersion, {{"version", version}});
+}
+
+// METPREP writes whole days: a period that stops within one was cut short.
+std::string period_end_line(const Completeness& c) {
+  if (!c.ends_within_day) return "";
+  return line(kPeriodEndsWithinDay, {{"last", format_date_hour(c.last_hour)}});
+}
+
+std::string fault_lines(const Completeness& c, const std::string& sfc_name,
+                        const std::string& pfl_name) {
   std::string text;
   if (c.first_fault) {
     text += line(kSfcOutOfSequence, {{"gaps", c.gaps},
@@ -50,8 +103,9 @@ std::string fault_lines(const Completeness& c) {
                                      {"at", format_date_hour(c.first_fault_at)},
                                      {"after", format_date_hour(c.first_fault_after)}});
   }
-  if (!c.pfl_matches) text += line(kPflMismatch, {{"pfl", c.pfl_hours}, {"sfc", c.sfc_hours}});
-  if (c.unreadable_lines > 0) text += line(kSfcUnreadableLines, {{"n", c.unreadable_lines}});
+  text += unreadable_lines(c.sfc_unreadable, c.unreadable_lines, sfc_name);
+  text += unreadable_lines(c.pfl_unreadable, c.pfl_unreadable_lines, pfl_name);
+  if (c.pfl_fault) text += profile_lines(*c.pfl_fault, pfl_name);
   if (!c.header || c.sfc_hours == 0) text += line(kSfcEmpty);
   return text;
 }
@@ -68,12 +122,11 @@ std::string days_line(const Completeness& c) {
 
 }  // namespace
 
-std::string completeness_report(const Completeness& c, const std::string& sfc_name) {
+std::string completeness_report(const Completeness& c, const std::string& sfc_name,
+                                const std::string& pfl_name) {
   std::string text;
   if (c.header) {
     const SfcHeader& h = *c.header;
-    const std::string about = "AERMET " + h.version + ", upper air " + h.upper_air_id +
-                              ", surface " + h.surface_id + ", " + h.latitude + ' ' + h.longitude;
     text += line(kCompletenessHeader, {{"sfc", sfc_name},
                                        {"version", h.version},
                                        {"upper_air", h.upper_air_id},
@@ -84,15 +137,9 @@ std::string completeness_report(const Completeness& c, const std::string& sfc_na
   text += figures_lines(c);
   for (const QuarterCompleteness& q : c.quarters) text += quarter_line(q, false);
   if (!c.quarters.empty()) text += quarter_line(c.whole, true);
-  text += fault_lines(c);
-  int version = 0;
-  if (c.header &&
-      std::from_chars(c.header->version.data(), c.header->version.data() + c.header->version.size(),
-                      version)
-              .ec == std::errc() &&
-      version < kOldestVersionAermodReads) {
-    text += line(kOldVersion, {{"version", c.header->version}});
-  }
+  text += fault_lines(c, sfc_name, pfl_name);
+  text += version_lines(c);
+  text += period_end_line(c);
   for (const QuarterCompleteness& q : c.quarters) {
     const std::int64_t year = q.year;
     const std::int64_t quarter = q.quarter;

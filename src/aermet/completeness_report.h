@@ -10,7 +10,9 @@
 
 namespace korvadelin::aermet {
 
-std::string completeness_report(const Completeness& completeness, const std::string& sfc_name);
+// `sfc_name` and `pfl_name` name the two files in the lines that point at one of their lines.
+std::string completeness_report(const Completeness& completeness, const std::string& sfc_name,
+                                const std::string& pfl_name);
 
 enum class CompletenessVerdict {
   kComplete,    // every quarter at or above the bound

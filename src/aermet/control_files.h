@@ -13,6 +13,7 @@
 #include "aermet/sounding_window.h"
 #include "aermet/surface_extract.h"
 #include "qa/lines.h"
+#include "qa/verdict.h"
 
 namespace korvadelin::aermet {
 
@@ -65,11 +66,10 @@ struct RunPlan {
   std::optional<SoundingWindow> window;  // the morning sounding's window around sunrise
   std::int64_t input_calms = 0;          // calm hours of the surface input
   std::string ignored_failures;          // FAIL reasons the run went on despite, for the verdict
+  qa::Assessment screening;              // korvadelin-qa's judgement of the inputs
+  std::int64_t input_hours = 0;          // surface hours written for AERMET
+  std::int64_t soundings = 0;            // soundings written for AERMET
 };
-
-// The years a release's files can carry, as korvadelin-qa judges them.
-using qa::YearRange;
-using qa::years_carried;
 
 // The text of each stage's control file, in the order of route.stages.
 std::vector<std::string> control_texts(const RunPlan& plan, const Route& route);

@@ -6,14 +6,18 @@
 #include <utility>
 #include <vector>
 
+#include "aermet/aermet_rules.h"
 #include "aermet/completeness.h"
 #include "aermet/completeness_outcome.h"
 #include "aermet/completeness_report.h"
 #include "aermet/console_lines.h"
 #include "aermet/control_files.h"
+#include "aermet/interruption.h"
 #include "aermet/output_files.h"
+#include "aermet/private_files.h"
+#include "aermet/report_facts.h"
+#include "aermet/report_page.h"
 #include "aermet/substitutions.h"
-#include "qa/thresholds.h"
 #include "run/console.h"
 
 namespace korvadelin::aermet {
@@ -61,7 +65,7 @@ void say_flagged(const SubstitutionCount& count) {
 }
 
 CompletenessMessages check_messages(const std::string& sfc, const std::string& pfl) {
-  const qa::ReasonFact bound{"bound", std::int64_t{qa::kCompletenessPercent}};
+  const qa::ReasonFact bound{"bound", std::int64_t{kCompletenessPercent}};
   return {
       qa::phrase(qa::LineCode::kCheckUnsound, {{"sfc", sfc}, {"pfl", pfl}}),
       qa::phrase(qa::LineCode::kCheckIncomplete, {bound}),
@@ -69,28 +73,73 @@ CompletenessMessages check_messages(const std::string& sfc, const std::string& p
   };
 }
 
+// Writes completeness.csv; on failure returns the reason, for after the verdict, which the
+// console gives all the same.
+std::optional<std::string> write_completeness(const std::string& path, const Completeness& c) {
+  remove_on_interrupt(path);
+  std::optional<std::string> failure;
+  try {
+    write_whole_file(path, completeness_csv(c));
+  } catch (const AermetError& error) {
+    failure = error.text;
+  }
+  forget_on_interrupt(path);
+  return failure;
+}
+
 }  // namespace
 
 int check_run_folder(const std::string& dir) {
+  if (dir.empty()) throw AermetError{"--check names no folder\n  --check 未指定資料夾"};
+  // A folder that cannot be read is named as such before a lock is tried in it.
   const auto [sfc, pfl] = outputs_in(dir);
+  const FolderLock lock(dir, true);
+  // A FIFO, device or folder under the name, or a link to one, is refused before it is read.
+  require_readable(dir + '/' + sfc);
+  require_readable(dir + '/' + pfl);
   // Without the input and the run's messages, only the .SFC's own flags are known; the release
   // decides no count.
   SubstitutionList flags(Release::k24142, "", {}, nullptr);
-  std::optional<Completeness> c =
-      check_completeness(dir + '/' + sfc, dir + '/' + pfl, std::nullopt, std::nullopt,
-                         [&flags](const DateHour& at, const std::vector<std::string_view>& words) {
-                           flags.sfc_hour(at, words);
-                         });
+  ClimateTally climate;
+  std::optional<Completeness> c = check_completeness(
+      dir + '/' + sfc, dir + '/' + pfl, std::nullopt, std::nullopt,
+      [&flags, &climate](const DateHour& at, const std::vector<std::string_view>& words) {
+        flags.sfc_hour(at, words);
+        climate.hour(at, words);
+      });
   if (!c) {
     throw AermetError{both_languages(qa::LineCode::kCannotReadOutputs,
                                      {{"sfc", dir + '/' + sfc}, {"pfl", dir + '/' + pfl}})};
   }
   const SubstitutionCount count = flags.finish();
   add_input_figures(*c, count, nullptr);
-  write_whole_file(dir + '/' + kCompletenessFile, completeness_csv(*c));
-  write_unchecked(kStdout, completeness_report(*c, sfc));
+  const std::optional<std::string> unwritten =
+      write_completeness(dir + '/' + kCompletenessFile, *c);
+  write_unchecked(kStdout, completeness_report(*c, sfc, pfl));
   say_flagged(count);
-  return say_completeness_verdict(*c, check_messages(sfc, pfl));
+  std::optional<std::string> unwritten_report;
+  try {
+    write_report_file({dir,
+                       sfc,
+                       pfl,
+                       &*c,
+                       &climate.facts(),
+                       &count,
+                       RunFacts{},
+                       {{FileRole::kOutput, file_facts(dir + '/' + sfc, sfc, c->sfc_hours)},
+                        {FileRole::kOutput, file_facts(dir + '/' + pfl, pfl, c->pfl_hours)}}});
+  } catch (const AermetError& error) {
+    unwritten_report = error.text;
+  }
+  const int status = say_completeness_verdict(*c, check_messages(sfc, pfl));
+  if (!unwritten && !unwritten_report) return status;
+  // The verdict stands; the files it could not write are named after it.
+  if (unwritten) {
+    write_unchecked(kStderr, "korvadelin-aermet: " + std::string(kCompletenessFile) +
+                                 " could not be written: " + *unwritten + "\n");
+  }
+  if (unwritten_report) write_unchecked(kStderr, "korvadelin-aermet: " + *unwritten_report + "\n");
+  return kExitError;
 }
 
 }  // namespace korvadelin::aermet

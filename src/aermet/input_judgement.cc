@@ -54,10 +54,12 @@ void say_left_aside(const std::vector<qa::Reason>& left_aside) {
 
 }  // namespace
 
-std::string judge_checked_inputs(const AermetOptions& options, qa::InputChecks& checks) {
+std::string judge_checked_inputs(const AermetOptions& options, qa::InputChecks& checks,
+                                 qa::Assessment& judged) {
   std::string ignored;
   std::vector<qa::Reason> left_aside;
-  judge_inputs(options, qa::without_converter_assembly(checks.assess(), left_aside), ignored);
+  judged = qa::without_converter_assembly(checks.assess(), left_aside);
+  judge_inputs(options, judged, ignored);
   say_left_aside(left_aside);
   return ignored;
 }

@@ -8,13 +8,15 @@
 
 namespace korvadelin::qa {
 class InputChecks;
-}
+struct Assessment;
+}  // namespace korvadelin::qa
 
 namespace korvadelin::aermet {
 
 // Judges what `checks` saw, leaving aside the reasons about the converter's own soundings (named
 // on the console). Returns the FAIL reasons the run goes on despite, for the verdict to repeat,
-// or "" when there are none.
-std::string judge_checked_inputs(const AermetOptions& options, qa::InputChecks& checks);
+// or "" when there are none; `judged` receives the judgement, for the reviewer's page.
+std::string judge_checked_inputs(const AermetOptions& options, qa::InputChecks& checks,
+                                 qa::Assessment& judged);
 
 }  // namespace korvadelin::aermet

@@ -5,7 +5,6 @@ namespace {
 
 constexpr int kQuarters = 4;
 constexpr int kMonthsPerQuarter = 3;
-constexpr int kHoursPerDay = 24;
 
 }  // namespace
 

@@ -122,9 +122,7 @@ void convert(const RawOptions& raw, AermetOptions& options) {
   if (!options.upper_air_id.empty()) check_station_id("--upper-air-id", options.upper_air_id);
   if (!options.surface_id.empty()) check_station_id("--surface-id", options.surface_id);
   options.release_given = !raw.release.empty();
-  options.release = raw.release == "16216"   ? Release::k16216
-                    : raw.release == "11059" ? Release::k11059
-                                             : Release::k24142;
+  options.release = parse_release(raw.release).value_or(kDefaultRelease);
   if (!raw.anemometer_height.empty()) {
     options.anemometer_height = anemometer_height_of(raw.anemometer_height);
   }
@@ -234,6 +232,11 @@ void add_options(CLI::App& app, RawOptions& raw, AermetOptions& options) {
       ->type_name("AERMET");
   app.add_flag("--force", options.force,
                "remove the files of an earlier run in OUTPUT_DIR and write them anew");
+  app.add_option("--stage-timeout", options.stage_timeout,
+                 "stop an AERMET stage whose files have not grown for SECONDS (default 600; 0: "
+                 "never); the release probe gets 30 s, or SECONDS if smaller")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0, 86400 * 7));
   app.add_option("--check", options.check_dir,
                  "with no other argument: check the .SFC and .PFL already in DIR as AERMOD will "
                  "read them, and write DIR/completeness.csv")
@@ -312,7 +315,10 @@ ParsedCommandLine parse_check(int argc, const char* const* argv) {
   AermetOptions options;
   app.add_option("--check", options.check_dir, "the folder of an AERMET run")
       ->type_name("DIR")
-      ->required();
+      ->required()
+      ->check([](const std::string& dir) {
+        return dir.empty() ? std::string("the folder's name is empty") : std::string();
+      });
   ParsedCommandLine parsed;
   try {
     app.parse(argc, argv);

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "aermet/aermet_release.h"
 #include "aermet/chosen_period.h"
-#include "qa/aermet_release.h"
 #include "run/arguments.h"
 
 namespace korvadelin::aermet {
@@ -16,11 +16,13 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitAermetFailed = 1;  // AERMET did not finish cleanly, or AERMOD cannot
                                              // read its output whole
 inline constexpr int kExitError = 2;         // a bad command line, an input or output error
-inline constexpr int kExitIncomplete = 3;    // AERMET finished, but a quarter is under 90 %
+inline constexpr int kExitIncomplete = 3;
+// A stage whose report, messages, log and outputs have not changed for this long is taken for
+// hung: METPREP of a year writes within seconds.
+inline constexpr int kDefaultStageTimeout = 600;  // AERMET finished, but a quarter is under 90 %
 
-// The AERMET releases, as korvadelin-qa names them: one type for both companions.
-using Release = qa::AermetRelease;
-using qa::release_name;
+// The AERMET releases (aermet/aermet_release.h): one type for both companions.
+using Release = AermetRelease;
 
 // The unit of value 14 of the surface input. The converter writes value 14 × 1000 and the older
 // releases read that item as hundredths of a millimetre, so centimetres are what those
@@ -60,6 +62,8 @@ struct AermetOptions {
   std::string site_path;    // a FREQ_SECT/SECTOR/SITE_CHAR file, in place of the two above
   std::string aermet_path;  // empty: print the commands, do not run them
   bool force = false;
+  // The bound of an AERMET stage, in seconds without any growth of its files; 0: none.
+  int stage_timeout = kDefaultStageTimeout;
   bool ignore_checks = false;  // prepare and run even when the inputs FAIL korvadelin-qa's checks
   std::string check_dir;       // not empty: only check the .SFC and .PFL of this run folder
   ChosenPeriod period;         // --from and --to: the days written for AERMET

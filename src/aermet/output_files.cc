@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include "aermet/console_lines.h"
+#include "aermet/interruption.h"
 #include "run/failure.h"
 
 namespace korvadelin::aermet {
@@ -15,16 +17,52 @@ namespace {
 
 constexpr mode_t kFolderMode = 0777;
 
-// Hands `visit` the bytes of `path` in pieces as they are read. Returns 0, or the error number of
-// the open or read that failed.
+// The code for a file of mode `mode` that is not a regular file, or 0 for a regular file.
+int kind_code(mode_t mode) {
+  if (S_ISREG(mode)) return 0;
+  if (S_ISDIR(mode)) return kIsFolder;
+  if (S_ISFIFO(mode)) return kIsFifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return kIsDevice;
+  return kIsOtherKind;
+}
+
+// Opens `path` with `flags` and O_NONBLOCK, so that a FIFO or device keeps no one waiting, and
+// keeps the descriptor only for a regular file, which then blocks as usual.
+int open_checked(const std::string& path, int flags, int& error) {
+  const int fd = open_retrying(path, flags | O_NONBLOCK);
+  if (fd < 0) {
+    error = errno;
+    struct stat st;
+    if (error == ELOOP && (flags & O_NOFOLLOW) != 0) error = kIsLink;
+    // A FIFO without a reader is not opened for writing without waiting.
+    if (error == ENXIO && ::lstat(path.c_str(), &st) == 0) error = kind_code(st.st_mode);
+    return -1;
+  }
+  struct stat st;
+  error = ::fstat(fd, &st) != 0 ? errno : kind_code(st.st_mode);
+  if (error == 0 && (flags & O_NOFOLLOW) != 0 && st.st_nlink > 1) error = kHasOtherNames;
+  if (error == 0) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) error = errno;
+  }
+  if (error != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Hands `visit` the bytes of `path` in pieces as they are read. Returns 0, or the error number
+// (or code) of the open or read that failed.
 int for_each_piece(const std::string& path, const std::function<void(std::string_view)>& visit) {
+  int error = 0;
   struct Descriptor {
     int fd;
     ~Descriptor() {
       if (fd >= 0) ::close(fd);
     }
-  } file{open_retrying(path, O_RDONLY)};  // closed also when `visit` throws
-  if (file.fd < 0) return errno;
+  } file{open_regular(path, error)};  // closed also when `visit` throws
+  if (file.fd < 0) return error;
   char piece[kWriteBufferSize];
   for (;;) {
     const ssize_t got = ::read(file.fd, piece, sizeof piece);
@@ -37,14 +75,50 @@ int for_each_piece(const std::string& path, const std::function<void(std::string
 
 }  // namespace
 
-FileWriter::FileWriter(std::string path) : path_(std::move(path)) {
-  if (const int error = file_.create(path_); error != 0) fail(error);
+std::string file_error_text(int error) {
+  switch (error) {
+    case kIsFolder:
+      return "it is a folder, not a file";
+    case kIsFifo:
+      return "it is a FIFO, not a regular file";
+    case kIsDevice:
+      return "it is a device, not a regular file";
+    case kIsOtherKind:
+      return "it is not a regular file";
+    case kIsLink:
+      return "it is a symbolic link, which is never written through";
+    case kHasOtherNames:
+      return "it is a file with other names (hard links), which is never written over";
+    default:
+      return system_error_text(error);
+  }
+}
+
+int open_regular(const std::string& path, int& error) {
+  return open_checked(path, O_RDONLY, error);
+}
+
+void require_readable(const std::string& path) {
+  int error = 0;
+  const int fd = open_regular(path, error);
+  if (fd < 0) throw AermetError{cannot_read(path, error)};
+  ::close(fd);
+}
+
+FileWriter::FileWriter(std::string path, Making making) : path_(std::move(path)) {
+  int error = 0;
+  const int fd =
+      open_checked(path_, O_WRONLY | O_CREAT | O_NOFOLLOW | (making == kNew ? O_EXCL : 0), error);
+  if (fd < 0) fail(error);
+  file_.take(fd);
+  // Emptied only now that it is known to be a regular file of one name.
+  if (::ftruncate(fd, 0) != 0) fail(errno);
   file_.buffer().reserve(kWriteBufferSize + 1024);
 }
 
 void FileWriter::fail(int error) const {
   throw AermetError{both_languages(qa::LineCode::kCannotWrite,
-                                   {{"path", path_}, {"error", system_error_text(error)}})};
+                                   {{"path", path_}, {"error", file_error_text(error)}})};
 }
 
 void FileWriter::written() {
@@ -56,9 +130,7 @@ void FileWriter::append_file(const std::string& path) {
     file_.buffer().append(piece);
     written();
   });
-  if (error != 0) {
-    throw AermetError{cannot_read(path, error)};
-  }
+  if (error != 0) throw AermetError{cannot_read(path, error)};
 }
 
 void FileWriter::close() {
@@ -71,6 +143,26 @@ void write_whole_file(const std::string& path, std::string_view bytes) {
   file.close();
 }
 
+void write_file_fresh(const std::string& path, std::string_view bytes) {
+  const std::string temporary = path + ".partial";
+  remove_on_interrupt(temporary);
+  OutputFile file;
+  int error = file.create_new(temporary);
+  if (error == EEXIST) {
+    // Left by a run that was stopped, or planted: removed (a link itself, not its target).
+    remove_if_present(temporary);
+    error = file.create_new(temporary);
+  }
+  if (error == 0 && (error = file.write(bytes)) == 0) error = file.close();
+  if (error == 0) error = rename_over(temporary, path);
+  if (error != 0) remove_if_present(temporary);
+  forget_on_interrupt(temporary);
+  if (error != 0) {
+    throw AermetError{both_languages(qa::LineCode::kCannotWrite,
+                                     {{"path", path}, {"error", system_error_text(error)}})};
+  }
+}
+
 std::optional<std::string> read_whole_file(const std::string& path) {
   std::string text;
   const int error = for_each_piece(path, [&text](std::string_view piece) { text.append(piece); });
@@ -79,30 +171,37 @@ std::optional<std::string> read_whole_file(const std::string& path) {
   return std::nullopt;
 }
 
-bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit) {
+bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit,
+                   std::size_t longest) {
   std::string pending;  // the start of a line that goes on in the next piece
+  const auto keep = [&pending, longest](std::string_view part) {
+    if (pending.size() < longest) pending.append(part.substr(0, longest - pending.size()));
+  };
   const int error = for_each_piece(path, [&](std::string_view rest) {
     for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
       if (pending.empty()) {
-        visit(rest.substr(0, end));
+        visit(rest.substr(0, std::min(end, longest)));
       } else {
-        pending.append(rest.substr(0, end));
+        keep(rest.substr(0, end));
         visit(pending);
         pending.clear();
       }
       rest.remove_prefix(end + 1);
     }
-    pending.append(rest);
+    keep(rest);
   });
-  if (error != 0) return false;
+  if (error != 0) {
+    errno = error;
+    return false;
+  }
   if (!pending.empty()) visit(pending);
   return true;
 }
 
-LineReader::LineReader(const std::string& path) : path_(path), fd_(open_retrying(path, O_RDONLY)) {
-  if (fd_ < 0) {
-    throw AermetError{cannot_read(path_, errno)};
-  }
+LineReader::LineReader(const std::string& path) : path_(path) {
+  int error = 0;
+  fd_ = open_regular(path, error);
+  if (fd_ < 0) throw AermetError{cannot_read(path_, error)};
 }
 
 LineReader::~LineReader() { ::close(fd_); }
@@ -126,9 +225,7 @@ std::optional<std::string_view> LineReader::next() {
     char piece[kWriteBufferSize];
     const ssize_t got = ::read(fd_, piece, sizeof piece);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      throw AermetError{cannot_read(path_, errno)};
-    }
+    if (got < 0) throw AermetError{cannot_read(path_, errno)};
     if (got == 0) at_end_ = true;
     pending_.append(piece, static_cast<std::size_t>(got));
   }
@@ -136,7 +233,7 @@ std::optional<std::string_view> LineReader::next() {
 
 std::string cannot_read(const std::string& path, int error) {
   return both_languages(qa::LineCode::kCannotRead,
-                        {{"path", path}, {"error", system_error_text(error)}});
+                        {{"path", path}, {"error", file_error_text(error)}});
 }
 
 void remove_if_present(const std::string& path) noexcept { ::unlink(path.c_str()); }

@@ -19,12 +19,31 @@ struct AermetError {
   std::string text;
 };
 
+// Why a file is not one this program reads or writes, beside the system's error numbers: what it
+// is instead of a regular file, or a symbolic link where a file of the run is to be written.
+inline constexpr int kIsFolder = -1;
+inline constexpr int kIsFifo = -2;
+inline constexpr int kIsDevice = -3;
+inline constexpr int kIsOtherKind = -4;
+inline constexpr int kIsLink = -5;
+inline constexpr int kHasOtherNames = -6;
+
+// The text for an error number or one of the codes above, as "cannot read 'x': " continues.
+std::string file_error_text(int error);
+
+// Opens `path` for reading when it is a regular file, without waiting on a FIFO or a device
+// first. Returns the descriptor, or -1 with `error` set to an error number or a code above.
+int open_regular(const std::string& path, int& error);
+
 // A file written from start to end, through a buffer: the output file with this program's texts
 // for its failures.
 class FileWriter {
  public:
-  // Creates or empties `path`. Throws AermetError.
-  explicit FileWriter(std::string path);
+  enum Making { kNewOrEmptied, kNew };
+  // Creates `path`, or empties the regular file of one name that it is. A symbolic link there is
+  // never followed, and a FIFO, device or folder never opened for writing: they are refused.
+  // With kNew, a file of that name is refused whatever it is. Throws AermetError.
+  explicit FileWriter(std::string path, Making making = kNewOrEmptied);
   ~FileWriter() = default;
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
@@ -48,18 +67,30 @@ class FileWriter {
 // Writes `bytes` as the whole of `path`. Throws AermetError.
 void write_whole_file(const std::string& path, std::string_view bytes);
 
-// Reads the whole of `path`; nullopt when it cannot be read, with errno saying why.
+// The same through a temporary file created beside `path` where no file or link of its name was,
+// then renamed over `path`: a link at either name is replaced, never followed. Throws AermetError.
+void write_file_fresh(const std::string& path, std::string_view bytes);
+
+// Reads the whole of `path`, a regular file; nullopt when it cannot be read, with errno saying
+// why (a code above for a file that is not a regular file).
 std::optional<std::string> read_whole_file(const std::string& path);
 
-// Hands each line of `path` to `visit`, without its line end, reading the file in pieces; a last
-// line without a line end counts. Returns false when the file cannot be read.
-bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit);
+// Hands each line of `path`, a regular file, to `visit`, without its line end, reading the file
+// in pieces; a last line without a line end counts. Returns false when the file cannot be read,
+// with errno saying why as for read_whole_file. Of a line longer than `longest`, the first
+// `longest` bytes are handed on, so that memory stays bounded whatever the file holds.
+bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& visit,
+                   std::size_t longest = std::string::npos);
+
+// Throws AermetError naming `path` and the reason when it is not a regular file that can be
+// opened for reading.
+void require_readable(const std::string& path);
 
 // A file read a line at a time, in pieces, for a reader that takes each line when it is ready
 // for it (for_each_line hands them all at once).
 class LineReader {
  public:
-  // Opens `path`. Throws AermetError.
+  // Opens `path`, a regular file. Throws AermetError.
   explicit LineReader(const std::string& path);
   ~LineReader();
   LineReader(const LineReader&) = delete;

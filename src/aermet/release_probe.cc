@@ -1,16 +1,13 @@
 #include "aermet/release_probe.h"
 
-#include <stdlib.h>
-
 #include <cctype>
 #include <charconv>
-#include <filesystem>
 #include <vector>
 
 #include "aermet/console_lines.h"
 #include "aermet/output_files.h"
+#include "aermet/private_files.h"
 #include "aermet/stage_runner.h"
-#include "run/failure.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -30,31 +27,6 @@ constexpr std::string_view kProbeControl =
     "   EXTRACT    probe.ext\n"
     "   XDATES     2015/01/01  TO  2015/01/01\n"
     "   LOCATION   1  0.0N  0.0E  0  0\n";
-
-// The scratch folder of one probe, removed with all AERMET wrote in it.
-class ProbeFolder {
- public:
-  ProbeFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/korvadelin-aermet-probe.XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw AermetError{
-          both_languages(qa::LineCode::kProbeNoScratch, {{"error", system_error_text(errno)}})};
-    }
-    path_ = pattern;
-  }
-  ~ProbeFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ProbeFolder(const ProbeFolder&) = delete;
-  ProbeFolder& operator=(const ProbeFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::string route_name(Release release) { return std::string(release_name(release)); }
 
@@ -88,14 +60,22 @@ std::optional<int> release_named_in(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<int> probe_release(const std::string& executable) {
-  ProbeFolder folder;
+std::optional<int> probe_release(const std::string& executable, int bound_seconds) {
+  const ScratchFolder folder(temporary_folder(), "korvadelin-aermet-probe.",
+                             "to ask AERMET its release");
   const std::string dir = folder.path() + '/';
   for (const char* name : {"aermet.inp", "AERMET.INP"}) write_whole_file(dir + name, kProbeControl);
   for (const char* name : {"probe.fsl", "PROBE.FSL"}) write_whole_file(dir + name, "");
-  const StageExit exit = run_stage(executable, {"aermet.inp"}, folder.path(), "probe.log");
+  StageBound bound;
+  bound.seconds = bound_seconds;
+  const StageExit exit = run_stage(executable, {"aermet.inp"}, folder.path(), "probe.log", bound);
   if (!exit.started || !exit.error.empty()) {
     throw AermetError{cannot_run_text(exit, executable)};
+  }
+  if (exit.timed_out) {
+    throw AermetError{
+        both_languages(qa::LineCode::kProbeTimedOut,
+                       {{"path", executable}, {"seconds", std::int64_t{bound_seconds}}})};
   }
   for (const char* name : {"probe.log", "probe.rpt", "PROBE.RPT"}) {
     if (const std::optional<std::string> text = read_whole_file(dir + name)) {

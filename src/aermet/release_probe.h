@@ -19,9 +19,14 @@ inline constexpr int kNewestTested = 24142;
 // The release number that a report or console text names, if any.
 std::optional<int> release_named_in(std::string_view text);
 
+// The bound of time of the probe, unless --stage-timeout gives a smaller one: the job has
+// nothing to do, and every release ends it in well under a second.
+inline constexpr int kProbeSeconds = 30;
+
 // Runs `executable` as above and returns the release it names, or nullopt when it names none.
-// Throws AermetError when the program cannot be started or the scratch folder cannot be made.
-std::optional<int> probe_release(const std::string& executable);
+// Throws AermetError when the program cannot be started, does not end within `bound_seconds`
+// (0: no bound), or the scratch folder cannot be made.
+std::optional<int> probe_release(const std::string& executable, int bound_seconds);
 
 struct ReleaseChoice {
   Release release = Release::k24142;

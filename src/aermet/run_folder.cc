@@ -1,13 +1,16 @@
 #include "aermet/run_folder.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "aermet/completeness.h"
 #include "aermet/console_lines.h"
+#include "aermet/interruption.h"
 #include "aermet/output_files.h"
 #include "aermet/release_probe.h"
+#include "aermet/report_page.h"
 #include "aermet/substitutions.h"
 #include "run/console.h"
 #include "run/files.h"
@@ -27,7 +30,8 @@ std::vector<std::string> planned_names(const Route& route) {
   }
   names.insert(names.end(), {route.upper_air_extract, route.upper_air_qa, route.surface_qa});
   if (!route.merged.empty()) names.push_back(route.merged);
-  names.insert(names.end(), {kCompletenessFile, kSubstitutionsFile, kFillsScratchFile});
+  names.insert(names.end(),
+               {kCompletenessFile, kSubstitutionsFile, kFillsScratchFile, kReportFile});
   return names;
 }
 
@@ -62,8 +66,9 @@ void refuse_input_as_output(const UnitFile& input, const AermetOptions& options,
 AermetOptions with_program_release(const AermetOptions& given) {
   AermetOptions options = given;
   if (options.aermet_path.empty()) return options;
+  const int bound = options.stage_timeout > 0 ? std::min(options.stage_timeout, kProbeSeconds) : 0;
   const ReleaseChoice choice =
-      choose_release(probe_release(options.aermet_path),
+      choose_release(probe_release(options.aermet_path, bound),
                      options.release_given ? std::optional(options.release) : std::nullopt);
   if (!choice.error.empty()) throw AermetError{choice.error};
   options.release = choice.release;
@@ -73,10 +78,13 @@ AermetOptions with_program_release(const AermetOptions& given) {
 
 void prepare_run_folder(const AermetOptions& options, const Route& route, const UnitFile& surface,
                         const UnitFile& upper_air) {
-  make_output_dir(options.output_dir);
   refuse_input_as_output(surface, options, route);
   refuse_input_as_output(upper_air, options, route);
   clear_earlier_run(options, route);
+  // From here every file of the run's names is this run's: a signal removes them all.
+  for (const std::string& name : planned_names(route)) {
+    remove_on_interrupt(options.output_dir + '/' + name);
+  }
 }
 
 }  // namespace korvadelin::aermet

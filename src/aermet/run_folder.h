@@ -16,8 +16,9 @@ namespace korvadelin::aermet {
 // does not match it is refused.
 AermetOptions with_program_release(const AermetOptions& given);
 
-// Makes the output folder; refuses an input that is also a file of the run, and the files of an
-// earlier run unless --force removes them.
+// In the output folder, made and locked by the caller: refuses an input that is also a file of
+// the run, and the files of an earlier run unless --force removes them; then notes the run's
+// files for removal should a signal stop the run.
 void prepare_run_folder(const AermetOptions& options, const Route& route, const UnitFile& surface,
                         const UnitFile& upper_air);
 

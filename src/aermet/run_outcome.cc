@@ -5,13 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include "aermet/aermet_rules.h"
 #include "aermet/completeness.h"
 #include "aermet/completeness_outcome.h"
 #include "aermet/completeness_report.h"
 #include "aermet/console_lines.h"
 #include "aermet/output_files.h"
+#include "aermet/report_facts.h"
+#include "aermet/report_page.h"
 #include "aermet/substitutions.h"
-#include "qa/thresholds.h"
 #include "run/console.h"
 
 namespace korvadelin::aermet {
@@ -38,7 +40,7 @@ void say_written(const Completeness& c, const Route& route) {
 // The quarters' completeness, the calm hours and the substitutions.
 void say_counts(const Completeness& c, const RunPlan& plan, const Route& route,
                 const SubstitutionCount& substitutions) {
-  write_unchecked(kStdout, completeness_report(c, route.surface_output));
+  write_unchecked(kStdout, completeness_report(c, route.surface_output, route.profile_output));
   say(qa::LineCode::kCalmHours, {{"sfc", c.whole.calm},
                                  {"input", plan.input_calms},
                                  {"file", std::string(kCompletenessFile)}});
@@ -49,27 +51,57 @@ void say_counts(const Completeness& c, const RunPlan& plan, const Route& route,
 // in completeness.csv, every substituted hour in substitutions.csv, and the calm hours against the
 // input's. Returns nullopt when this run wrote no .SFC and .PFL (the outputs of an earlier run
 // were removed before it).
+// The files the reviewer's page verifies: the two station files, those written for AERMET, the
+// control files and the .SFC and .PFL.
+std::vector<VerifiedFile> verified_files(const AermetOptions& options, const RunPlan& plan,
+                                         const Route& route, const Completeness& c) {
+  const std::string dir = options.output_dir + '/';
+  std::vector<VerifiedFile> files{
+      {FileRole::kSurfaceInput,
+       file_facts(options.surface_path, options.surface_path, plan.input_hours)},
+      {FileRole::kUpperAirInput,
+       file_facts(options.upper_air_path, options.upper_air_path, plan.soundings)},
+      {FileRole::kAermetData, file_facts(dir + route.upper_air_file, route.upper_air_file)},
+      {FileRole::kAermetData, file_facts(dir + route.surface_file, route.surface_file)}};
+  for (const Stage& stage : route.stages) {
+    files.push_back({FileRole::kControl, file_facts(dir + stage.control_file, stage.control_file)});
+  }
+  files.push_back({FileRole::kOutput,
+                   file_facts(dir + route.surface_output, route.surface_output, c.sfc_hours)});
+  files.push_back({FileRole::kOutput,
+                   file_facts(dir + route.profile_output, route.profile_output, c.pfl_hours)});
+  return files;
+}
+
 std::optional<Completeness> judge_outputs(const AermetOptions& options, const RunPlan& plan,
-                                          const Route& route, const InputFigures& figures) {
+                                          const Route& route, const InputFigures& figures,
+                                          const RunVerdict& verdict) {
   const std::string dir = options.output_dir + '/';
   FileWriter out(dir + kSubstitutionsFile);
   SubstitutionList list(plan.release, figures.fills_path, swapped_days_of(options, route), &out);
+  ClimateTally climate;
   std::optional<Completeness> c = check_completeness(
       dir + route.surface_output, dir + route.profile_output, plan.surface_first.year,
       std::pair{
           DateHour{plan.surface_first.year, plan.surface_first.month, plan.surface_first.day, 1},
           DateHour{plan.surface_last.year, plan.surface_last.month, plan.surface_last.day,
                    kLastHour}},
-      [&list](const DateHour& at, const std::vector<std::string_view>& words) {
+      [&list, &climate](const DateHour& at, const std::vector<std::string_view>& words) {
         list.sfc_hour(at, words);
+        climate.hour(at, words);
       });
   const SubstitutionCount substitutions = list.finish();
   out.close();
   if (!c) return std::nullopt;
   add_input_figures(*c, substitutions, &figures.observed);
-  say_written(*c, route);
+  // What a stage that did not finish left is no output of the run's.
+  if (verdict.all_finished) say_written(*c, route);
   write_whole_file(dir + kCompletenessFile, completeness_csv(*c));
   say_counts(*c, plan, route, substitutions);
+  write_report_file({options.output_dir, route.surface_output, route.profile_output, &*c,
+                     &climate.facts(), &substitutions,
+                     RunFacts{&plan, &route, &verdict.messages, &plan.screening},
+                     verified_files(options, plan, route, *c)});
   return c;
 }
 
@@ -107,7 +139,7 @@ void say_unclean(const RunVerdict& verdict, const Route& route) {
 CompletenessMessages run_messages() {
   return {
       qa::phrase(qa::LineCode::kRunUnsound),
-      qa::phrase(qa::LineCode::kRunIncomplete, {{"bound", std::int64_t{qa::kCompletenessPercent}}}),
+      qa::phrase(qa::LineCode::kRunIncomplete, {{"bound", std::int64_t{kCompletenessPercent}}}),
       qa::phrase(qa::LineCode::kRunComplete),
   };
 }
@@ -117,7 +149,7 @@ CompletenessMessages run_messages() {
 int run_outcome(const AermetOptions& options, const RunPlan& plan, const Route& route,
                 const RunVerdict& verdict, const InputFigures& figures) {
   say_messages(verdict.messages);
-  const std::optional<Completeness> outputs = judge_outputs(options, plan, route, figures);
+  const std::optional<Completeness> outputs = judge_outputs(options, plan, route, figures, verdict);
   say_reminders(plan);
   if (!verdict.all_finished || verdict.messages.errors > 0 || !outputs) {
     say_unclean(verdict, route);

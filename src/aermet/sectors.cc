@@ -6,6 +6,7 @@
 #include "aermet/console_lines.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
+#include "aermet/site_characteristics.h"
 #include "aermet/words.h"
 
 namespace korvadelin::aermet {
@@ -33,8 +34,9 @@ Sector sector_of(const std::vector<std::string_view>& fields, std::string& error
 
 }  // namespace
 
-std::vector<Sector> parse_sectors(std::string_view text, const std::string& path) {
+std::vector<Sector> parse_sectors(std::string_view text, const std::string& path, Release release) {
   std::vector<Sector> sectors;
+  std::vector<std::size_t> lines;
   std::size_t line_number = 0;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
@@ -49,6 +51,7 @@ std::vector<Sector> parse_sectors(std::string_view text, const std::string& path
     if (error.empty() && sectors.size() == kSectorBound) {
       error_words = qa::phrase(qa::LineCode::kSectorBound, {{"bound", std::int64_t{kSectorBound}}});
     }
+    if (error.empty() && error_words.english.empty()) error = refusal_of(sector.site, release);
     if (!error.empty()) error_words = {error, error};
     if (!error_words.english.empty()) {
       throw AermetError{both_languages(qa::LineCode::kSectorLineFault,
@@ -57,8 +60,12 @@ std::vector<Sector> parse_sectors(std::string_view text, const std::string& path
                                         {"error", error_words}})};
     }
     sectors.push_back(sector);
+    lines.push_back(line_number);
   }
   if (sectors.empty()) throw AermetError{both_languages(qa::LineCode::kNoSector, {{"path", path}})};
+  std::vector<SectorBounds> bounds;
+  for (const Sector& sector : sectors) bounds.push_back({sector.start, sector.end});
+  check_sectors(bounds, lines, path, release);
   return sectors;
 }
 

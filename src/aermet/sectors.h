@@ -11,7 +11,9 @@
 
 namespace korvadelin::aermet {
 
-// Throws AermetError naming the file and line of the first entry it cannot take.
-std::vector<Sector> parse_sectors(std::string_view text, const std::string& path);
+// Throws AermetError naming the file and line of the first entry it cannot take or that
+// `release` refuses: the sectors must cover the circle as check_sectors requires, and each
+// sector's values lie in the release's ranges.
+std::vector<Sector> parse_sectors(std::string_view text, const std::string& path, Release release);
 
 }  // namespace korvadelin::aermet

@@ -11,6 +11,7 @@ inline constexpr std::size_t kMonth = 1;
 inline constexpr std::size_t kDay = 2;
 inline constexpr std::size_t kDayOfYear = 3;
 inline constexpr std::size_t kHour = 4;  // 1 to 24
+inline constexpr std::size_t kHeatFlux = 5;  // W/m2
 inline constexpr std::size_t kFrictionVelocity = 6;
 inline constexpr std::size_t kConvectiveVelocity = 7;
 inline constexpr std::size_t kConvectiveHeight = 9;

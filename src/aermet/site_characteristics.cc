@@ -87,21 +87,76 @@ void check_circle(const std::vector<SectorBounds>& sectors, const std::vector<st
   }
 }
 
+// 11059 and 16216 take the sectors by number: each must end where the next starts (within 0.01
+// degree), and the first start at 0 with the last ending at 360, or start where the last ends
+// short of 360 (METPREP E15).
+void check_numbered_order(const std::vector<SectorBounds>& sectors,
+                          const std::vector<std::size_t>& lines, const std::string& path,
+                          Release release) {
+  constexpr double kJoinTolerance = 0.01;
+  const std::string by =
+      " (AERMET " + std::string(release_name(release)) + " takes them by number)";
+  const SectorBounds& first = sectors.front();
+  const SectorBounds& last = sectors.back();
+  if (first.start != 0.0 && (first.start != last.end || last.end == kFullCircle)) {
+    fail(path, lines.front(),
+         "sector 1 starts at " + number_text(first.start) + ", neither at 0 nor where sector " +
+             std::to_string(sectors.size()) + " ends" + by);
+  }
+  if (first.start == 0.0 && last.end != kFullCircle) {
+    fail(path, lines.back(),
+         "sector 1 starts at 0 but sector " + std::to_string(sectors.size()) + " ends at " +
+             number_text(last.end) + ", not at 360" + by);
+  }
+  for (std::size_t n = 0; n + 1 < sectors.size(); ++n) {
+    if (std::fabs(sectors[n].end - sectors[n + 1].start) > kJoinTolerance) {
+      fail(path, lines[n + 1],
+           "sector " + std::to_string(n + 2) + " starts at " + number_text(sectors[n + 1].start) +
+               ", not where sector " + std::to_string(n + 1) + " ends (" +
+               number_text(sectors[n].end) + ")" + by);
+    }
+  }
+}
+
 SiteCharacteristics site_values(const Line& line, Release release, const std::string& path) {
   const bool older = release != Release::k24142;
   SiteCharacteristics site;
   site.albedo = number(line, 3, kAlbedoRange, path);
   site.bowen = number(line, 4, older ? kOlderBowen : kBowenRange, path);
   site.roughness = number(line, 5, kRoughnessRange, path);
-  if (older && (site.albedo <= 0.0 || site.bowen <= 0.0)) {
-    fail(path, line.number,
-         std::string(site.albedo <= 0.0 ? "an albedo" : "a Bowen ratio") +
-             " of 0 or below, which AERMET " + std::string(release_name(release)) + " refuses");
+  if (const std::string refusal = refusal_of(site, release); !refusal.empty()) {
+    fail(path, line.number, refusal);
   }
   return site;
 }
 
 }  // namespace
+
+void check_sectors(const std::vector<SectorBounds>& sectors, const std::vector<std::size_t>& lines,
+                   const std::string& path, Release release) {
+  for (std::size_t n = 0; n < sectors.size(); ++n) {
+    if (std::fmod(sectors[n].start, kFullCircle) == std::fmod(sectors[n].end, kFullCircle) &&
+        !(sectors[n].start == 0.0 && sectors[n].end == kFullCircle)) {
+      fail(path, lines[n],
+           "sector " + std::to_string(n + 1) + " starts and ends at " +
+               number_text(sectors[n].start) + "; the whole circle is 0 to 360");
+    }
+  }
+  check_circle(sectors, lines, path);
+  if (release != Release::k24142) check_numbered_order(sectors, lines, path, release);
+}
+
+std::optional<qa::Bilingual> site_refusal(const SiteCharacteristics& site, Release release) {
+  if (release == Release::k24142 || (site.albedo > 0.0 && site.bowen > 0.0)) return std::nullopt;
+  return qa::phrase(qa::LineCode::kSiteValueRule,
+                    {{"albedo", std::int64_t{site.albedo <= 0.0}},
+                     {"release", std::string(release_name(release))}});
+}
+
+std::string refusal_of(const SiteCharacteristics& site, Release release) {
+  const std::optional<qa::Bilingual> refusal = site_refusal(site, release);
+  return refusal ? refusal->english : "";
+}
 
 int period_count(Periods periods) {
   return periods == Periods::kAnnual ? 1 : periods == Periods::kSeasonal ? kSeasons : kMonths;
@@ -212,7 +267,7 @@ SiteTable read_site_table(std::string_view text, const std::string& path, Releas
       fail(path, freq_sect->number, "sector " + std::to_string(s + 1) + " has no SECTOR line");
     }
   }
-  check_circle(table.sectors, defined, path);
+  check_sectors(table.sectors, defined, path, release);
 
   const int periods = period_count(table.periods);
   table.values.resize(static_cast<std::size_t>(periods * sector_count));

@@ -5,11 +5,13 @@
 // keep them by hand.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "aermet/options.h"
+#include "qa/reason.h"
 
 namespace korvadelin::aermet {
 
@@ -49,6 +51,19 @@ int season_of_month(int month, bool southern);
 // degrees without gap or overlap, every period has one row for every sector, and each value lies
 // in the release's range. Throws AermetError naming the file and line of the first fault.
 SiteTable read_site_table(std::string_view text, const std::string& path, Release release);
+
+// Checks that `sectors` cover 0 to 360 degrees without gap or overlap, each wider than nothing,
+// and, for 11059 and 16216, in the order those releases require: numbered round the circle, the
+// first starting at 0 unless it starts where the last ends. `lines` holds each sector's line in
+// `path`. Throws AermetError naming the file and line of the first fault.
+void check_sectors(const std::vector<SectorBounds>& sectors, const std::vector<std::size_t>& lines,
+                   const std::string& path, Release release);
+
+// Why `release` refuses `site`, as "an albedo of 0 or below, which AERMET 16216 refuses"; empty
+// when it takes it. 11059 and 16216 refuse an albedo or a Bowen ratio of 0 or below.
+std::string refusal_of(const SiteCharacteristics& site, Release release);
+// The same in both languages; nothing when the release takes it.
+std::optional<qa::Bilingual> site_refusal(const SiteCharacteristics& site, Release release);
 
 // Whether the release maps months to seasons by the station's hemisphere itself; 11059 and 16216
 // take season 1 as December to February wherever the station is.

@@ -14,7 +14,6 @@ constexpr double kSunriseZenith = 90.833 * kDegrees;
 constexpr double kMinutesPerDegree = 4.0;
 constexpr double kNoonMinutes = 720.0;
 constexpr double kMinutesPerHour = 60.0;
-constexpr int kHoursPerDay = 24;
 // A sounding hour an hour either side of where sunrise puts it still falls inside: AERMET
 // compares whole hours, and its sunrise may differ a little from this one.
 constexpr int kMargin = 1;

@@ -7,7 +7,7 @@
 
 #include "aermet/control_files.h"
 #include "aermet/options.h"
-#include "aermet/verdict.h"
+#include "aermet/message_counts.h"
 #include "qa/reason.h"
 
 namespace korvadelin::aermet {

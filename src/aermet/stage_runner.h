@@ -1,7 +1,10 @@
 // Runs one AERMET stage: the executable started with posix_spawn and an argument vector in the
-// output folder, its console output going to a log file there, and waited for.
+// output folder, as the leader of a process group of its own, its console output going to a log
+// file there, and waited for within a bound of time.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,16 +12,29 @@ namespace korvadelin::aermet {
 
 struct StageExit {
   bool started = false;
-  std::string error;     // the system's words for why it could not be started or waited for
-  bool waiting = false;  // the error came while waiting for it, after it started
-  int status = -1;       // exit status, when it exited
-  int signal = 0;        // the signal that ended it, or 0
+  std::string error;       // the system's words for why it could not be started or waited for
+  bool waiting = false;    // the error came while waiting for it, after it started
+  int status = -1;         // exit status, when it exited
+  int signal = 0;          // the signal that ended it, or 0
+  bool timed_out = false;  // ended by this program when its bound of time ran out
+};
+
+// How long a stage may take. With `progress`, the bound is on time without any change of what
+// it returns (the sizes of the files AERMET writes), so that a long stage that works goes on;
+// without it, on the whole run. `alive` is called every `alive_seconds` while the stage runs.
+struct StageBound {
+  int seconds = 0;  // 0: no bound
+  std::function<std::uint64_t()> progress;
+  int alive_seconds = 0;  // 0: never
+  std::function<void(int elapsed_seconds)> alive;
 };
 
 // Runs `executable` with `arguments` (argument 0 excluded) in `dir`, standard input from
-// /dev/null, standard output and error to `log_path`.
+// /dev/null, standard output and error to `log_path`. When the bound runs out, the process group
+// is ended (SIGTERM, then SIGKILL) and the exit says it timed out.
 StageExit run_stage(const std::string& executable, const std::vector<std::string>& arguments,
-                    const std::string& dir, const std::string& log_path);
+                    const std::string& dir, const std::string& log_path,
+                    const StageBound& bound = {});
 
 // The refusal for `exit` of `executable` when it could not be started or waited for.
 std::string cannot_run_text(const StageExit& exit, const std::string& executable);

@@ -141,8 +141,9 @@ UpperAirSummary write_upper_air(UnitFile& input, FileWriter& out, const StationP
   };
   for_each_upper_air_record(
       input,
-      [&](const UpperAirRecord& record, SoundingAssembler::Outcome, const SoundingAssembler&) {
-        checks.add(record);
+      [&](const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
+          const SoundingAssembler& assembler) {
+        checks.add(record, outcome, assembler);
         const ObservedRecord seen = soundings.accept(record);
         if (seen.left_out) ++summary.left_out[static_cast<std::size_t>(*seen.left_out)];
         summary.missing_dew_points += seen.missing_dew_point ? 1 : 0;
@@ -177,7 +178,7 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
     day_end.filed(filed);
   };
   const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
-    checks.add(record);
+    checks.add(record, line1, line2);
     if (!period.contains(extract_time(record))) return;
     fill.push(record, aermet_surface_lines(record, line1, line2, unit, spread), write);
   };
@@ -188,19 +189,20 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
 }
 
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
-                                     const AermetLocation& location, PrecipitationUnit unit,
-                                     bool fill_winds, bool asos, qa::InputChecks& checks,
-                                     const ChosenPeriod& period, FillLog* fills) {
+                                     const std::string& lines_path, const AermetLocation& location,
+                                     PrecipitationUnit unit, bool fill_winds, bool asos,
+                                     qa::InputChecks& checks, const ChosenPeriod& period,
+                                     FillLog* fills) {
   // The header names the first and last dates, known only at the end: the lines go to a scratch
-  // file beside the output first and follow the header from there, so memory stays the same
-  // whatever the input's size.
-  const std::string scratch = out.path() + ".lines";
+  // file first and follow the header from there, so memory stays the same whatever the input's
+  // size.
+  const std::string& scratch = lines_path;
+  SurfaceSummary summary;
+  FileWriter lines(scratch, FileWriter::kNew);
   struct Removal {
     const std::string& path;
     ~Removal() { ::unlink(path.c_str()); }
   } removal{scratch};
-  SurfaceSummary summary;
-  FileWriter lines(scratch);
   SurfaceRecord record;
   // 24142 takes the degrees; the items only mark what is missing.
   constexpr DirectionSpread kSpread = DirectionSpread::kDegrees;
@@ -213,7 +215,7 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
     list_fill(fills, hour.time, filled, hour.direction);
   };
   const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
-    checks.add(record);
+    checks.add(record, line1, line2);
     if (!period.contains(extract_time(record))) return;
     fill.push(record, aermet_surface_lines(record, line1, line2, unit, kSpread), write);
   };

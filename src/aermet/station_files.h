@@ -85,10 +85,13 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
                                    DirectionSpread spread, bool fill_winds, qa::InputChecks& checks,
                                    const ChosenPeriod& period = {}, FillLog* fills = nullptr);
 
-// Reads every surface record of `input` and writes the AERMET 24142 EXTRACT file to `out`.
+// Reads every surface record of `input` and writes the AERMET 24142 EXTRACT file to `out`. The
+// hours wait in the scratch file `lines_path` until the header is known; it is made anew (nothing
+// of that name is followed or emptied) and removed however the writing ends.
 SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
-                                     const AermetLocation& location, PrecipitationUnit unit,
-                                     bool fill_winds, bool asos, qa::InputChecks& checks,
-                                     const ChosenPeriod& period = {}, FillLog* fills = nullptr);
+                                     const std::string& lines_path, const AermetLocation& location,
+                                     PrecipitationUnit unit, bool fill_winds, bool asos,
+                                     qa::InputChecks& checks, const ChosenPeriod& period = {},
+                                     FillLog* fills = nullptr);
 
 }  // namespace korvadelin::aermet

@@ -27,10 +27,17 @@ constexpr int kSoundingSlackDays = 1;
 constexpr std::int32_t kFslMissing24142 = 99999;
 constexpr FslMissingValues kMissing24142{kFslMissing24142, kFslMissing24142, kFslMissing24142};
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string text_of_file(const std::string& path) {
   const std::optional<std::string> text = read_whole_file(path);
   if (!text) {
     throw AermetError{cannot_read(path, errno)};
+  }
+  // Editors that save "UTF-8 with BOM" put these bytes before the first keyword, where they are
+  // invisible.
+  if (text->starts_with(kByteOrderMark)) {
+    throw AermetError{both_languages(qa::LineCode::kByteOrderMark, {{"path", path}})};
   }
   return *text;
 }
@@ -90,12 +97,13 @@ RunPlan located_plan(const AermetOptions& options, const UpperAirSummary& soundi
 
 SurfaceSummary write_hours(const AermetOptions& options, const Route& route, UnitFile& surface,
                            RunFiles& files, qa::InputChecks& checks, const RunPlan& plan,
-                           FillLog& fills) {
+                           FillLog& fills, const std::string& scratch_dir) {
   FileWriter out(files.path(route.surface_file));
   const SurfaceSummary hours =
       options.release == Release::k24142
-          ? write_surface_extract(surface, out, plan.surface, options.precipitation_unit,
-                                  !options.no_fill, options.asos, checks, options.period, &fills)
+          ? write_surface_extract(surface, out, scratch_dir + '/' + route.surface_file + ".lines",
+                                  plan.surface, options.precipitation_unit, !options.no_fill,
+                                  options.asos, checks, options.period, &fills)
           : write_surface_lines(surface, out, options.precipitation_unit,
                                 direction_spread(options.release), !options.no_fill, checks,
                                 options.period, &fills);
@@ -139,8 +147,19 @@ void date_plan(const AermetOptions& options, const UpperAirSummary& soundings,
 
 SiteTable site_table_of(const AermetOptions& options) {
   if (!options.site_path.empty()) return site_table_from_file(options);
-  if (options.sector_path.empty()) return annual_table({{0.0, 360.0, *options.site}});
-  return annual_table(parse_sectors(text_of_file(options.sector_path), options.sector_path));
+  if (options.sector_path.empty()) {
+    if (const std::optional<qa::Bilingual> refusal = site_refusal(*options.site, options.release)) {
+      const bool albedo = options.site->albedo <= 0.0;
+      const std::string option = albedo ? "--albedo" : "--bowen";
+      const std::string value = number_text(albedo ? options.site->albedo : options.site->bowen);
+      throw AermetError{
+          both_languages(qa::LineCode::kSiteValueRefused,
+                         {{"option", option}, {"value", value}, {"refusal", *refusal}})};
+    }
+    return annual_table({{0.0, 360.0, *options.site}});
+  }
+  return annual_table(
+      parse_sectors(text_of_file(options.sector_path), options.sector_path, options.release));
 }
 
 RunPlan write_station_files(const AermetOptions& options, const Route& route, UnitFile& surface,
@@ -150,14 +169,17 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
                          options.fsl_position.elevation, options.utc_offset);
   const UpperAirSummary soundings = write_soundings(options, route, upper_air, files, checks);
   RunPlan plan = located_plan(options, soundings);
-  const SurfaceSummary hours = write_hours(options, route, surface, files, checks, plan, fills);
-  plan.ignored_failures = judge_checked_inputs(options, checks);
+  const SurfaceSummary hours =
+      write_hours(options, route, surface, files, checks, plan, fills, figures.scratch_dir);
+  plan.ignored_failures = judge_checked_inputs(options, checks, plan.screening);
   refuse_empty(options, surface, upper_air, soundings, hours);
   date_plan(options, soundings, hours, plan);
   say_period(options.period, plan);
   say_upper_air(soundings, route.upper_air_file);
   say_surface(hours, route.surface_file, options.no_fill);
   plan.input_calms = hours.calms;
+  plan.input_hours = hours.hours;
+  plan.soundings = soundings.soundings;
   figures.observed = hours.observed;
   plan.anemometer_height = options.anemometer_height.value_or(kAssumedAnemometerHeight);
   plan.anemometer_height_given = options.anemometer_height.has_value();

@@ -22,6 +22,7 @@ namespace korvadelin::aermet {
 // korvadelin-aermet's own fills, which is removed when the run ends.
 struct InputFigures {
   ObservedHours observed;
+  std::string scratch_dir;  // the run's private scratch folder
   std::string fills_path;
   ~InputFigures() {
     if (!fills_path.empty()) remove_if_present(fills_path);

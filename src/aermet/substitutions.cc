@@ -5,6 +5,7 @@
 
 #include "aermet/sfc_columns.h"
 #include "aermet/words.h"
+#include "run/csv_writer.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -17,7 +18,6 @@ constexpr double kHighestTemperature = 900.0;  // 999.0
 // code 9999 through.
 constexpr int kMostCloudCover = 10;
 
-constexpr int kHoursPerDay = 24;
 constexpr int kQuarters = 4;
 constexpr int kMonthsPerQuarter = 3;
 
@@ -65,8 +65,10 @@ bool cloud_cover_present(const std::vector<std::string_view>& w) {
 
 std::string substitution_row(const DateHour& at, std::string_view variable, std::string_view method,
                              std::string_view value) {
-  std::string row = format_date(at) + ',' + std::to_string(at.hour) + ',';
-  row.append(variable).append(",").append(method).append(",").append(value).append("\n");
+  std::string row;
+  CsvRow csv(row, kPlainCsv);
+  csv.field(format_date(at)).number(at.hour).field(variable).field(method).field(value);
+  csv.end();
   return row;
 }
 
@@ -151,10 +153,14 @@ void SubstitutionList::flush_fills(std::optional<std::int64_t> through,
       // AERMET's own fill of an hour, its value the .SFC's; an hour absent from the .SFC reached
       // AERMOD as missing, and is not listed.
       if (words != nullptr && hour_key(*at) == *through) {
-        emit(*at, *next_fill_ + std::string((*words)[kPressure]) + '\n', true);
+        std::string row = *next_fill_;
+        append_csv_field(row, (*words)[kPressure], kPlainCsv);
+        end_csv_row(row, kPlainCsv);
+        emit(*at, row, true);
       }
     } else {
-      emit(*at, *next_fill_ + '\n', false);
+      end_csv_row(*next_fill_, kPlainCsv);
+      emit(*at, *next_fill_, false);
     }
     next_fill_.reset();
   }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "qa/thresholds.h"
+#include "aermet/aermet_rules.h"
 #include "records/scaled_integer.h"
 
 namespace korvadelin::aermet {
@@ -25,7 +25,6 @@ constexpr float kDegreesPerItem = 10.0f;
 constexpr float kSpreadBelow = 4.5f;
 // A direction that AERMET 24142's column (one decimal) would write as 0.0 is from the north.
 constexpr float kLeastDirection = 0.05f;
-constexpr float kTenths = 10.0f;
 // Value 14 to hundredths of a millimetre: x 1000 from centimetres, x 100 from millimetres.
 constexpr float kHundredthsPerCentimetre = 1000.0f;
 constexpr float kHundredthsPerMillimetre = 100.0f;
@@ -48,7 +47,7 @@ void set_wind(AermetSurfaceLines& out, const SurfaceRecord& record, DirectionSpr
   std::int32_t& direction = out.line2.items[kDirectionItem - 1];
   std::int32_t& speed = out.line2.items[kSpeedItem - 1];
   if (value_of(record, 2, kSpeedItem) == 0.0f) {
-    direction = 0;
+    direction = kDirectionReadAsCalm;
     speed = 0;
     out.line2.how[kDirectionItem - 1] = Screening::kKept;
     out.line2.how[kSpeedItem - 1] = Screening::kKept;
@@ -85,8 +84,8 @@ void set_precipitation(AermetSurfaceLines& out, const SurfaceRecord& record,
 void set_station_pressure(AermetSurfaceLines& out, const SurfaceRecord& record) {
   if (out.line1.how[kStationPressureItem - 1] != Screening::kBelowRange) return;
   const std::optional<std::int32_t> tenths =
-      scaled_integer(value_of(record, 1, kStationPressureItem), kTenths);
-  if (tenths && *tenths >= qa::kLowestStationPressure) {
+      high_station_pressure(value_of(record, 1, kStationPressureItem));
+  if (tenths) {
     out.line1.items[kStationPressureItem - 1] = *tenths;
     out.line1.how[kStationPressureItem - 1] = Screening::kKept;
     out.pressure_carried = true;
@@ -100,7 +99,7 @@ std::int32_t direction_item(float degrees, DirectionSpread spread) {
                          ? std::nearbyint(degrees / kDegreesPerItem)  // halves to even
                          : std::floor((degrees + kSpreadBelow) / kDegreesPerItem);
   const auto item = static_cast<std::int32_t>(tens);
-  return item == 0 ? kNorthItem : item;
+  return item == kDirectionReadAsCalm ? kNorthItem : item;
 }
 
 DirectionSpread direction_spread(Release release) {

@@ -5,12 +5,6 @@
 namespace korvadelin::qa {
 namespace {
 
-bool needs_quotes(std::string_view field) {
-  if (field.empty()) return false;
-  if (field.front() == ' ' || field.back() == ' ') return true;
-  return field.find_first_of(",\"\r\n") != std::string_view::npos;
-}
-
 void append_number(std::string& out, std::int64_t value) {
   char digits[24];
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
@@ -20,38 +14,18 @@ void append_number(std::string& out, std::int64_t value) {
 
 }  // namespace
 
-void append_csv_field(std::string& out, std::string_view field) {
-  if (!needs_quotes(field)) {
-    out += field;
-    return;
-  }
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
 void append_csv_row(std::string& out, const AuditRow& row) {
-  append_csv_field(out, row.file);
-  out += ',';
-  if (row.line > 0) append_number(out, row.line);
-  out += ',';
-  if (row.dated) out += format_date(row.when);
-  out += ',';
-  if (row.dated) out += format_hour(row.when.hour);
-  out += ',';
-  append_csv_field(out, row.item);
-  out += ',';
-  append_csv_field(out, row.raw);
-  out += ',';
-  append_csv_field(out, row.read);
-  out += ',';
-  append_csv_field(out, row.written);
-  out += ',';
-  append_csv_field(out, row.reason);
-  out += "\r\n";
+  CsvRow csv(out, kRfc4180Csv);
+  csv.field(row.file);
+  if (row.line > 0) {
+    csv.number(row.line);
+  } else {
+    csv.field("");
+  }
+  csv.field(row.dated ? format_date(row.when) : std::string());
+  csv.field(row.dated ? format_hour(row.when.hour) : std::string());
+  csv.field(row.item).field(row.raw).field(row.read).field(row.written).field(row.reason);
+  csv.end();
 }
 
 std::string show_read(float value) {

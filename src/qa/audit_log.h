@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "run/calendar.h"
+#include "run/csv_writer.h"
 #include "run/output_file.h"
 
 namespace korvadelin::qa {
@@ -36,12 +37,8 @@ struct AuditRow {
   bool dated = true;  // false: the date and hour fields stay empty
 };
 
-// Appends one row, CRLF included.
+// Appends one row, CRLF included, through the RFC 4180 writer (run/csv_writer.h).
 void append_csv_row(std::string& out, const AuditRow& row);
-
-// Appends one field, quoted when it holds a comma, a double quote, a CR or an LF, or begins or
-// ends with a blank (which some readers would otherwise trim).
-void append_csv_field(std::string& out, std::string_view field);
 
 // The text of a value as read: the shortest form that reads back to the same single-precision
 // value ("12.4", "-99.9", "nan", "inf"), or the integer.

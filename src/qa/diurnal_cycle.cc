@@ -1,11 +1,11 @@
 #include "qa/diurnal_cycle.h"
 
 #include "qa/thresholds.h"
+#include "run/calendar.h"
 
 namespace korvadelin::qa {
 namespace {
 
-constexpr std::int32_t kHoursPerDay = 24;
 constexpr std::int32_t kHalfDay = 12;
 
 // `hours` brought into -11 to +12, the nearer way round the clock.

@@ -43,7 +43,7 @@ void write_header(HtmlWriter& w, const CheckResult& result, const Assessment& as
     w.element("<p class=\"provenance\">", p->program, ", ")
         .text(p->checked_at)
         .raw("; AERMET ")
-        .text(release_name(result.release))
+        .text(aermet::release_name(result.release))
         .raw("<br>" + side_by_side(kSurfaceFileLabel) + ": ")
         .text(std::to_string(p->surface.bytes))
         .element(" bytes, SHA-256 <code>", p->surface.sha256,

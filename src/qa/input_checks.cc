@@ -8,7 +8,7 @@
 namespace korvadelin::qa {
 
 InputChecks::InputChecks(std::string surface_path, std::string upper_air_path,
-                         AermetRelease release, std::optional<float> elevation,
+                         aermet::AermetRelease release, std::optional<float> elevation,
                          std::optional<int> utc_offset)
     : surface_path_(std::move(surface_path)),
       upper_air_path_(std::move(upper_air_path)),
@@ -21,13 +21,15 @@ InputChecks::InputChecks(std::string surface_path, std::string upper_air_path,
 
 // The collector of each observer holds one record's texts; it is emptied after each record, so
 // that it is empty again when the reader starts on the next.
-void InputChecks::add(const UpperAirRecord& record) {
-  upper_air_.add(record, upper_air_observer_.texts().record());
+void InputChecks::add(const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
+                      const SoundingAssembler& assembler) {
+  upper_air_.add(record, upper_air_observer_.texts().record(), outcome, assembler);
   upper_air_observer_.texts().start_record();
 }
 
-void InputChecks::add(const SurfaceRecord& record) {
-  surface_.add(record, surface_observer_.texts().record());
+void InputChecks::add(const SurfaceRecord& record, const SurfaceLine1& line1,
+                      const SurfaceLine2& line2) {
+  surface_.add(record, surface_observer_.texts().record(), line1, line2);
   surface_observer_.texts().start_record();
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "qa/aermet_release.h"
+#include "aermet/aermet_release.h"
 #include "qa/input_observer.h"
 #include "qa/surface_check.h"
 #include "qa/upperair_check.h"
@@ -18,16 +18,18 @@ class InputChecks {
  public:
   // `elevation`: the station elevation in metres, for the station pressure check.
   // `utc_offset`: the surface hours' declared offset from UTC, for the clock the hours seem in.
-  InputChecks(std::string surface_path, std::string upper_air_path, AermetRelease release,
+  InputChecks(std::string surface_path, std::string upper_air_path, aermet::AermetRelease release,
               std::optional<float> elevation, std::optional<int> utc_offset = std::nullopt);
 
   // The observers to give the reader of each input.
   ReadObserver& upper_air_observer() { return upper_air_observer_; }
   ReadObserver& surface_observer() { return surface_observer_; }
 
-  // Each record once the reader with the matching observer has read it.
-  void add(const UpperAirRecord& record);
-  void add(const SurfaceRecord& record);
+  // Each record once the reader with the matching observer has read it, with what the phase
+  // reading it made of it: the assembler's outcome, or the hour's two lines.
+  void add(const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
+           const SoundingAssembler& assembler);
+  void add(const SurfaceRecord& record, const SurfaceLine1& line1, const SurfaceLine2& line2);
 
   // The verdict, once both inputs have been read to their end.
   Assessment assess();
@@ -35,7 +37,7 @@ class InputChecks {
  private:
   std::string surface_path_;
   std::string upper_air_path_;
-  AermetRelease release_;
+  aermet::AermetRelease release_;
   std::optional<int> utc_offset_;
   UpperAirCheck upper_air_;
   SurfaceCheck surface_;

@@ -14,12 +14,14 @@ namespace korvadelin::qa {
 
 class InputObserver final : public ReadObserver {
  public:
-  explicit InputObserver(const Layout& layout) : shape_(layout) {}
+  explicit InputObserver(const Layout& layout) : texts_(layout), shape_(layout) {}
 
   RecordTextCollector& texts() { return texts_; }
 
   void field(const FieldSeen& field) override { texts_.field(field); }
   void record_end(const RecordSeen& record) override { texts_.record_end(record); }
+  bool takes_whole_lines() const override { return true; }
+  void line(const LineSeen& line) override { texts_.line(line); }
   void bytes(std::string_view read) override {
     shape_.feed(read);
     hash_.update(read);

@@ -150,65 +150,6 @@ constexpr std::array kAermetLines{
     LineEntry{kRunComplete, "AERMET finished successfully.", "AERMET 執行成功。"},
     LineEntry{kFilledOwn, "Filled by korvadelin-aermet: {own} values in {hours} hours; see {file}",
               "korvadelin-aermet 補值：{hours} 小時共 {own} 個數值；見 {file}"},
-    // Facts: hours, calm, missing, complete (percent), observed (1: the observed share is known),
-    // observed_share, substituted.
-    LineEntry{kQuarterCounts,
-              "{hours} hours, {calm} calm, {missing} missing, {complete} % complete; "
-              "{observed:|{observed_share} % observed, }{substituted} hours substituted",
-              "{hours} 小時，靜風 {calm}，缺測 {missing}，完整度 {complete} %；{observed:|"
-              "觀測完整度 {observed_share} %，}替補 {substituted} 小時"},
-    LineEntry{kWholePeriodCounts, "  whole period: {counts}", "  全期：{counts}"},
-    LineEntry{kQuarterOfYearCounts, "  {year} Q{quarter}: {counts}",
-              "  {year} 第 {quarter} 季：{counts}"},
-    LineEntry{kFigureComplete,
-              "  complete: the hours AERMOD counts as valid, after every substitution; each "
-              "quarter must reach {bound} %",
-              "  完整度：AERMOD 視為有效的小時，已含所有替補；每一季都須達 {bound} %"},
-    LineEntry{kFigureObserved,
-              "  observed: the hours whose wind speed, wind direction and temperature were "
-              "observed (calms included), before any substitution; each quarter must reach "
-              "{bound} % too",
-              "  觀測完整度：替補前風速、風向與溫度皆為觀測值的小時（含靜風）；每一季也須達 "
-              "{bound} %"},
-    LineEntry{kFigureNeedsRun,
-              "  The figure before substitution counts the surface input's hours: it needs a run "
-              "with --run",
-              "  替補前的觀測完整度以地面輸入檔的小時計算，須以 --run 執行才能得到"},
-    // Facts: gaps, duplicates, backward, kind (0 gap, 1 duplicate, 2 backward), at, after.
-    LineEntry{kSfcOutOfSequence,
-              "  FAIL: the .SFC's hours are out of sequence and AERMOD stops there: {gaps} hours "
-              "absent, {duplicates} duplicate, {backward} backward; first {kind:a gap|a duplicate "
-              "hour|a backward hour} at {at} after {after}",
-              "  FAIL：.SFC 的小時不連續，AERMOD 會在該處停止：缺 {gaps} 小時、重複 {duplicates} "
-              "小時、倒退 {backward} 小時；第一處為 {after} 之後 {at} 的{kind:缺漏|重複的小時|"
-              "倒退的小時}"},
-    LineEntry{kPflMismatch, "  FAIL: the .PFL holds {pfl} hours that are not the .SFC's {sfc}",
-              "  FAIL：.PFL 的 {pfl} 小時與 .SFC 的 {sfc} 小時不一致"},
-    LineEntry{kSfcUnreadableLines, "  FAIL: {n} lines of the .SFC are not an hour AERMOD can read",
-              "  FAIL：.SFC 有 {n} 行不是 AERMOD 可讀的小時資料"},
-    LineEntry{kSfcEmpty, "  FAIL: the .SFC holds no hour", "  FAIL：.SFC 沒有任何小時"},
-    LineEntry{kEveryDayHasHeight, "Every day has a convective mixing height.",
-              "每一天都有對流混合層高度。"},
-    LineEntry{kDaysWithoutHeight,
-              "{n} days without a convective mixing height ({hours} daytime hours that AERMOD "
-              "counts as missing): {listed}",
-              "{n} 天沒有對流混合層高度（{hours} 個白天小時，AERMOD 視為缺測）：{listed}"},
-    LineEntry{kCompletenessHeader,
-              "Completeness as AERMOD counts it, {sfc} (AERMET {version}, upper air {upper_air}, "
-              "surface {surface}, {latitude} {longitude}):",
-              "依 AERMOD 的算法計算的完整度，{sfc}（AERMET {version}，探空站 {upper_air}，地面站 "
-              "{surface}，{latitude} {longitude}）："},
-    LineEntry{kOldVersion,
-              "  WARN: AERMOD 21112 refuses the files of AERMET {version} (ME E395, an "
-              "incompatible version); use AERMET 16216 or 24142",
-              "  WARN：AERMOD 21112 不接受 AERMET {version} 的檔案（ME E395，版本不相容）；請改用 "
-              "AERMET 16216 或 24142"},
-    LineEntry{kQuarterUnder, "  WARN: {year} Q{quarter} is {share} % complete, under {bound} %",
-              "  WARN：{year} 第 {quarter} 季完整度 {share} %，低於 {bound} %"},
-    LineEntry{
-        kQuarterObservedUnder,
-        "  WARN: {year} Q{quarter} is {share} % observed before substitution, under {bound} %",
-        "  WARN：{year} 第 {quarter} 季替補前的觀測完整度 {share} %，低於 {bound} %"},
     LineEntry{kPreparing, "Preparing AERMET {release} input in {dir}",
               "準備 AERMET {release} 的輸入檔於 {dir}"},
     // Facts: dir, listed (the files found).
@@ -249,6 +190,12 @@ constexpr std::array kAermetLines{
     // Facts: waiting (0 it could not be started, 1 not waited for), path, error.
     LineEntry{kCannotRunAermet, "{waiting:cannot run|cannot wait for} '{path}': {error}",
               "{waiting:無法執行|無法等待} AERMET {path}：{error}"},
+    // Facts: path, seconds (the bound).
+    LineEntry{kProbeTimedOut,
+              "'{path}' did not end within {seconds} s when asked its release, on a job with "
+              "nothing to do; it was stopped (--stage-timeout sets this bound)",
+              "詢問版本時 AERMET {path} 未於 {seconds} 秒內結束，已將其終止（可用 --stage-timeout "
+              "調整）"},
     // Facts: route, given (1: --release chose it).
     LineEntry{kReleaseNamedNone,
               "AERMET's release: the program named none; the {route} route{given: (give "
@@ -280,6 +227,14 @@ constexpr std::array kAermetLines{
     LineEntry{kStageThree, "stage 3 (METPREP)", "第三階段（METPREP）"},
     // Facts: stage (its title).
     LineEntry{kRunningStage, "Running {stage}...", "執行{stage}……"},
+    LineEntry{kStageStillRunning, "  AERMET is still running {stage}: {elapsed} s",
+              "  AERMET 仍在執行{stage}：已 {elapsed} 秒"},
+    LineEntry{kFaultTimedOut,
+              "AERMET's files did not change for {seconds} s, and it was stopped (--stage-timeout "
+              "sets this bound)",
+              "AERMET 的檔案 {seconds} 秒內沒有變化，已被停止（--stage-timeout 設定此上限）"},
+    LineEntry{kFaultCannotWrite, "AERMET could not write its files: {error}",
+              "AERMET 無法寫出其檔案：{error}"},
     LineEntry{kFaultSignal, "AERMET was ended by signal {signal}", "AERMET 被訊號 {signal} 終止"},
     LineEntry{kFaultStatus, "AERMET exited with status {status}",
               "AERMET 以結束狀態 {status} 結束"},
@@ -290,33 +245,6 @@ constexpr std::array kAermetLines{
     LineEntry{kSeeFiles, "see {listed}", "請查看 {listed}"},
     // Facts: stage, fault and files (the phrases above).
     LineEntry{kStageStopped, "{stage}: {fault} ({files})", "{stage}未順利完成：{fault}（{files}）"},
-
-    LineEntry{kCannotReadFolder, "cannot read '{dir}': {error}", "無法讀取資料夾 {dir}：{error}"},
-    // Facts: dir, sfc and pfl (how many of each the folder holds).
-    LineEntry{kNotOneSfcPfl,
-              "'{dir}' must hold one .SFC and one .PFL file; it holds {sfc} and {pfl}",
-              "資料夾 {dir} 必須恰有一個 .SFC 檔與一個 .PFL 檔，現有 {sfc} 個與 {pfl} 個"},
-    LineEntry{kCannotReadOutputs, "cannot read '{sfc}' or '{pfl}'", "無法讀取 {sfc} 或 {pfl}"},
-    LineEntry{kFlaggedSubstitutions,
-              "Substituted by AERMET, as the .SFC's flags say: {hours} hours ({values} values); "
-              "hours 24 copied from hour 23 and korvadelin-aermet's fills are listed by a run, in "
-              "{file}",
-              "依 .SFC 的替補旗標，AERMET 替補 {hours} 小時（{values} 個數值）；由第 23 時複製的"
-              "第 24 時與 korvadelin-aermet 的補值，由執行時列於 {file}"},
-    LineEntry{kCheckUnsound, "AERMOD cannot read {sfc} and {pfl} whole (see the FAIL lines above).",
-              "AERMOD 無法完整讀取 {sfc} 與 {pfl}（見上方 FAIL）。"},
-    LineEntry{kCheckIncomplete, "A quarter is under {bound} % complete, as AERMOD counts it.",
-              "有一季的完整度低於 {bound} %。"},
-    LineEntry{kCheckComplete, "Every quarter is at least {bound} % complete.",
-              "每一季的完整度都至少 {bound} %。"},
-    // Facts: path, line, error (the English words of the number checks or kSectorBound).
-    LineEntry{kSectorLineFault, "{path}:{line}: {error}",
-              "風向扇區檔 {path} 第 {line} 行有誤：{error}"},
-    LineEntry{kSectorBound, "more than {bound} sectors", "超過 {bound} 個扇區"},
-    LineEntry{kNoSector, "{path}: no sector", "風向扇區檔 {path} 沒有任何扇區"},
-    // Facts: path, line (0: the file as a whole), error (the English words of the check).
-    LineEntry{kSiteFault, "{line:{path}|{path}:{line}}: {error}",
-              "地表特性檔 {path}{line:| 第 {line} 行}有誤：{error}"},
 
     LineEntry{kAermetDescription,
               "Prepares an AERMET run from the two station files that korvadelin reads, and runs "

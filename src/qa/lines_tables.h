@@ -10,6 +10,7 @@
 namespace korvadelin::qa {
 
 std::span<const LineEntry> aermet_lines();
+std::span<const LineEntry> check_lines();
 std::span<const LineEntry> qa_lines();
 
 // Whether `table` holds the codes from its first one on, one after another.

@@ -42,36 +42,55 @@ void report_failure(const RunFailure& failure) {
 // A run-time failure of an input that has been reported already, with what its shape tells.
 struct ReportedFailure {};
 
-// Reads every record of one input once, through the converter's reader, whose observer keeps
-// each record's line and field texts, its shape and its digest, and hands each record to its
-// check. A pipe reads as well as a file. A field that stops the converter stops the check with
-// the converter's two lines, followed by what the shape of the lines read so far suggests.
-template <class Record, class Check>
-void check_records(UnitFile& input, const Layout& layout, std::int64_t record_bound,
-                   InputObserver& observer, Check& check, bool surface) {
-  RecordReader reader(input, ReadPath::kFastWhenClean, &observer);
-  Record record;
-  const auto items = input_items(record);
-  std::int64_t n = 0;
-  try {
-    for (; n < record_bound; ++n) {
-      observer.texts().start_record();
-      if (!read_record(reader, layout, items)) break;
-      check.add(record, observer.texts().record());
+// Stops the check of one input at a field that stops the converter: its two lines, followed by
+// what the shape of the lines read so far suggests.
+[[noreturn]] void report_read_failure(const RunFailure& failure, InputObserver& observer,
+                                      bool surface) {
+  report_failure(failure);
+  std::string hint;
+  for (const Reason& reason : shape_reasons(surface, observer.finish_shape())) {
+    if (reason.severity() == Severity::kFail) {
+      hint += "korvadelin-qa: " + reason_text(reason, Language::kEnglish) + '\n';
     }
-    check.stats().input_continues = n == record_bound && reader.bytes_left();
-    reader.pass_rest();
-  } catch (const RunFailure& failure) {
-    report_failure(failure);
-    std::string hint;
-    for (const Reason& reason : shape_reasons(surface, observer.finish_shape())) {
-      if (reason.severity() == Severity::kFail) {
-        hint += "korvadelin-qa: " + reason_text(reason, Language::kEnglish) + '\n';
-      }
-    }
-    write_unchecked(kStderr, hint);
-    throw ReportedFailure{};
   }
+  write_unchecked(kStderr, hint);
+  throw ReportedFailure{};
+}
+
+// Each input is read once, by the phase that converts it, through the converter's reader: its
+// observer keeps each record's line and field texts, the file's shape and its digest, and the
+// check takes each record with what the phase's rules made of it. A pipe reads as well as a file.
+void check_upper_air(UnitFile& input, InputObserver& observer, UpperAirCheck& check) {
+  InputEnd end;
+  try {
+    for_each_upper_air_record(
+        input,
+        [&](const UpperAirRecord& record, SoundingAssembler::Outcome outcome,
+            const SoundingAssembler& assembler) {
+          check.add(record, observer.texts().record(), outcome, assembler);
+          observer.texts().start_record();
+        },
+        &observer, ReadPath::kFastWhenClean, &end);
+  } catch (const RunFailure& failure) {
+    report_read_failure(failure, observer, false);
+  }
+  check.stats().input_continues = end.continues;
+}
+
+void check_surface(UnitFile& input, InputObserver& observer, SurfaceCheck& check) {
+  InputEnd end;
+  SurfaceRecord record;
+  const auto take_hour = [&](const SurfaceLine1& line1, const SurfaceLine2& line2) {
+    check.add(record, observer.texts().record(), line1, line2);
+    observer.texts().start_record();
+  };
+  try {
+    for_each_surface_hour(input, record, input_items(record), take_hour, &observer,
+                          ReadPath::kFastWhenClean, &end);
+  } catch (const RunFailure& failure) {
+    report_read_failure(failure, observer, true);
+  }
+  check.stats().input_continues = end.continues;
 }
 
 // The audit log's last rows say where its facts come from: the program, the time, the station as
@@ -150,8 +169,7 @@ int run_checks(const QaOptions& options) {
   // The upper-air file first, as the converter reads it: the first bad field is the same.
   UpperAirCheck upper_air(upper_air_path, audit_log, options.audit_outside);
   InputObserver upper_air_observer(system_layouts().upper_air_record);
-  check_records<UpperAirRecord>(upper_air_input, system_layouts().upper_air_record,
-                                kUpperAirRecordBound, upper_air_observer, upper_air, false);
+  check_upper_air(upper_air_input, upper_air_observer, upper_air);
   upper_air.finish();
   std::optional<StationCheck> station;
   std::optional<float> elevation;
@@ -162,8 +180,7 @@ int run_checks(const QaOptions& options) {
   }
   SurfaceCheck surface(surface_path, audit_log, elevation);
   InputObserver surface_observer(system_layouts().surface_record);
-  check_records<SurfaceRecord>(surface_input, system_layouts().surface_record, kSurfaceRecordBound,
-                               surface_observer, surface, true);
+  check_surface(surface_input, surface_observer, surface);
   const ShapeStats& surface_shape = surface_observer.finish_shape();
   const ShapeStats& upper_air_shape = upper_air_observer.finish_shape();
   const Provenance provenance{"korvadelin-qa " KORVADELIN_VERSION, utc_timestamp(),
@@ -190,95 +207,13 @@ int run_checks(const QaOptions& options) {
 
 }  // namespace
 
-namespace {
-
-// Takes the value of an option that has one: "--name=value" or "--name value".
-bool take_value(const std::vector<std::string_view>& arguments, std::size_t& k,
-                std::string_view name, std::string& value, std::string& error) {
-  const std::string_view argument = arguments[k];
-  if (name.size() < argument.size()) {
-    value = argument.substr(name.size() + 1);
-  } else if (k + 1 < arguments.size()) {
-    value = arguments[++k];
-  }
-  if (value.empty()) error = "option " + std::string(name) + " needs a value";
-  return !value.empty();
-}
-
-}  // namespace
-
-std::optional<QaOptions> parse_qa_options(const std::vector<std::string_view>& arguments,
-                                          std::string& error) {
-  QaOptions options;
-  std::vector<std::string_view> positional;
-  for (std::size_t k = 0; k < arguments.size(); ++k) {
-    const std::string_view argument = arguments[k];
-    const std::string_view name = argument.substr(0, argument.find('='));
-    if (name == "--report" || name == "--audit") {
-      std::string& target = name == "--report" ? options.report_path : options.audit_path;
-      if (!take_value(arguments, k, name, target, error)) {
-        error = "option " + std::string(name) + " needs a file name";
-        return std::nullopt;
-      }
-    } else if (name == "--release") {
-      std::string value;
-      if (!take_value(arguments, k, name, value, error)) return std::nullopt;
-      const std::optional<AermetRelease> release = parse_release(value);
-      if (!release) {
-        error = "option --release takes 24142, 16216 or 11059, not '" + value + "'";
-        return std::nullopt;
-      }
-      options.release = *release;
-    } else if (argument == "--station") {
-      // The converter's three arguments exactly as typed, blanks and all.
-      if (k + 3 >= arguments.size()) {
-        error = "option --station needs three values: lat lon ele";
-        return std::nullopt;
-      }
-      options.station = {std::string(arguments[k + 1]), std::string(arguments[k + 2]),
-                         std::string(arguments[k + 3])};
-      k += 3;
-    } else if (argument == "--audit-outside") {
-      options.audit_outside = true;
-    } else if (argument == "--help" || argument == "-h") {
-      options.help = true;
-    } else if (argument == "--version") {
-      options.version = true;
-    } else if (argument.size() > 1 && argument.starts_with("--")) {
-      error = "unknown option " + std::string(argument);
-      return std::nullopt;
-    } else {
-      positional.push_back(argument);
-    }
-  }
-  if (options.help || options.version) return options;
-  if (positional.size() != 2) {
-    error = "expected two input files, got " + std::to_string(positional.size());
-    return std::nullopt;
-  }
-  options.surface_path = positional[0];
-  options.upper_air_path = positional[1];
-  return options;
-}
-
 int run_qa(int argc, const char* const* argv) {
-  std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  std::string error;
-  const std::optional<QaOptions> options = parse_qa_options(arguments, error);
-  if (!options) {
-    write_unchecked(kStderr, "korvadelin-qa: " + error + "\n" + std::string(kQaUsage));
-    return kExitError;
-  }
-  if (options->help) {
-    write_unchecked(kStdout, kQaUsage);
-    return kExitPassOrWarn;
-  }
-  if (options->version) {
-    write_unchecked(kStdout, "korvadelin-qa " KORVADELIN_VERSION "\n");
-    return kExitPassOrWarn;
-  }
+  const ParsedQaCommandLine parsed = parse_qa_command_line(argc, argv);
+  if (!parsed.err.empty()) write_unchecked(kStderr, parsed.err);
+  if (!parsed.out.empty()) write_unchecked(kStdout, parsed.out);
+  if (!parsed.options) return parsed.status;
   try {
-    return run_checks(*options);
+    return run_checks(*parsed.options);
   } catch (const RunFailure& failure) {
     report_failure(failure);
   } catch (const ReportedFailure&) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "records/word_bytes.h"
+
 namespace korvadelin::qa {
 namespace {
 
@@ -19,6 +21,21 @@ constexpr std::array<unsigned char, 256> kSpecial = [] {
   return special;
 }();
 
+// The high bit of every byte of `word` that is zero; exact, as no carry crosses between bytes.
+constexpr std::uint64_t zero_bytes(std::uint64_t word) {
+  return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
+}
+
+// Whether any byte of `word` is a separator or a control byte. Each test is exact as a whole
+// (a borrow only ever marks a byte above one that matches), which is all this needs.
+constexpr std::uint64_t special_bytes(std::uint64_t word) {
+  const auto any_equal = [word](unsigned char c) {
+    const std::uint64_t v = word ^ every_byte(c);
+    return (v - kOnes) & ~v;
+  };
+  return ((word - every_byte(0x20)) & ~word) | any_equal(',') | any_equal(';') | any_equal(0x7f);
+}
+
 }  // namespace
 
 ShapeCheck::ShapeCheck(const Layout& layout) {
@@ -33,6 +50,14 @@ ShapeCheck::ShapeCheck(const Layout& layout) {
   }
   stats_.width = width_;
   line_.reserve(width_ + 2);
+  const std::size_t words = (width_ + kWordSize - 1) / kWordSize;
+  inner_.assign(words, 0);
+  for (const Field& field : fields_) {
+    for (std::size_t column = field.offset; column + 1 < field.offset + field.width; ++column) {
+      inner_[column / kWordSize] |= std::uint64_t{0x80} << (8 * (column % kWordSize));
+    }
+  }
+  padded_.assign((words + 1) * kWordSize, '0');
 }
 
 void ShapeCheck::note(ShapeKind kind) {
@@ -57,9 +82,17 @@ void ShapeCheck::feed(std::string_view bytes) {
     const std::size_t length =
         found == nullptr ? bytes.size()
                          : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
-    add_to_line(bytes.substr(0, length));
-    if (found == nullptr) return;
-    end_line();
+    if (found == nullptr) {
+      add_to_line(bytes);
+      return;
+    }
+    // A line wholly within this piece is checked where it lies.
+    if (length_ == 0) {
+      end_whole_line(bytes.substr(0, length));
+    } else {
+      add_to_line(bytes.substr(0, length));
+      end_line();
+    }
     bytes.remove_prefix(length + 1);
   }
 }
@@ -76,13 +109,21 @@ void ShapeCheck::add_to_line(std::string_view piece) {
 }
 
 // Separators and control bytes within the layout's columns, and numbers that do not end at the
-// last column of their field.
+// last column of their field. A line that covers every column is checked word by word.
 void ShapeCheck::check_columns(std::string_view text) {
   const std::string_view columns = text.substr(0, std::min(text.size(), width_));
+  const bool full = columns.size() == width_;
+  if (full) std::memcpy(padded_.data(), columns.data(), width_);
   // Most lines hold neither: one pass that only gathers whether any byte is either.
-  unsigned char any = 0;
-  for (const char c : columns) any |= kSpecial[static_cast<unsigned char>(c)];
-  for (const char c : any != 0 ? columns : std::string_view()) {
+  bool any = false;
+  if (full) {
+    any = full_columns_special(padded_.data());
+  } else {
+    unsigned char special = 0;
+    for (const char c : columns) special |= kSpecial[static_cast<unsigned char>(c)];
+    any = special != 0;
+  }
+  for (const char c : any ? columns : std::string_view()) {
     if (is_separator(c)) {
       note(ShapeKind::kSeparator);
       stats_.commas += c == ',' ? 1 : 0;
@@ -91,6 +132,10 @@ void ShapeCheck::check_columns(std::string_view text) {
     } else if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
       note(ShapeKind::kControl);
     }
+  }
+  if (full) {
+    if (full_columns_misaligned()) note(ShapeKind::kMisaligned);
+    return;
   }
   for (const Field& field : fields_) {
     if (field.offset + field.width > columns.size()) break;
@@ -102,13 +147,57 @@ void ShapeCheck::check_columns(std::string_view text) {
   }
 }
 
+bool ShapeCheck::full_columns_special(const char* columns) {
+  std::uint64_t any = 0;
+  for (std::size_t w = 0; w < inner_.size(); ++w) {
+    any |= special_bytes(load_word(columns + w * kWordSize));
+  }
+  return (any & kHighBits) != 0;
+}
+
+// A number followed by a blank in its field is a byte that is no blank before one that is, both
+// in one field; padded_ holds the columns, its padding no blank.
+bool ShapeCheck::full_columns_misaligned() {
+  const char* const columns = padded_.data();
+  std::uint64_t blanks = zero_bytes(load_word(columns) ^ every_byte(' '));
+  std::uint64_t found = 0;
+  for (std::size_t w = 0; w < inner_.size(); ++w) {
+    const std::uint64_t next =
+        zero_bytes(load_word(columns + (w + 1) * kWordSize) ^ every_byte(' '));
+    const std::uint64_t blank_after = (blanks >> 8) | (next << 56);
+    found |= ~blanks & blank_after & inner_[w];
+    blanks = next;
+  }
+  return found != 0;
+}
+
 void ShapeCheck::end_line() {
   // A CR LF line end: the CR is not part of the line.
   std::size_t length = length_;
   if (length > 0 && last_byte_ == '\r') --length;
-  const std::string_view text = std::string_view(line_).substr(0, length);
+  close_line(std::string_view(line_).substr(0, length), length, blank_beyond_);
+  line_.clear();
+  length_ = 0;
+  last_byte_ = 0;
+  blank_beyond_ = true;
+}
+
+// The same as add_to_line and end_line for a line that arrives in one piece.
+void ShapeCheck::end_whole_line(std::string_view line) {
+  std::size_t length = line.size();
+  if (length > 0 && line.back() == '\r') --length;
+  const std::string_view kept = line.substr(0, std::min(line.size(), width_ + 2));
+  const bool blank_beyond = line.size() <= width_ + 2 ||
+                            line.find_first_not_of(' ', width_ + 2) == std::string_view::npos;
+  close_line(kept.substr(0, length), length, blank_beyond);
+}
+
+// Counts and lists the line: `text` is its first width_ + 2 bytes at most, without a CR that
+// ends it, `length` its whole length so, and `blank_beyond` whether the bytes after those
+// width_ + 2 are blanks.
+void ShapeCheck::close_line(std::string_view text, std::size_t length, bool blank_beyond) {
   ++stats_.lines;
-  const bool blank = text.find_first_not_of(' ') == std::string_view::npos && blank_beyond_;
+  const bool blank = text.find_first_not_of(' ') == std::string_view::npos && blank_beyond;
   if (blank) {
     note(ShapeKind::kBlank);
   } else if (length < width_) {
@@ -126,10 +215,6 @@ void ShapeCheck::end_line() {
     }
   }
   flagged_ = {};
-  line_.clear();
-  length_ = 0;
-  last_byte_ = 0;
-  blank_beyond_ = true;
 }
 
 void ShapeCheck::finish() {

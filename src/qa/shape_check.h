@@ -71,11 +71,19 @@ class ShapeCheck {
 
   void add_to_line(std::string_view piece);
   void end_line();
+  void end_whole_line(std::string_view line);
+  void close_line(std::string_view text, std::size_t length, bool blank_beyond);
   void check_columns(std::string_view text);
+  bool full_columns_special(const char* columns);
+  bool full_columns_misaligned();
   void note(ShapeKind kind);
 
   std::size_t width_ = 0;  // columns the layout covers
   std::vector<Field> fields_;
+  // For a line that covers every column, word by word (8 columns a word, the first lowest): the
+  // high bit of byte k of word w is set when columns 8w + k and 8w + k + 1 lie in one field.
+  std::vector<std::uint64_t> inner_;
+  std::string padded_;  // the columns of such a line, then '0' bytes to a whole word and one more
   ShapeStats stats_;
   std::string line_;          // the current line's first width_ + 2 bytes
   std::size_t length_ = 0;    // bytes of the current line so far, without its LF

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "aermet/aermet_rules.h"
 #include "qa/audit_log.h"
 #include "qa/line_renderers.h"
 #include "qa/thresholds.h"
@@ -198,17 +199,9 @@ std::int64_t hours_within_period(const SurfaceStats& surface, std::int64_t begin
   return to > from ? to - from : 0;
 }
 
-bool meets_completeness(std::int64_t valid, std::int64_t expected) {
-  return valid * 100 >= expected * kCompletenessPercent;
-}
-
-std::int64_t share_in_tenths(std::int64_t valid, std::int64_t expected) {
-  return valid * 1000 / expected;
-}
-
 std::string format_share(std::int64_t valid, std::int64_t expected) {
   if (expected <= 0) return "-";
-  return tenths(share_in_tenths(valid, expected)) + " %";
+  return tenths(aermet::share_in_tenths(valid, expected)) + " %";
 }
 
 std::vector<QuarterShare> quarter_shares(const SurfaceStats& surface) {
@@ -245,7 +238,7 @@ void provenance_facts(const CheckResult& result, FactList& facts) {
     facts.add("program", p->program);
     facts.add("checked at", p->checked_at);
   }
-  facts.add("AERMET release judged for", std::string(release_name(result.release)));
+  facts.add("AERMET release judged for", std::string(aermet::release_name(result.release)));
   if (const StationCheck* station = result.station; station != nullptr) {
     for (const StationValue& value : station->values) {
       facts.add("station " + value.name + " typed", "'" + value.typed + "'");
@@ -323,7 +316,8 @@ std::vector<Note> downstream_notes(const CheckResult& result) {
     notes.push_back(note_of(NoteKind::kFirstSounding, LineCode::kNoteNoSounding));
   } else {
     const bool recognised =
-        !first_sounding_refusal(AermetRelease::k16216, u.first_surface_pressure).has_value();
+        !aermet::first_sounding_refusal(aermet::AermetRelease::k16216, u.first_surface_pressure)
+             .has_value();
     notes.push_back(note_of(NoteKind::kFirstSounding, LineCode::kNoteFirstSounding,
                             {{"pressure", Tenths{*u.first_surface_pressure}},
                              {"recognised", std::int64_t{recognised}}}));
@@ -337,9 +331,9 @@ std::vector<Note> downstream_notes(const CheckResult& result) {
                              {"lowest", Tenths{kLowestLost}},
                              {"first", describe(s.listed_precipitation_lost.front())}}));
   }
-  if (!reads_converter_files(result.release)) {
+  if (!aermet::reads_converter_files(result.release)) {
     notes.push_back(note_of(NoteKind::kReleaseFiles, LineCode::kNoteReleaseFiles,
-                            {{"release", std::string(release_name(result.release))}}));
+                            {{"release", std::string(aermet::release_name(result.release))}}));
   }
   notes.push_back(note_of(NoteKind::kAsosLetter, LineCode::kNoteAsosLetter,
                           {{"letter", std::string(SurfaceLine2::kLetter)}}));

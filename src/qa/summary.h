@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "qa/aermet_release.h"
+#include "aermet/aermet_release.h"
 #include "qa/provenance.h"
 #include "qa/shape_check.h"
 #include "qa/station_check.h"
@@ -41,13 +41,8 @@ std::int64_t hours_within_period(const SurfaceStats& surface, std::int64_t begin
 // Quarters of the surface period without any hour.
 std::int64_t empty_quarters(const SurfaceStats& surface);
 
-// Whether `valid` of `expected` hours reaches kCompletenessPercent.
-bool meets_completeness(std::int64_t valid, std::int64_t expected);
-
-// The share of `valid` in `expected` (> 0) in tenths of a percent, rounded down so that a share
-// below the threshold is never shown as the threshold itself; "93.7 %" as written, "-" for none
-// expected.
-std::int64_t share_in_tenths(std::int64_t valid, std::int64_t expected);
+// The share of `valid` in `expected`, rounded down as aermet::share_in_tenths rounds it: "93.7 %"
+// as written, "-" for none expected.
 std::string format_share(std::int64_t valid, std::int64_t expected);
 
 struct CheckResult {
@@ -56,7 +51,7 @@ struct CheckResult {
   const SurfaceStats& surface;
   const UpperAirStats& upper_air;
   // What the run adds when it has it; a check of the counts alone leaves them out.
-  AermetRelease release = kDefaultRelease;
+  aermet::AermetRelease release = aermet::kDefaultRelease;
   const ShapeStats* surface_shape = nullptr;
   const ShapeStats* upper_air_shape = nullptr;
   const StationCheck* station = nullptr;

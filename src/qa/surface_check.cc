@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "qa/aermet_release.h"
+#include "aermet/aermet_release.h"
+#include "aermet/aermet_rules.h"
 #include "records/scaled_integer.h"
 
 namespace korvadelin::qa {
@@ -12,8 +13,6 @@ namespace {
 constexpr std::int32_t kTwoDigitLimit = 99;
 constexpr std::size_t kFirstValueItem = 4;  // items 0 to 3 of a surface record are the date
 constexpr double kTenthsPerUnit = 10.0;
-// AERMET 11059 and 16216 read a written wind direction of 0 as a calm, whatever the speed.
-constexpr std::int32_t kAermetCalmDirection = 0;
 
 bool fits_two_digits(std::int32_t value) { return value >= 0 && value <= kTwoDigitLimit; }
 
@@ -119,7 +118,7 @@ std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& re
                           !fits_two_digits(record.when.month) ||
                           !fits_two_digits(record.when.day) || !fits_two_digits(record.when.hour);
   const bool invalid = !is_valid(when);
-  const YearRange extract_years = years_carried(AermetRelease::k24142);
+  const aermet::YearRange extract_years = aermet::years_carried(aermet::AermetRelease::k24142);
   const bool beyond_extract = when.year < extract_years.first || when.year > extract_years.last;
   stats_.unwritable_dates += unwritable ? 1 : 0;
   stats_.invalid_dates += invalid ? 1 : 0;
@@ -160,10 +159,9 @@ std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& re
   return hour;
 }
 
-void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) {
+void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced,
+                       const SurfaceLine1& line1, const SurfaceLine2& line2) {
   ++stats_.records;
-  const SurfaceLine1 line1 = compute_line1(record);
-  const SurfaceLine2 line2 = compute_line2(record, carry_);
   const WrittenItems items = written_items(line1, line2);
   const std::array<std::int32_t, kSurfaceItemCount>& written = items.values;
 
@@ -190,10 +188,10 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
                precipitation);
   }
   // A station pressure below the written range is written as missing; from
-  // kLowestStationPressure up it is a reading of a high station, not a code.
+  // aermet::kLowestStationPressure up it is a reading of a high station, not a code.
   const float pressure = record.values[kSurfaceItems[kPressureItem].value() - 1];
   if (items.how[kPressureItem] == Screening::kBelowRange &&
-      static_cast<double>(pressure) * kTenthsPerUnit >= kLowestStationPressure) {
+      aermet::high_station_pressure(pressure)) {
     count_lost(stats_.station_pressure_lost, stats_.listed_station_pressure_lost, record, traced,
                pressure);
   }
@@ -210,7 +208,7 @@ void SurfaceCheck::add(const SurfaceRecord& record, const TracedRecord& traced) 
   // A calm carries the previous hour's speed; unless that is still missing, or the direction is
   // missing or 0, AERMET reads a wind. A wind of its own from 0 to 9.9° truncates to direction 0.
   const std::int32_t direction = written[kDirectionItem];
-  const bool read_as_calm = direction == kAermetCalmDirection;
+  const bool read_as_calm = direction == aermet::kDirectionReadAsCalm;
   if (calm && written[kSpeedItem] != kMissingWind && direction != kMissingWind && !read_as_calm) {
     ++stats_.calms_written_as_wind;
   }

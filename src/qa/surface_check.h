@@ -1,6 +1,6 @@
-// The surface check: follows the surface conversion hour by hour, through the converter's own
-// compute_line1 and compute_line2, and counts what it writes: replaced values per item, carried
-// wind, calms, the hourly sequence with its gaps, completeness per day, and the chart data.
+// The surface check: a sink of the surface phase's reading, which hands it each hour with the two
+// lines the converter's rules made of it, and counts what they write: replaced values per item,
+// carried wind, calms, the hourly sequence with its gaps, completeness per day, and the chart data.
 #pragma once
 
 #include <array>
@@ -101,7 +101,7 @@ struct SurfaceStats {
   std::int64_t hours_numbered_24 = 0;
   std::int64_t precipitation_lost = 0;  // above the written range, written as 0 ("no rain")
   std::vector<LostValue> listed_precipitation_lost;
-  // Below the written range but not below kLowestStationPressure, written as missing.
+  // Below the written range but not below aermet::kLowestStationPressure, written as missing.
   std::int64_t station_pressure_lost = 0;
   std::vector<LostValue> listed_station_pressure_lost;
   PlausibilityStats plausibility;
@@ -147,8 +147,10 @@ class SurfaceCheck {
   // `elevation`: the station elevation in metres, when it is known, for the pressure check.
   SurfaceCheck(std::string file, AuditLog* audit, std::optional<float> elevation = std::nullopt);
 
-  // One surface record as RecordReader read it, and its traced line and field texts.
-  void add(const SurfaceRecord& record, const TracedRecord& traced);
+  // One surface record as RecordReader read it, its traced line and field texts, and the two
+  // lines the surface phase computed from it, in the order of the input, wind carried.
+  void add(const SurfaceRecord& record, const TracedRecord& traced, const SurfaceLine1& line1,
+           const SurfaceLine2& line2);
 
   const SurfaceStats& stats() const { return stats_; }
   SurfaceStats& stats() { return stats_; }
@@ -164,7 +166,6 @@ class SurfaceCheck {
   std::string file_;
   AuditLog* audit_;
   SurfaceStats stats_;
-  WindCarryOver carry_;
   PlausibilityCheck plausibility_;
   bool has_previous_ = false;
   std::int64_t previous_hour_ = 0;

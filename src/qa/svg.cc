@@ -71,13 +71,15 @@ void line_at(HtmlWriter& w, double x1, double y1, double x2, double y2, std::str
            "\" y2=\"" + number(y2) + "\"/>");
 }
 
-void open_svg(HtmlWriter& w, std::string_view cls, int width, int height, std::string_view label) {
+void open_svg(HtmlWriter& w, std::string_view cls, int width, int height, std::string_view label,
+              std::string_view chart) {
   const std::string width_text = std::to_string(width);
   const std::string height_text = std::to_string(height);
   w.raw("<svg class=\"")
       .raw(cls)
       .raw("\" viewBox=\"0 0 " + width_text + ' ' + height_text + "\" width=\"" + width_text +
            "\" height=\"" + height_text + "\" role=\"img\"");
+  if (!chart.empty()) w.attribute("data-chart", chart);
   w.attribute("aria-label", label).raw(">");
 }
 

@@ -32,7 +32,9 @@ Axis nice_axis(double low, double high, int ticks);
 void text_at(HtmlWriter& w, double x, double y, std::string_view text, std::string_view extra = "");
 // `<line>` of class `cls` from (x1, y1) to (x2, y2).
 void line_at(HtmlWriter& w, double x1, double y1, double x2, double y2, std::string_view cls);
-// The opening `<svg>` of a chart `width` by `height`, its label escaped for screen readers.
-void open_svg(HtmlWriter& w, std::string_view cls, int width, int height, std::string_view label);
+// The opening `<svg>` of a chart `width` by `height`, its label escaped for screen readers, and
+// marked `data-chart="..."` when `chart` is not empty.
+void open_svg(HtmlWriter& w, std::string_view cls, int width, int height, std::string_view label,
+              std::string_view chart = "");
 
 }  // namespace korvadelin::qa

@@ -1,4 +1,6 @@
 // The thresholds of the quality verdict, and how much of each kind of event is listed one by one.
+// The completeness bound and the station-pressure floor are AERMET's and AERMOD's
+// (aermet/aermet_rules.h).
 #pragma once
 
 #include <cstddef>
@@ -6,25 +8,11 @@
 
 namespace korvadelin::qa {
 
-// A calendar quarter passes when at least this share of its hours (within the period the surface
-// file covers) has a valid temperature, and likewise a valid wind speed and wind direction.
-inline constexpr std::int64_t kCompletenessPercent = 90;
-
 // Carried wind runs longer than this many hours give a warning.
 inline constexpr std::int64_t kCarriedRunHours = 3;
 
 // Soundings with fewer levels than this give a warning.
 inline constexpr std::size_t kShortSoundingLevels = 5;
-
-// The surface pressure (first level of the first sounding, tenths of a hectopascal) that the
-// downstream preprocessor's first stage accepts as the start of an upper-air file.
-inline constexpr std::int32_t kLowestSurfacePressure = 7000;
-inline constexpr std::int32_t kHighestSurfacePressure = 10998;
-
-// A station pressure (tenths of a hectopascal) from this up to the converter's lower bound is taken
-// as read at a high station (about 750 hPa at 2,500 m) rather than as a missing-value code, and is
-// reported as lost when the converter writes it as missing.
-inline constexpr std::int32_t kLowestStationPressure = 4000;
 
 // The daily temperature cycle of the surface hours is judged over at least this many days with a
 // temperature, and only when its hourly means span more than kDiurnalRange (tenths of °C). Its

@@ -3,11 +3,6 @@
 #include "run/calendar.h"
 
 namespace korvadelin::qa {
-namespace {
-
-constexpr std::int64_t kHoursPerDay = 24;
-
-}  // namespace
 
 std::vector<TimeTick> time_ticks(std::int64_t first, std::int64_t last) {
   constexpr std::int64_t kMostTicks = 8;

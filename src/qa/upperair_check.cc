@@ -65,7 +65,8 @@ void UpperAirCheck::audit_row(std::string& out, const UpperAirRecord& record,
                        traced.field(kFirstLevelField + index_of(item)), read, written, reason});
 }
 
-void UpperAirCheck::add(const UpperAirRecord& record, const TracedRecord& traced) {
+void UpperAirCheck::add(const UpperAirRecord& record, const TracedRecord& traced,
+                        SoundingAssembler::Outcome outcome, const SoundingAssembler& assembler) {
   ++stats_.records;
   const DateHour& when = record.when;
   if (is_valid(when)) {
@@ -74,12 +75,15 @@ void UpperAirCheck::add(const UpperAirRecord& record, const TracedRecord& traced
     ++stats_.invalid_dates;
   }
 
-  const bool was_open = assembler_.sounding_open();
-  if (!was_open && !pending_.started && passes_sounding_test(record, false)) {
+  // With no sounding open, every record the assembler does not ignore opens one.
+  if (!open_ && !pending_.started && outcome != SoundingAssembler::Outcome::kIgnored) {
     pending_.started = true;
     pending_.line = traced.line;
   }
-  switch (assembler_.accept(record)) {
+  open_ = assembler.sounding_open();
+  open_levels_ = assembler.levels().size();
+  open_date_ = assembler.date();
+  switch (outcome) {
     case SoundingAssembler::Outcome::kIgnored:
       // Levels dropped before any was stored belong to no sounding: they count now.
       commit_pending();
@@ -87,13 +91,13 @@ void UpperAirCheck::add(const UpperAirRecord& record, const TracedRecord& traced
       note_outside(record, traced);
       break;
     case SoundingAssembler::Outcome::kCloses:
-      close_sounding();
+      close_sounding(assembler);
       ++stats_.closing_records;
       note_outside(record, traced);
       break;
     case SoundingAssembler::Outcome::kStored:
       note_time(record);
-      note_level(record, traced, assembler_.levels().back());
+      note_level(record, traced, assembler);
       break;
     case SoundingAssembler::Outcome::kDropped:
       note_time(record);
@@ -103,8 +107,9 @@ void UpperAirCheck::add(const UpperAirRecord& record, const TracedRecord& traced
 }
 
 void UpperAirCheck::note_level(const UpperAirRecord& record, const TracedRecord& traced,
-                               const Level& level) {
-  const LevelScreening& how = assembler_.screening();
+                               const SoundingAssembler& assembler) {
+  const Level& level = assembler.levels().back();
+  const LevelScreening& how = assembler.screening();
   for (std::size_t k = 0; k < kLevelItemCount; ++k) {
     const auto item = static_cast<LevelItem>(k);
     if (how[item] == Screening::kKept) continue;
@@ -156,9 +161,9 @@ void UpperAirCheck::commit_pending() {
   pending_ = Pending{};
 }
 
-void UpperAirCheck::close_sounding() {
-  const std::span<const Level> levels = assembler_.levels();
-  const DateHour& date = assembler_.date();
+void UpperAirCheck::close_sounding(const SoundingAssembler& assembler) {
+  const std::span<const Level> levels = assembler.levels();
+  const DateHour& date = assembler.date();
   const std::int64_t line = pending_.line;
   if (pending_.times.mixed) {
     ++stats_.mixed_time_blocks;
@@ -203,18 +208,17 @@ void UpperAirCheck::close_sounding() {
 }
 
 void UpperAirCheck::finish() {
-  if (!assembler_.sounding_open()) {
+  if (!open_) {
     commit_pending();
     return;
   }
   stats_.discarded = true;
-  stats_.discarded_levels = static_cast<std::int64_t>(assembler_.levels().size());
+  stats_.discarded_levels = static_cast<std::int64_t>(open_levels_);
   stats_.discarded_line = pending_.line;
   stats_.discarded_times = pending_.times;
   if (audit_ != nullptr) {
     const std::string levels = std::to_string(stats_.discarded_levels) + " levels";
-    const DateHour& date = assembler_.date();
-    audit_->add({file_, pending_.line, date, "sounding", "", levels, "", kReasonOpenAtEnd});
+    audit_->add({file_, pending_.line, open_date_, "sounding", "", levels, "", kReasonOpenAtEnd});
   }
   pending_ = Pending{};
 }

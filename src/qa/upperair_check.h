@@ -1,7 +1,7 @@
-// The upper-air check: follows the upper-air conversion record by record through the converter's
-// own SoundingAssembler and screen_level, and counts what it writes: soundings, levels, dropped
-// levels, records outside soundings, replaced values per item, the soundings of each day, and
-// soundings that are short or whose pressure does not fall with height.
+// The upper-air check: a sink of the upper-air phase's reading, which hands it each record with
+// what the converter's one SoundingAssembler made of it, and counts what it writes: soundings,
+// levels, dropped levels, records outside soundings, replaced values per item, the soundings of
+// each day, and soundings that are short or whose pressure does not fall with height.
 #pragma once
 
 #include <array>
@@ -104,7 +104,10 @@ class UpperAirCheck {
   // the upper part of every ascent, not values the conversion changed).
   UpperAirCheck(std::string file, AuditLog* audit, bool audit_outside = false);
 
-  void add(const UpperAirRecord& record, const TracedRecord& traced);
+  // One record, its traced line and field texts, and the phase's assembler with the outcome of
+  // accepting it; records come in the order of the input, all through that one assembler.
+  void add(const UpperAirRecord& record, const TracedRecord& traced,
+           SoundingAssembler::Outcome outcome, const SoundingAssembler& assembler);
   // After the last record: a sounding still open is discarded.
   void finish();
 
@@ -127,10 +130,11 @@ class UpperAirCheck {
   // The date and hour of a level that joins the open block.
   void note_time(const UpperAirRecord& record);
 
-  void note_level(const UpperAirRecord& record, const TracedRecord& traced, const Level& level);
+  void note_level(const UpperAirRecord& record, const TracedRecord& traced,
+                  const SoundingAssembler& assembler);
   void note_dropped(const UpperAirRecord& record, const TracedRecord& traced);
   void note_outside(const UpperAirRecord& record, const TracedRecord& traced);
-  void close_sounding();
+  void close_sounding(const SoundingAssembler& assembler);
   void commit_pending();
   void audit_row(std::string& out, const UpperAirRecord& record, const TracedRecord& traced,
                  LevelItem item, std::string_view written, std::string_view reason) const;
@@ -139,7 +143,10 @@ class UpperAirCheck {
   AuditLog* audit_;
   bool audit_outside_;
   UpperAirStats stats_;
-  SoundingAssembler assembler_;
+  // The assembler's sounding after the last record: whether one is open, its levels and date.
+  bool open_ = false;
+  std::size_t open_levels_ = 0;
+  DateHour open_date_;
   Pending pending_;
   std::string row_;
 };

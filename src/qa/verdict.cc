@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "aermet/aermet_rules.h"
 #include "qa/audit_log.h"
 #include "qa/thresholds.h"
 #include "surface/surface_phase.h"
@@ -118,12 +119,12 @@ void surface_reasons(const CheckResult& result, ReasonList& out) {
   for (const QuarterShare& q : quarter_shares(s)) {
     const std::int64_t valid[] = {q.temperature, q.speed, q.direction};
     for (std::size_t item = 0; item < std::size(valid); ++item) {
-      if (meets_completeness(valid[item], q.expected)) continue;
+      if (aermet::meets_completeness(valid[item], q.expected)) continue;
       out.add(ReasonCode::kSurfaceIncomplete,
               {{"quarter", format_quarter(q.quarter)},
                {"item", static_cast<std::int64_t>(item)},
-               {"share", Tenths{share_in_tenths(valid[item], q.expected)}},
-               {"bound", std::int64_t{kCompletenessPercent}}});
+               {"share", Tenths{aermet::share_in_tenths(valid[item], q.expected)}},
+               {"bound", std::int64_t{aermet::kCompletenessPercent}}});
     }
   }
   add_count(out, ReasonCode::kSurfaceEmptyQuarter, empty_quarters(s));
@@ -140,8 +141,9 @@ void surface_reasons(const CheckResult& result, ReasonList& out) {
   }
   add_count(out, ReasonCode::kSurfaceBackwardHours, s.backward_hours);
   // 11059 and 16216 read the converter's two-digit years, 24142 the EXTRACT file's four digits.
-  add_count(out, ReasonCode::kSurfaceBadDates,
-            reads_converter_files(result.release) ? s.bad_date_hours : s.bad_extract_date_hours);
+  add_count(
+      out, ReasonCode::kSurfaceBadDates,
+      aermet::reads_converter_files(result.release) ? s.bad_date_hours : s.bad_extract_date_hours);
   if (s.hours_numbered_0 > 0) {
     out.add(s.hours_numbered_24 > 0 ? ReasonCode::kSurfaceHoursMixed
                                     : ReasonCode::kSurfaceHours0023);
@@ -153,11 +155,12 @@ void surface_reasons(const CheckResult& result, ReasonList& out) {
   add_count(out, ReasonCode::kSurfaceNorthAsCalm, s.winds_written_as_calm);
   if (s.station_pressure_lost > 0) {
     const LostValue& first = s.listed_station_pressure_lost.front();
-    out.add(ReasonCode::kSurfacePressureBelowRange, {{"n", s.station_pressure_lost},
-                                                     {"lowest", Tenths{kLowestStationPressure}},
-                                                     {"when", first.when},
-                                                     {"line", first.line},
-                                                     {"read", show_read(first.read)}});
+    out.add(ReasonCode::kSurfacePressureBelowRange,
+            {{"n", s.station_pressure_lost},
+             {"lowest", Tenths{aermet::kLowestStationPressure}},
+             {"when", first.when},
+             {"line", first.line},
+             {"read", show_read(first.read)}});
   }
   if (s.longest_carried_run > kCarriedRunHours) {
     out.add(ReasonCode::kSurfaceCarriedRun,
@@ -169,10 +172,10 @@ void surface_reasons(const CheckResult& result, ReasonList& out) {
 }
 
 // The facts of the first sounding's surface pressure and of the message AERMET stops with.
-Reason first_sounding_reason(ReasonCode code, AermetRelease release, std::int32_t pressure,
+Reason first_sounding_reason(ReasonCode code, aermet::AermetRelease release, std::int32_t pressure,
                              std::string message) {
   return {&catalogue_entry(code),
-          {{"release", std::string(release_name(release))},
+          {{"release", std::string(aermet::release_name(release))},
            {"missing", std::int64_t{pressure == kInvalidLevelValue}},
            {"pressure", Tenths{pressure}},
            {"message", std::move(message)}}};
@@ -202,13 +205,14 @@ void upper_air_reasons(const CheckResult& result, ReasonList& out) {
   }
   if (u.first_surface_pressure) {
     const std::int32_t pressure = *u.first_surface_pressure;
-    if (std::optional<std::string> refusal = first_sounding_refusal(result.release, pressure)) {
+    if (std::optional<std::string> refusal =
+            aermet::first_sounding_refusal(result.release, pressure)) {
       out.add(first_sounding_reason(ReasonCode::kUpperAirFslRefused, result.release, pressure,
                                     std::move(*refusal)));
     } else if (std::optional<std::string> old =
-                   first_sounding_refusal(AermetRelease::k16216, pressure)) {
-      out.add(first_sounding_reason(ReasonCode::kUpperAirFslOlder, AermetRelease::k16216, pressure,
-                                    std::move(*old)));
+                   aermet::first_sounding_refusal(aermet::AermetRelease::k16216, pressure)) {
+      out.add(first_sounding_reason(ReasonCode::kUpperAirFslOlder, aermet::AermetRelease::k16216,
+                                    pressure, std::move(*old)));
     }
   }
   if (u.short_soundings > 0) {

@@ -55,7 +55,7 @@ void wedge(HtmlWriter& w, Point centre, double inner, double outer, double from,
 
 }  // namespace
 
-void write_wind_rose(HtmlWriter& w, const WindRose& rose) {
+void write_wind_rose(HtmlWriter& w, const WindRose& rose, const RoseFigure& figure) {
   constexpr int kSize = 560;
   constexpr Point kCentre{280.0, 285.0};
   constexpr double kCalmRadius = 24.0;
@@ -64,12 +64,16 @@ void write_wind_rose(HtmlWriter& w, const WindRose& rose) {
   constexpr double kWedgeShare = 0.86;  // of the sector's angle, leaving a gap between wedges
 
   const std::int64_t total = rose.total();
-  w.raw("<figure class=\"chart\" id=\"wind-rose\"><figcaption>");
-  heading_words(w, LineCode::kRoseCaption);
+  w.raw("<figure class=\"chart\"").attribute("id", figure.id).raw("><figcaption>");
+  if (figure.caption.empty()) {
+    heading_words(w, LineCode::kRoseCaption);
+  } else {
+    w.raw(figure.caption);
+  }
   w.raw(": ").text(std::to_string(total)).raw(" ");
   heading_words(w, LineCode::kRoseHours);
   w.raw("</figcaption>");
-  open_svg(w, "wind-rose", kSize, kSize, "Wind rose");
+  open_svg(w, "wind-rose", kSize, kSize, "Wind rose", figure.chart);
   if (total == 0) {
     text_at(w, kCentre.x, kCentre.y, side_by_side(LineCode::kRoseNoWind), "text-anchor=\"middle\"");
     w.raw("</svg></figure>\n");

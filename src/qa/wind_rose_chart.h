@@ -7,6 +7,15 @@
 
 namespace korvadelin::qa {
 
-void write_wind_rose(HtmlWriter& w, const WindRose& rose);
+// How a rose is named on its page: the figure's id, the svg's data-chart marker (none when
+// empty), and the caption's words before the hour count (markup; when empty, the catalogue's
+// words for a wind rose).
+struct RoseFigure {
+  std::string_view id = "wind-rose";
+  std::string_view chart;
+  std::string_view caption;
+};
+
+void write_wind_rose(HtmlWriter& w, const WindRose& rose, const RoseFigure& figure = {});
 
 }  // namespace korvadelin::qa

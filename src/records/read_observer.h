@@ -26,6 +26,15 @@ struct FieldSeen {
   std::string_view failure;
 };
 
+// What an observer that takes whole lines is shown of a record read from one clean line, whose
+// fields hold exactly the bytes of the layout's columns.
+struct LineSeen {
+  std::int64_t line = 0;    // the line of the record, counted by LF from 1
+  std::int64_t offset = 0;  // the byte offset of its first byte
+  // The line's bytes up to the end of the layout's columns. Valid only during the call.
+  std::string_view text;
+};
+
 // What a reader's observer is shown at the end of each record that a read returned.
 struct RecordSeen {
   std::int64_t line = 0;        // the line of the record's first byte, counted by LF from 1
@@ -43,6 +52,11 @@ class ReadObserver {
   // The bytes of each read from the file, in file order, each byte once: for digests and for
   // checks of the file's shape, so that a pipe needs no second read.
   virtual void bytes(std::string_view /*read*/) {}
+  // An observer that takes whole lines is shown a record that a clean line holds once, through
+  // line(), in place of field() for each field and record_end(); it cuts a field's text from the
+  // line at the layout's columns when it needs one. Asked once, when the reader is made.
+  virtual bool takes_whole_lines() const { return false; }
+  virtual void line(const LineSeen& /*line*/) {}
 
  protected:
   ~ReadObserver() = default;

@@ -55,6 +55,7 @@ RecordReader::RecordReader(UnitFile& file, ReadPath path, ReadObserver* observer
     : file_(file),
       fast_(kFastPathBuilt && path == ReadPath::kFastWhenClean),
       observer_(observer),
+      whole_lines_(observer != nullptr && observer->takes_whole_lines()),
       window_(file, observer) {}
 
 RecordReader::~RecordReader() = default;
@@ -201,6 +202,12 @@ void RecordReader::observe_record_end(std::int64_t line, std::int64_t offset) co
   observer_->record_end({line, offset, window_.offset_here()});
 }
 
+// Shows a whole-line observer the planned line at the read position, `length` columns of it.
+void RecordReader::observe_line(std::size_t length) const {
+  observer_->line(
+      {lines_ + 1, window_.offset_here(), {window_.buffer.get() + window_.begin, length}});
+}
+
 bool RecordReader::bytes_left() { return window_.peek(false) >= 0; }
 
 void RecordReader::pass_rest() { window_.pass_rest(); }
@@ -237,13 +244,15 @@ const char* RecordReader::checked_line(const LinePlan& plan, LineDigits& digits)
 // The planned path: the whole line is checked at once, then every field of a kept item converts
 // from its digits; the check has proved that the fields of checked-only items convert too.
 // Returns false, having consumed nothing, for a line that does not fit the plan or an item of the
-// wrong kind; the items it has set by then are all set again on the next path.
+// wrong kind; the items it has set by then are all set again on the next path. `kObserved`: the
+// observer takes the line whole, before its rest is passed over.
+template <bool kObserved>
 bool RecordReader::read_planned_line(const Layout& layout, std::span<const InputItem> items) {
   switch (layout.fixed) {
     case FixedLine::kUpperAirRecord:
-      return read_fixed_line<kUpperAirRecordColumns, true>(layout.plan, items);
+      return read_fixed_line<kUpperAirRecordColumns, true, kObserved>(layout.plan, items);
     case FixedLine::kSurfaceRecord:
-      return read_fixed_line<kSurfaceRecordColumns, false>(layout.plan, items);
+      return read_fixed_line<kSurfaceRecordColumns, false, kObserved>(layout.plan, items);
     default:
       break;
   }
@@ -259,12 +268,17 @@ bool RecordReader::read_planned_line(const Layout& layout, std::span<const Input
       return false;
     }
   }
-  pass_rest_of_line(plan.length);
+  if constexpr (kObserved) {
+    observe_line(plan.length);
+    if (pass_rest_of_line(plan.length)) ++lines_;  // skip_rest_of_line counted its own
+  } else {
+    pass_rest_of_line(plan.length);
+  }
   return true;
 }
 
 // The planned path of a fixed line: the same check and conversions, compiled for its columns.
-template <const auto& kColumns, bool kFourAtATime>
+template <const auto& kColumns, bool kFourAtATime, bool kObserved>
 bool RecordReader::read_fixed_line(const LinePlan& plan, std::span<const InputItem> items) {
   constexpr auto kLength = static_cast<std::size_t>(kColumns.back().end());
   if (plan.length != kLength) return false;
@@ -285,7 +299,12 @@ bool RecordReader::read_fixed_line(const LinePlan& plan, std::span<const InputIt
     return (put_fixed_field<kColumns[n]>(digits, items[n]) && ...);
   };
   if (!convert_all(std::make_index_sequence<kColumns.size()>{})) return false;
-  pass_rest_of_line(kLength);
+  if constexpr (kObserved) {
+    observe_line(kLength);
+    if (pass_rest_of_line(kLength)) ++lines_;
+  } else {
+    pass_rest_of_line(kLength);
+  }
   return true;
 }
 
@@ -360,14 +379,24 @@ bool RecordReader::read_record(const Layout& layout, std::span<const InputItem> 
   if (fast_) {
     if (observer_ == nullptr) {
       if (layout.plan.length != 0 && items.size() == layout.plan.fields.size() &&
-          read_planned_line(layout, items)) {
+          read_planned_line<false>(layout, items)) {
         return true;
       }
       if (read_clean_line<false>(layout, items)) return true;
-    } else if (read_clean_line<true>(layout, items)) {
-      return true;
+    } else {
+      return read_observed(layout, items);
     }
   }
+  return read_walk(layout, items);
+}
+
+// The fast paths with an observer, apart so that the unobserved read stays as small as before.
+bool RecordReader::read_observed(const Layout& layout, std::span<const InputItem> items) {
+  if (whole_lines_ && layout.plan.length != 0 && items.size() == layout.plan.fields.size() &&
+      read_planned_line<true>(layout, items)) {
+    return true;
+  }
+  if (read_clean_line<true>(layout, items)) return true;
   return read_walk(layout, items);
 }
 

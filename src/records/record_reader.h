@@ -5,10 +5,11 @@
 // is cut at the layout's fixed columns straight from the buffer; a layout with a line plan checks
 // such a line whole first and then converts its fields without further checks. Every other line
 // takes the general walk, which gives the same values. An optional observer is shown every field as
-// it is cut and every record's end, identically on both paths; without one, reading costs nothing
-// more. This unit holds the read paths and the general walk, together so that they compile as
-// one; the reads are byte_window.h's, the clean line's lexer short_number.h's, and the planned
-// lines' conversions planned_fields.h's and wide_fields.h's.
+// it is cut and every record's end, identically on both paths, or, when it takes whole lines, each
+// planned line once; without one, reading costs nothing more. This unit holds the read paths and
+// the general walk, together so that they compile as one; the reads are byte_window.h's, the clean
+// line's lexer short_number.h's, and the planned lines' conversions planned_fields.h's and
+// wide_fields.h's.
 #pragma once
 
 #include <cstddef>
@@ -60,16 +61,19 @@ class RecordReader {
   };
 
   const char* checked_line(const LinePlan& plan, LineDigits& digits);
+  template <bool kObserved>
   bool read_planned_line(const Layout& layout, std::span<const InputItem> items);
-  template <const auto& kColumns, bool kFourAtATime>
+  template <const auto& kColumns, bool kFourAtATime, bool kObserved>
   bool read_fixed_line(const LinePlan& plan, std::span<const InputItem> items);
   bool pass_rest_of_line(std::size_t length);
   template <bool kObserved>
   bool read_clean_line(const Layout& layout, std::span<const InputItem> items);
   bool read_walk(const Layout& layout, std::span<const InputItem> items);
+  [[gnu::noinline]] bool read_observed(const Layout& layout, std::span<const InputItem> items);
   void observe_field(std::size_t index, StepKind kind, std::string_view text,
                      const FieldValue& value, std::string_view failure) const;
   void observe_record_end(std::int64_t line, std::int64_t offset) const;
+  void observe_line(std::size_t length) const;
   void take_field(std::int32_t width, bool& line_end);
   void skip_columns(std::int32_t count, bool& line_end);
   void skip_rest_of_line();
@@ -81,6 +85,7 @@ class RecordReader {
   UnitFile& file_;
   bool fast_;
   ReadObserver* observer_;
+  bool whole_lines_;  // the observer takes the records of clean lines whole
   ByteWindow window_;
   std::string field_;
   std::size_t counted_ = 0;
@@ -93,6 +98,20 @@ class RecordReader {
   std::int64_t cut_line_ = 0;
   std::int64_t cut_offset_ = 0;
 };
+
+// What a reading that checks its whole input learns at its end: the reader has then read the
+// file to its end, so that its observer saw every byte.
+struct InputEnd {
+  bool continues = false;  // bytes were left after the record bound
+};
+
+// After the last record a loop of `bound` records read (`read` of them): fills `end`, when given.
+inline void finish_input(RecordReader& reader, std::int64_t read, std::int64_t bound,
+                         InputEnd* end) {
+  if (end == nullptr) return;
+  end->continues = read == bound && reader.bytes_left();
+  reader.pass_rest();
+}
 
 // Reads one record of `reader` (the unit's reader) through `layout`.
 inline bool read_record(RecordReader& reader, const Layout& layout,

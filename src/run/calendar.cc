@@ -7,7 +7,6 @@ namespace korvadelin {
 namespace {
 
 constexpr std::int32_t kLastYear = 9999;
-constexpr std::int32_t kHoursPerDay = 24;
 
 std::chrono::year_month_day civil(std::int32_t year, std::int32_t month, std::int32_t day) {
   return {std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),

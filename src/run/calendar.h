@@ -8,6 +8,9 @@
 
 namespace korvadelin {
 
+// The hours of a day: hourly records number them 00 to 23 or 01 to 24.
+inline constexpr std::int32_t kHoursPerDay = 24;
+
 // A date and hour as read from a record, not yet known to be valid; a date alone has hour 0.
 // Ordered by year, month, day, then hour.
 struct DateHour {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "run/console.h"
@@ -40,6 +41,16 @@ int OutputFile::create(const std::string& path) {
   fd_ = open_retrying(path, O_WRONLY | O_CREAT | O_TRUNC);
   if (fd_ < 0) error_ = errno;
   return error_;
+}
+
+int OutputFile::create_new(const std::string& path) {
+  fd_ = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  error_ = fd_ < 0 ? errno : 0;
+  return error_;
+}
+
+int rename_over(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 FileIdentity OutputFile::identity() const {

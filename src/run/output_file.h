@@ -46,6 +46,11 @@ class OutputFile {
 
   // Creates `path`, or empties the file it names.
   int create(const std::string& path);
+  // Writes to `fd`, a descriptor opened for writing by its caller, which the file now owns.
+  void take(int fd) { fd_ = fd; }
+  // Creates `path` only where no file or link of that name exists, so that a link planted there
+  // is never followed.
+  int create_new(const std::string& path);
   FileIdentity identity() const;
 
   // The buffer to append to; call written() after appending.
@@ -63,5 +68,9 @@ class OutputFile {
   int error_ = 0;
   std::string buffer_;
 };
+
+// Renames `from` to `to`, replacing whatever `to` names (a link itself, not what it points to).
+// Returns 0 or the error.
+int rename_over(const std::string& from, const std::string& to);
 
 }  // namespace korvadelin

@@ -3,6 +3,7 @@
 // error, every hour processed, and AERMOD's calm and missing hours are those of the .SFC; the
 // files of 11059 are refused for their version.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -180,6 +181,73 @@ TEST(AermodAermetRealClient, GeneratedSetsLoseOnlyTheirHoles) {
     EXPECT_NE(r.out.find("WARN: AERMOD 21112 refuses the files of AERMET 11059"), std::string::npos)
         << r.out;
     EXPECT_EQ(whole_period(scratch.read("11059/completeness.csv")).hours, c.days * 24);
+  }
+}
+
+// The lines of `text`, each without its line end.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  return text;
+}
+
+// Damaged copies of a one-week 24142 run: AERMOD 21112 stops on each with a fatal error, and
+// --check FAILs each, naming the place.
+TEST(AermodAermetRealClient, StopsWhereTheCheckFails) {
+  if (aermod_executable().empty()) GTEST_SKIP() << aermod_missing_text();
+  if (aermet_executable("24142").empty()) GTEST_SKIP() << aermet_missing_text("24142");
+  Scratch scratch;
+  ASSERT_NO_FATAL_FAILURE(run_example(scratch, "24142"));
+  const std::vector<std::string> sfc = lines_of(scratch.read("24142/aermet.sfc"));
+  const std::vector<std::string> pfl = lines_of(scratch.read("24142/aermet.pfl"));
+  ASSERT_EQ(pfl.size(), 168u);  // one level an hour
+  ASSERT_EQ(::mkdir(scratch.path("bad").c_str(), 0777), 0);
+  struct Case {
+    const char* what;
+    std::vector<std::string> sfc, pfl;
+    const char* said;
+  };
+  std::vector<Case> cases;
+  std::vector<std::string> swapped = pfl;
+  std::swap_ranges(swapped.begin() + 10, swapped.begin() + 15, swapped.begin() + 15);
+  cases.push_back({"swapped .PFL hours", sfc, swapped,
+                   "  FAIL: line 11 of aermet.pfl is hour 2015-03-02 16 where the .SFC has hour "
+                   "2015-03-02 11"});
+  std::vector<std::string> garbage = pfl;
+  garbage.insert(garbage.begin() + 30, "garbage line");
+  cases.push_back({"a garbage .PFL line", sfc, garbage,
+                   "  FAIL: line 31 of aermet.pfl is not a line AERMOD can read"});
+  std::vector<std::string> cut = pfl;
+  cut[40].resize(13);
+  cases.push_back(
+      {"a .PFL line cut", sfc, cut, "  FAIL: line 41 of aermet.pfl is not a line AERMOD can read"});
+  for (const char* word : {"abc", "0x10"}) {
+    std::vector<std::string> worded = sfc;
+    worded[50].replace(worded[50].find("  1.00   1.00") + 2, 4, word);
+    cases.push_back(
+        {word, worded, pfl, "  FAIL: line 51 of aermet.sfc is not a line AERMOD can read"});
+  }
+  for (const char* version : {"VERSION: 99999", "              "}) {
+    std::vector<std::string> headed = sfc;
+    headed[0].replace(headed[0].find("VERSION: 24142"), 14, version);
+    cases.push_back({version, headed, pfl, "FAIL: "});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scratch.write("bad/aermet.sfc", joined(c.sfc));
+    scratch.write("bad/aermet.pfl", joined(c.pfl));
+    const RunResult r = run_aermet_program({"--check", "bad"}, scratch.dir());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    const AermodTotals t = run_aermod(scratch.path("bad"), "aermet.sfc", "aermet.pfl", kElevation);
+    EXPECT_GT(t.fatal_errors, 0) << t.messages;
   }
 }
 

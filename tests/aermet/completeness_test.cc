@@ -234,46 +234,51 @@ TEST(Completeness, ReportNamesTheQuartersInBothLanguages) {
   SubstitutionCount substitutions;
   substitutions.hours_by_quarter[2015 * 4 + 1] = 1;
   add_input_figures(from_check, substitutions, nullptr);
-  EXPECT_NE(completeness_report(from_check, "aermet.sfc")
+  EXPECT_NE(completeness_report(from_check, "aermet.sfc", "aermet.pfl")
                 .find("  The figure before substitution counts the surface input's hours: it "
                       "needs a run with --run\n"
                       "    替補前的觀測完整度以地面輸入檔的小時計算，須以 --run 執行才能得到\n"
                       "  2015 Q1: 1 hours, 0 calm, 0 missing, 100.0 % complete; 0 hours "
                       "substituted\n"),
             std::string::npos)
-      << completeness_report(from_check, "aermet.sfc");
+      << completeness_report(from_check, "aermet.sfc", "aermet.pfl");
   ObservedHours observed;
   observed.add_hour({2015, 3, 31, 24}, true, true, true, false);
   add_input_figures(r, substitutions, &observed);
-  EXPECT_EQ(completeness_report(r, "aermet.sfc"),
-            "Completeness as AERMOD counts it, aermet.sfc (AERMET 24142, upper air 46750, surface "
-            "46750, 23.500N 120.250E):\n"
-            "  依 AERMOD 的算法計算的完整度，aermet.sfc（AERMET 24142，探空站 46750，地面站 "
-            "46750，23.500N 120.250E）：\n"
-            "  complete: the hours AERMOD counts as valid, after every substitution; each quarter "
-            "must reach 90 %\n"
-            "    完整度：AERMOD 視為有效的小時，已含所有替補；每一季都須達 90 %\n"
-            "  observed: the hours whose wind speed, wind direction and temperature were observed "
-            "(calms included), before any substitution; each quarter must reach 90 % too\n"
-            "    觀測完整度：替補前風速、風向與溫度皆為觀測值的小時（含靜風）；每一季也須達 90 "
-            "%\n"
-            "  2015 Q1: 1 hours, 0 calm, 0 missing, 100.0 % complete; 100.0 % observed, 0 hours "
-            "substituted\n"
-            "    2015 第 1 季：1 小時，靜風 0，缺測 0，完整度 100.0 %；觀測完整度 100.0 %，替補 0 "
-            "小時\n"
-            "  2015 Q2: 1 hours, 0 calm, 1 missing, 0.0 % complete; 0.0 % observed, 1 hours "
-            "substituted\n"
-            "    2015 第 2 季：1 小時，靜風 0，缺測 1，完整度 0.0 %；觀測完整度 0.0 %，替補 1 "
-            "小時\n"
-            "  whole period: 2 hours, 0 calm, 1 missing, 50.0 % complete; 50.0 % observed, 1 "
-            "hours substituted\n"
-            "    全期：2 小時，靜風 0，缺測 1，完整度 50.0 %；觀測完整度 50.0 %，替補 1 小時\n"
-            "  WARN: 2015 Q2 is 0.0 % complete, under 90 %\n"
-            "    WARN：2015 第 2 季完整度 0.0 %，低於 90 %\n"
-            "  WARN: 2015 Q2 is 0.0 % observed before substitution, under 90 %\n"
-            "    WARN：2015 第 2 季替補前的觀測完整度 0.0 %，低於 90 %\n"
-            "Every day has a convective mixing height.\n"
-            "  每一天都有對流混合層高度。\n");
+  EXPECT_EQ(
+      completeness_report(r, "aermet.sfc", "aermet.pfl"),
+      "Completeness as AERMOD counts it, aermet.sfc (AERMET 24142, upper air 46750, surface "
+      "46750, 23.500N 120.250E):\n"
+      "  依 AERMOD 的算法計算的完整度，aermet.sfc（AERMET 24142，探空站 46750，地面站 "
+      "46750，23.500N 120.250E）：\n"
+      "  complete: the hours AERMOD counts as valid, after every substitution; each quarter "
+      "must reach 90 %\n"
+      "    完整度：AERMOD 視為有效的小時，已含所有替補；每一季都須達 90 %\n"
+      "  observed: the hours whose wind speed, wind direction and temperature were observed "
+      "(calms included), before any substitution; each quarter must reach 90 % too\n"
+      "    觀測完整度：替補前風速、風向與溫度皆為觀測值的小時（含靜風）；每一季也須達 90 "
+      "%\n"
+      "  2015 Q1: 1 hours, 0 calm, 0 missing, 100.0 % complete; 100.0 % observed, 0 hours "
+      "substituted\n"
+      "    2015 第 1 季：1 小時，靜風 0，缺測 0，完整度 100.0 %；觀測完整度 100.0 %，替補 0 "
+      "小時\n"
+      "  2015 Q2: 1 hours, 0 calm, 1 missing, 0.0 % complete; 0.0 % observed, 1 hours "
+      "substituted\n"
+      "    2015 第 2 季：1 小時，靜風 0，缺測 1，完整度 0.0 %；觀測完整度 0.0 %，替補 1 "
+      "小時\n"
+      "  whole period: 2 hours, 0 calm, 1 missing, 50.0 % complete; 50.0 % observed, 1 "
+      "hours substituted\n"
+      "    全期：2 小時，靜風 0，缺測 1，完整度 50.0 %；觀測完整度 50.0 %，替補 1 小時\n"
+      "  WARN: the period ends at 2015-04-01 01, not at hour 24 of a day: METPREP writes whole "
+      "days, so the run that wrote these files may have stopped early\n"
+      "    WARN：資料期間止於 2015-04-01 01，不是某日的第 24 時：METPREP "
+      "都寫出整日，寫出這些檔案的執行可能提早中止\n"
+      "  WARN: 2015 Q2 is 0.0 % complete, under 90 %\n"
+      "    WARN：2015 第 2 季完整度 0.0 %，低於 90 %\n"
+      "  WARN: 2015 Q2 is 0.0 % observed before substitution, under 90 %\n"
+      "    WARN：2015 第 2 季替補前的觀測完整度 0.0 %，低於 90 %\n"
+      "Every day has a convective mixing height.\n"
+      "  每一天都有對流混合層高度。\n");
 }
 
 }  // namespace

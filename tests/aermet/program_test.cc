@@ -386,16 +386,16 @@ TEST(AermetProgram, ChecksAnExistingRunFolder) {
 
 TEST(AermetProgram, FailuresAreExitStatus2WithTheSystemsText) {
   Scratch scratch;
-  // The surface hours wait in a scratch file beside the EXTRACT file; here it leads to a full
-  // device. What the run had written is removed, so the next run is not blocked.
-  ASSERT_EQ(::mkdir(scratch.path("full").c_str(), 0777), 0);
-  ASSERT_EQ(::symlink("/dev/full", scratch.path("full/surface.ext.lines").c_str()), 0);
-  const RunResult full = run_aermet_program(example_args("full", {}), scratch.dir());
+  // A file size limit stands in for a full disk: the write fails with the system's text, and
+  // what the run had written is removed, so the next run is not blocked.
+  std::string command =
+      "trap '' XFSZ; ulimit -f 1; exec '" + std::string(KORVADELIN_AERMET_BINARY) + "'";
+  for (const std::string& arg : example_args("full", {})) command += " '" + arg + "'";
+  const RunResult full =
+      korvadelin::testing::run_program("/bin/sh", {"-c", command}, scratch.dir());
   EXPECT_EQ(full.status, 2);
-  EXPECT_NE(full.err.find("cannot write 'full/surface.ext.lines': No space left on device"),
-            std::string::npos)
-      << full.err;
-  for (const char* name : {"full/upperair.fsl", "full/surface.ext", "full/surface.ext.lines"}) {
+  EXPECT_NE(full.err.find("File too large"), std::string::npos) << full.err;
+  for (const char* name : {"full/upperair.fsl", "full/surface.ext"}) {
     EXPECT_FALSE(scratch.exists(name)) << name;
   }
 
@@ -421,7 +421,7 @@ TEST(AermetProgram, FailuresAreExitStatus2WithTheSystemsText) {
        "--elev", "0", "--utc-offset", "0", "--site-char", scratch.dir()},
       scratch.dir());
   EXPECT_EQ(folder.status, 2);
-  EXPECT_NE(folder.err.find("cannot read '" + scratch.dir() + "': Is a directory"),
+  EXPECT_NE(folder.err.find("cannot read '" + scratch.dir() + "': it is a folder, not a file"),
             std::string::npos)
       << folder.err;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "phase_feed.h"
 #include "qa/summary.h"
 #include "qa/surface_check.h"
 #include "qa/upperair_check.h"
@@ -49,8 +50,10 @@ struct Checked {
 };
 
 inline void run(const Inputs& inputs, Checked& checked) {
-  for (const SurfaceRecord& r : inputs.hours) checked.surface.add(r, TracedRecord{});
-  for (const UpperAirRecord& r : inputs.levels) checked.upper_air.add(r, TracedRecord{});
+  SurfaceFeed surface(checked.surface);
+  for (const SurfaceRecord& r : inputs.hours) surface.add(r);
+  UpperAirFeed upper_air(checked.upper_air);
+  for (const UpperAirRecord& r : inputs.levels) upper_air.add(r);
   checked.upper_air.finish();
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "phase_feed.h"
 #include "qa/surface_check.h"
 #include "valid_hour.h"
 
@@ -17,6 +18,7 @@ namespace {
 // `swing` °C, labelled in a clock `labels_ahead` hours ahead of local time (-8 for UTC at UTC+8).
 SurfaceStats year_of(int days, double swing, int labels_ahead) {
   SurfaceCheck check("sf.txt", nullptr);
+  testing::SurfaceFeed feed(check);
   const std::int64_t first = hour_number({2015, 1, 1, 1});
   for (int k = 0; k < days * 24; ++k) {
     const DateHour when = as_hour_24(date_hour_of(first + k));
@@ -25,7 +27,7 @@ SurfaceStats year_of(int days, double swing, int labels_ahead) {
                      0.3 * std::sin(k * 1.7);  // a little weather
     SurfaceRecord record = testing::valid_hour(when);
     record.values[2] = static_cast<float>(std::round(t * 10.0) / 10.0);
-    check.add(record, TracedRecord{});
+    feed.add(record);
   }
   return check.stats();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checked_inputs.h"
+#include "phase_feed.h"
 #include "qa/verdict.h"
 
 namespace korvadelin::qa {
@@ -42,7 +43,7 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
     std::function<void(Inputs&)> change;
     Verdict verdict;
     std::vector<std::string> reasons;
-    AermetRelease release = kDefaultRelease;
+    aermet::AermetRelease release = aermet::kDefaultRelease;
   };
   const Case cases[] = {
       {"clean", [](Inputs&) {}, Verdict::kPass, {}},
@@ -171,14 +172,14 @@ TEST(Assess, GivesTheVerdictAndItsReasons) {
        {"UA-FSL-VARIANT AERMET 16216 stops at stage 1 on the first sounding's surface pressure "
         "699.9 hPa: \"E33 Could not determine FSL version (suspect pressure) 6999\"",
         "UA-NON-MONOTONIC upper-air 1 sounding whose pressure does not fall with height"},
-       AermetRelease::k16216},
+       aermet::AermetRelease::k16216},
       {"first pressure written as missing, 11059",
        [](Inputs& in) { in.levels[0].pressure = 1100.1f; },
        Verdict::kFail,
        {"UA-FSL-VARIANT AERMET 11059 stops at stage 1 on the first sounding's surface pressure "
         "written as missing (99999): \"E33 Could not determine FSL version (missing pressure) "
         "99999\""},
-       AermetRelease::k11059},
+       aermet::AermetRelease::k11059},
       {"invalid dates",
        [](Inputs& in) {
          in.hours[4].when.month = 13;
@@ -288,10 +289,10 @@ TEST(Assess, CountsAnHourWithAnInvalidAndAnUnwritableDateOnce) {
   EXPECT_EQ(s.invalid_dates, 2);
   EXPECT_EQ(s.bad_date_hours, 3);
   // 24142 reads four-digit years, from the files korvadelin-aermet writes for it.
-  for (const auto& [release, expected] : {std::pair{AermetRelease::k16216, "3 hours"},
-                                          {AermetRelease::k11059, "3 hours"},
-                                          {AermetRelease::k24142, "2 hours"}}) {
-    SCOPED_TRACE(release_name(release));
+  for (const auto& [release, expected] : {std::pair{aermet::AermetRelease::k16216, "3 hours"},
+                                          {aermet::AermetRelease::k11059, "3 hours"},
+                                          {aermet::AermetRelease::k24142, "2 hours"}}) {
+    SCOPED_TRACE(aermet::release_name(release));
     CheckResult result = checked.result();
     result.release = release;
     const std::vector<std::string> lines = reason_lines(assess(result));
@@ -310,7 +311,7 @@ TEST(Assess, TakesFourDigitYearsFor24142Only) {
   run(inputs, checked);
   CheckResult result = checked.result();
   EXPECT_EQ(assess(result).verdict, Verdict::kPass);
-  result.release = AermetRelease::k16216;
+  result.release = aermet::AermetRelease::k16216;
   EXPECT_EQ(
       reason_lines(assess(result)),
       std::vector<std::string>{"SF-BAD-DATES surface 40 hours with an invalid or unwritable date"});
@@ -324,10 +325,12 @@ TEST(Assess, FailsTwoDifferentRecordsForOneHourNamingBoth) {
   inputs.hours[12].values[2] = 27.5f;
   inputs.hours.insert(inputs.hours.begin() + 20, inputs.hours[19]);  // an identical copy
   Checked checked;
+  testing::SurfaceFeed surface(checked.surface);
   for (std::size_t k = 0; k < inputs.hours.size(); ++k) {
-    checked.surface.add(inputs.hours[k], TracedRecord{static_cast<std::int64_t>(k + 1), {}, {}});
+    surface.add(inputs.hours[k], testing::traced_at(static_cast<std::int64_t>(k + 1)));
   }
-  for (const UpperAirRecord& r : inputs.levels) checked.upper_air.add(r, TracedRecord{});
+  testing::UpperAirFeed upper_air(checked.upper_air);
+  for (const UpperAirRecord& r : inputs.levels) upper_air.add(r);
   checked.upper_air.finish();
   const Assessment assessment = assess(checked.result());
   EXPECT_EQ(assessment.verdict, Verdict::kFail);

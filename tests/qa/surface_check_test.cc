@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "aermet/aermet_rules.h"
+#include "phase_feed.h"
 #include "qa/summary.h"
 #include "records/scaled_integer.h"
 #include "valid_hour.h"
@@ -31,7 +33,8 @@ SurfaceRecord with(SurfaceRecord record, std::size_t value, float input) {
 
 SurfaceStats check(const std::vector<SurfaceRecord>& records) {
   SurfaceCheck check("sf.txt", nullptr);
-  for (const SurfaceRecord& record : records) check.add(record, TracedRecord{});
+  testing::SurfaceFeed feed(check);
+  for (const SurfaceRecord& record : records) feed.add(record);
   return check.stats();
 }
 
@@ -230,8 +233,9 @@ TEST(SurfaceCheck, TellsSecondRecordsForAnHourFromCopies) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SurfaceCheck check("sf.txt", nullptr);
+    testing::SurfaceFeed feed(check);
     for (std::size_t k = 0; k < c.hours.size(); ++k) {
-      check.add(c.hours[k], TracedRecord{static_cast<std::int64_t>(k + 1), {}, {}});
+      feed.add(c.hours[k], testing::traced_at(static_cast<std::int64_t>(k + 1)));
     }
     const SurfaceStats& stats = check.stats();
     EXPECT_EQ(stats.duplicate_hours, c.duplicates);
@@ -320,8 +324,8 @@ TEST(QuarterShares, DuplicateHoursDoNotMakeUpForMissingOnes) {
 }
 
 TEST(MeetsCompleteness, HoldsAtNinetyPercentExactly) {
-  EXPECT_TRUE(meets_completeness(90, 100));
-  EXPECT_FALSE(meets_completeness(8999, 10000));
+  EXPECT_TRUE(aermet::meets_completeness(90, 100));
+  EXPECT_FALSE(aermet::meets_completeness(8999, 10000));
   EXPECT_EQ(format_share(8999, 10000), "89.9 %");  // never shown as 90.0 %
   EXPECT_EQ(format_share(1, 1), "100.0 %");
 }

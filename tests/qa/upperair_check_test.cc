@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "phase_feed.h"
+
 namespace korvadelin::qa {
 namespace {
 
@@ -30,11 +32,12 @@ std::vector<UpperAirRecord> worked_example() {
 
 UpperAirStats check(const std::vector<UpperAirRecord>& records) {
   UpperAirCheck check("up.txt", nullptr);
+  testing::UpperAirFeed feed(check);
   std::int64_t line = 0;
   for (const UpperAirRecord& r : records) {
     TracedRecord traced;
     traced.line = ++line;
-    check.add(r, traced);
+    feed.add(r, traced);
   }
   check.finish();
   return check.stats();

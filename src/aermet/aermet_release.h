@@ -1,6 +1,7 @@
-// The AERMET releases that korvadelin-qa judges for, and the rules in which they differ, as their
-// sources have them: how stage 1 recognises an FSL upper-air file by the first sounding's surface
-// level, which files each release reads, and which years those files carry.
+// The AERMET releases that both companions prepare and judge for, and the rules in which they
+// differ, as their sources have them: how stage 1 recognises an FSL upper-air file by the first
+// sounding's surface level, which files each release reads, and which years those files carry.
+// Part of korvadelin_aermet_rules, below korvadelin_qa and korvadelin_aermet alike.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvadelin::qa {
+namespace korvadelin::aermet {
 
 enum class AermetRelease { k11059, k16216, k24142 };
 
@@ -31,8 +32,9 @@ YearRange years_carried(AermetRelease release);
 
 // The first sounding's surface level as stage 1 of the release sees it: `pressure` in tenths of a
 // hectopascal as written (none when no sounding is written). Returns the message with which the
-// release stops, in its own words, or nothing when it reads the file on.
+// release stops, in its own words (AERMET's message, quoted as a fact of the run), or nothing
+// when it reads the file on.
 std::optional<std::string> first_sounding_refusal(AermetRelease release,
                                                   std::optional<std::int32_t> pressure);
 
-}  // namespace korvadelin::qa
+}  // namespace korvadelin::aermet

@@ -1,5 +1,5 @@
-// Judging AERMET's message and report files, on lines as AERMET writes them.
-#include "aermet/verdict.h"
+// Counting AERMET's message and report files, on lines as AERMET writes them.
+#include "aermet/message_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace korvadelin::aermet {
 namespace {
 
-TEST(AermetVerdict, CountsEAndWMessagesByTheirCode) {
+TEST(AermetMessageCounts, CountsEAndWMessagesByTheirCode) {
   const std::string text =
       "         JOB        I19  SETUP  : \"END OF FILE\" ON UNIT  5 AFTER RECORD #  13\n"
       "         UPPERAIR   I39  UAEXT  :  14 SOUNDINGS EXTRACTED\n"
@@ -44,7 +44,7 @@ TEST(AermetVerdict, CountsEAndWMessagesByTheirCode) {
   EXPECT_EQ(message_code("             26 HEADERS PROCESSED FROM INPUT FILES"), "");
 }
 
-TEST(AermetVerdict, SuccessLines) {
+TEST(AermetMessageCounts, SuccessLines) {
   EXPECT_TRUE(finished_successfully("   ***   AERMET Data Processing Finished Successfully   ***"));
   EXPECT_TRUE(finished_successfully("AERMET FINISHED SUCCESSFULLY\n"));
   EXPECT_FALSE(
@@ -52,7 +52,7 @@ TEST(AermetVerdict, SuccessLines) {
 }
 
 // How each release names itself in its report or on its console.
-TEST(AermetVerdict, ReleaseNamedInAReport) {
+TEST(AermetMessageCounts, ReleaseNamedInAReport) {
   EXPECT_EQ(release_named_in("   AERMET Version  16216\n"), 16216);
   EXPECT_EQ(release_named_in(" AERMET_SETUP\n SUCCESSFUL\n\n AERMET VERSION  24142\n"), 24142);
   EXPECT_EQ(release_named_in("VERSION: 11059"), std::nullopt);  // a .SFC header's field, not this

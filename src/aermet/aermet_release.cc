@@ -1,8 +1,8 @@
-#include "qa/aermet_release.h"
+#include "aermet/aermet_release.h"
 
 #include <utility>
 
-namespace korvadelin::qa {
+namespace korvadelin::aermet {
 namespace {
 
 // 11059 and 16216 decide the FSL variant from the first level of the first sounding: a pressure
@@ -69,4 +69,4 @@ std::optional<std::string> first_sounding_refusal(AermetRelease release,
   return "E33 Could not determine FSL version (suspect pressure) " + std::to_string(p);
 }
 
-}  // namespace korvadelin::qa
+}  // namespace korvadelin::aermet

@@ -1,12 +1,17 @@
+// The record reader: fields cut at line ends, commas and the end of the file, the byte order mark,
+// a layout that runs on to the next line, the failure of a bad field, and what an observer is
+// shown of each record.
+#include "records/record_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/layout.h"
-#include "records/record_reader.h"
 #include "records/record_writer.h"
 #include "run/failure.h"
 #include "run/files.h"
@@ -228,151 +233,61 @@ TEST(ReadObserver, SeesEachFieldAsCutWithItsValueOrFailure) {
   EXPECT_EQ(observed("12 34\n5,6\n7 xx9\n"), expected);
 }
 
-TEST(FormatRecord, WritesWholeRecords) {
-  using Items = std::vector<OutputItem>;
-  struct Case {
-    const char* layout;
-    Items items;
-    const char* record;
-  };
-  const Case cases[] = {
-      {"( 3I7, 6X, A4, I7 )",
-       {254, 12, 5, "MAR ", 2016},
-       "    254     12      5      MAR    2016\n"},
-      {"( 3I7, F7.2, A1, F6.2, A1, I6, I7 )",
-       {1, 12345, 12345, 24.995f, "N", 121.51f, "E", 10, 1200},
-       "      1  12345  12345  25.00N121.51E    10   1200\n"},
-      {"( 7I7 )",
-       {5, 10000, 75, -51, -221, 95, 45},
-       "      5  10000     75    -51   -221     95     45\n"},
-      {"( I7, 10X, A4, 14X, i7, 5X, A2 )",
-       {3, "NONE", 32767, "ms"},
-       "      3          NONE                32767     ms\n"},
-      {"( 1X, 4I2.2, 4(1X,I5), 6(1X,I5))",
-       {16, 3, 5, 7, 0, 10080, 10075, 25, 4, 9999, 9999, 9999, 9999, 9999},
-       " 16030507     0 10080 10075    25     4  9999  9999  9999  9999  9999\n"},
-      {"( 8X, 5(1X,I5.5), 7(1X, I5), 2X, A1 )",
-       {9999, 9999, 9999, 9999, 9999, 0, 253, -12, 180, 85, 27, 35, "A"},
-       "         09999 09999 09999 09999 09999     0   253   -12   180    85    27    35  A\n"},
-      // Pending X skips are dropped when no field follows them.
-      {"(I2, 3X, I2, 4X)", {1, 2}, " 1    2\n"},
-      {"(I2, 3X, I2)", {1}, " 1\n"},
-      // A layout that runs out ends the record and restarts at its last group.
-      {"(I1, 2(1X, I1))", {1, 2, 3, 4, 5}, "1 2 3\n 4 5\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.layout);
-    std::string out;
-    format_record(parse_layout(c.layout), c.items, out);
-    EXPECT_EQ(out, c.record);
+// Writes down each record as its line, offset and field texts, from the fields shown one by one
+// or, when it takes whole lines, from each planned line cut at the layout's columns.
+struct RecordTexts final : ReadObserver {
+  explicit RecordTexts(bool whole) : whole_lines(whole) {}
+  bool whole_lines;
+  const Layout& layout = system_layouts().upper_air_record;
+  Records records;
+  std::string fields;
+  int lines_shown = 0;
+  void field(const FieldSeen& f) override { fields += "[" + std::string(f.text) + "]"; }
+  void record_end(const RecordSeen& r) override {
+    records.push_back(std::to_string(r.line) + " at " + std::to_string(r.offset) + " " + fields);
+    fields.clear();
   }
-}
-
-TEST(WriteRecord, CutsAnOldFileBehindTheFirstRecord) {
-  Scratch scratch;
-  scratch.write("out.txt", std::string(200000, 'x'));
-  {
-    UnitFile file(kSurfaceOutputUnit, scratch.path("out.txt"), false, {});
-    const OutputItem items[] = {7};
-    const Layout layout = parse_layout("(I3)");
-    write_record(file, layout, items);
-    // The first record is in the file and the old contents behind it are gone at once.
-    EXPECT_EQ(scratch.read("out.txt"), "  7\n");
-    for (int i = 0; i < 30000; ++i) write_record(file, layout, items);
-    file.finish();
-  }
-  std::string expected;
-  for (int i = 0; i < 30001; ++i) expected += "  7\n";
-  EXPECT_EQ(scratch.read("out.txt"), expected);
-}
-
-TEST(WriteRecord, ItemOfTheWrongKindLeavesNoPartialRecord) {
-  struct Case {
-    const char* layout;
-    std::vector<OutputItem> bad;
-  };
-  // Caught by the fixed columns before any field is written, and by the general walk after
-  // fields of a record of no fixed length, on a later line of the record, are already formatted.
-  const Case cases[] = {
-      {"(2I2)", {3, "x"}},
-      {"(I2, A, I2)", {3, "x", "y"}},
-      {"(I2)", {1, 2, 3, 4.0f}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.layout);
-    Scratch scratch;
-    {
-      UnitFile file(kSurfaceOutputUnit, scratch.path("out.txt"), false, {});
-      const OutputItem good[] = {1, 2};
-      const Layout layout = parse_layout(c.layout);
-      write_record(file, parse_layout("(2I2)"), good);
-      EXPECT_THROW(write_record(file, layout, c.bad), RunFailure);
-      write_record(file, parse_layout("(2I2)"), good);
-      file.finish();
+  bool takes_whole_lines() const override { return whole_lines; }
+  void line(const LineSeen& l) override {
+    ++lines_shown;
+    std::string cut;
+    for (const Column& column : layout.columns) {
+      cut += "[" +
+             std::string(l.text.substr(static_cast<std::size_t>(column.offset),
+                                       static_cast<std::size_t>(column.width))) +
+             "]";
     }
-    EXPECT_EQ(scratch.read("out.txt"), " 1 2\n 1 2\n");
+    records.push_back(std::to_string(l.line) + " at " + std::to_string(l.offset) + " " + cut);
   }
-}
+};
 
-TEST(WriteRecord, RecordsLongerThanTheBufferGoOutWhole) {
-  // Fixed-column records longer than the room behind a full buffer, and general ones longer than
-  // the whole buffer, reach the file as the same records formatted apart.
-  const std::string long_text(3 * kWriteBufferSize, 'z');
-  const Layout fixed = parse_layout("(I3, 1X, A5, 2000X, I2)");
-  const Layout general = parse_layout("(A, I3)");
-  const OutputItem fixed_items[] = {7, "abcde", 12};
-  const OutputItem long_items[] = {std::string_view(long_text), 5};
-  const OutputItem short_items[] = {"ab", 5};
-  std::string expected;
+// Upper-air records read with each observer, and the number of planned lines shown whole.
+std::pair<Records, int> upper_air_texts(const std::string& bytes, bool whole) {
   Scratch scratch;
-  {
-    UnitFile file(kSurfaceOutputUnit, scratch.path("out.txt"), false, {});
-    for (int i = 0; i < 200; ++i) {
-      write_record(file, fixed, fixed_items);
-      format_record(fixed, fixed_items, expected);
-      const auto& items = i % 50 == 0 ? long_items : short_items;
-      write_record(file, general, items);
-      format_record(general, items, expected);
-    }
-    file.finish();
+  scratch.write("in.txt", bytes);
+  UnitFile file(kUpperAirInputUnit, scratch.path("in.txt"), true, {});
+  RecordTexts texts(whole);
+  RecordReader reader(file, ReadPath::kFastWhenClean, &texts);
+  std::int32_t station = 0, year = 0, month = 0, day = 0, hour = 0, height = 0, direction = 0;
+  float pressure = 0, temperature = 0, dew_point = 0, speed = 0;
+  const InputItem items[] = {station, year,        month,     day,       hour, pressure,
+                             height,  temperature, dew_point, direction, speed};
+  while (reader.read_record(system_layouts().upper_air_record, items)) {
   }
-  const std::string written = scratch.read("out.txt");
-  ASSERT_EQ(written.size(), expected.size());
-  EXPECT_TRUE(written == expected);
+  return {texts.records, texts.lines_shown};
 }
 
-TEST(UnitOverMemory, ReadsItsBytesAndHandsOnWhatIsWrittenInBufferFulls) {
-  // Records read from memory and written back through a unit over memory, enough to fill the
-  // buffer several times: the pieces handed on are whole buffer-fulls, and together the records.
-  std::string input;
-  for (int i = 0; i < 20000; ++i) input += std::to_string(i % 1000) + "\n";
-  UnitFile in(kUpperAirInputUnit, MemoryFile{input, {}});
-  std::vector<std::size_t> pieces;
-  std::string output;
-  UnitFile out(kUpperAirOutputUnit, MemoryFile{{}, [&](std::string_view bytes) {
-                                                 pieces.push_back(bytes.size());
-                                                 output += bytes;
-                                               }});
-  RecordReader reader(in);
-  const Layout read_layout = parse_layout("(I3)");
-  const Layout write_layout = parse_layout("(I4)");
-  std::int32_t value = 0;
-  const InputItem items[] = {value};
-  while (reader.read_record(read_layout, items)) {
-    const OutputItem written[] = {value};
-    write_record(out, write_layout, written);
-  }
-  out.finish();
-  std::string expected;
-  for (int i = 0; i < 20000; ++i)
-    expected += std::string(i % 1000 < 10    ? 3
-                            : i % 1000 < 100 ? 2
-                                             : 1,
-                            ' ') +
-                std::to_string(i % 1000) + "\n";
-  EXPECT_TRUE(output == expected);
-  ASSERT_GE(pieces.size(), 2u);
-  for (std::size_t k = 0; k + 1 < pieces.size(); ++k) EXPECT_GE(pieces[k], kWriteBufferSize);
+TEST(ReadObserver, WholeLinesShowWhatTheFieldsShow) {
+  const std::string clean = " 46750 2015030200    1008.8    32  21.1  17.2 208   2.7";
+  const std::string bytes = clean + "\n" + clean + "\r\n" +
+                            " 46750 2015030200,   1000.0   107  20.9  16.6 205   3.2\n" +  // walk
+                            clean.substr(0, 30) + "\n" + clean + "\n\n" + clean + " tail\n" + clean;
+  const auto [by_field, none] = upper_air_texts(bytes, false);
+  const auto [by_line, shown] = upper_air_texts(bytes, true);
+  EXPECT_EQ(none, 0);
+  EXPECT_EQ(shown, 5);  // the clean lines; the last, without a line feed, too
+  EXPECT_EQ(by_line, by_field);
+  EXPECT_EQ(by_line.size(), 8u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "aermet/verdict.h"
+#include "aermet/message_counts.h"
 
 #include <array>
 #include <charconv>
@@ -81,23 +81,52 @@ std::string_view message_code(std::string_view line) {
 void count_messages(std::string_view text, MessageCounts& counts) {
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = text.substr(0, end);
+    count_message_line(text.substr(0, end), counts);
     text.remove_prefix(std::min(end + 1, text.size()));
-    note_counts(line, counts);
-    const std::string_view code = message_code(line);
-    if (code.empty()) continue;
-    if (code[0] == 'E') {
-      ++counts.errors;
-      if (counts.first_errors.size() < kQuotedMessages) {
-        counts.first_errors.emplace_back(trimmed(line));
-      }
-    } else if (code[0] == 'W') {
-      ++counts.warnings;
-      if (counts.first_warnings.size() < kQuotedMessages) {
-        counts.first_warnings.emplace_back(trimmed(line));
-      }
+  }
+}
+
+void count_message_line(std::string_view line, MessageCounts& counts) {
+  note_counts(line, counts);
+  const std::string_view code = message_code(line);
+  if (code.empty()) return;
+  if (code[0] == 'E') {
+    ++counts.errors;
+    if (counts.first_errors.size() < kQuotedMessages) {
+      counts.first_errors.push_back(shown_line(trimmed(line)));
+    }
+  } else if (code[0] == 'W') {
+    ++counts.warnings;
+    if (counts.first_warnings.size() < kQuotedMessages) {
+      counts.first_warnings.push_back(shown_line(trimmed(line)));
     }
   }
+}
+
+std::string shown_line(std::string_view line) {
+  constexpr std::size_t kShownBytes = 200;
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string shown;
+  for (const char c : line.substr(0, kShownBytes)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      shown += "\\x";
+      shown += kDigits[byte >> 4];
+      shown += kDigits[byte & 0xf];
+    } else {
+      shown += c;
+    }
+  }
+  if (line.size() > kShownBytes) shown += "...";
+  return shown;
+}
+
+std::string_view write_failure_in(std::string_view line) {
+  for (const std::string_view text :
+       {"No space left on device", "Disk quota exceeded", "File too large"}) {
+    if (line.find(text) != std::string_view::npos) return text;
+  }
+  return {};
 }
 
 bool finished_successfully(std::string_view text) {
