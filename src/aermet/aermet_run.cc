@@ -38,7 +38,7 @@ int prepare_and_run(const AermetOptions& given) {
   make_output_dir(options.output_dir);
   const FolderLock lock(options.output_dir, false);
   prepare_run_folder(options, route, surface, upper_air);
-  const ScratchFolder scratch(options.output_dir, kScratchPrefix, "for this run's passing files");
+  const ScratchFolder scratch(options.output_dir, kScratchPrefix, qa::LineCode::kScratchForRun);
 
   say(qa::LineCode::kPreparing,
       {{"release", std::string(release_name(options.release))}, {"dir", options.output_dir}});

@@ -90,7 +90,7 @@ std::optional<std::string> write_completeness(const std::string& path, const Com
 }  // namespace
 
 int check_run_folder(const std::string& dir) {
-  if (dir.empty()) throw AermetError{"--check names no folder\n  --check 未指定資料夾"};
+  if (dir.empty()) throw AermetError{both_languages(qa::LineCode::kCheckNoFolder)};
   // A folder that cannot be read is named as such before a lock is tried in it.
   const auto [sfc, pfl] = outputs_in(dir);
   const FolderLock lock(dir, true);

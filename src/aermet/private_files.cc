@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "aermet/console_lines.h"
 #include "aermet/interruption.h"
 #include "aermet/output_files.h"
 #include "run/failure.h"
@@ -18,10 +19,7 @@ namespace korvadelin::aermet {
 namespace {
 
 std::string refusal_of_busy(const std::string& dir) {
-  return "another korvadelin-aermet run is using '" + dir +
-         "'; run again when it has ended, or write to another folder\n  另一個 korvadelin-aermet "
-         "正在使用資料夾 " +
-         dir + "；請待其結束後再執行，或改用其他資料夾";
+  return both_languages(qa::LineCode::kFolderBusy, {{"dir", dir}});
 }
 
 bool same_file(int fd, const std::string& path) {
@@ -41,16 +39,18 @@ FolderLock::FolderLock(const std::string& dir, bool read_only_ok) : path_(dir + 
     if (fd_ < 0) {
       const int error = errno;
       if (read_only_ok && (error == EACCES || error == EROFS || error == EPERM)) return;
-      throw AermetError{"cannot lock '" + dir + "' for this run: cannot create '" + path_ +
-                        "': " + file_error_text(error == ELOOP ? kIsLink : error) +
-                        "\n  無法鎖定資料夾 " + dir};
+      throw AermetError{
+          both_languages(qa::LineCode::kLockCannotCreate,
+                         {{"dir", dir},
+                          {"path", path_},
+                          {"error", file_error_text(error == ELOOP ? kIsLink : error)}})};
     }
     struct stat st;
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd_);
       fd_ = -1;
-      throw AermetError{"cannot lock '" + dir + "' for this run: '" + path_ +
-                        "' is not a regular file\n  無法鎖定資料夾 " + dir};
+      throw AermetError{
+          both_languages(qa::LineCode::kLockNotRegular, {{"dir", dir}, {"path", path_}})};
     }
     int got;
     while ((got = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
@@ -60,8 +60,8 @@ FolderLock::FolderLock(const std::string& dir, bool read_only_ok) : path_(dir + 
       ::close(fd_);
       fd_ = -1;
       if (error == EWOULDBLOCK) throw AermetError{refusal_of_busy(dir)};
-      throw AermetError{"cannot lock '" + dir + "' for this run: " + system_error_text(error) +
-                        "\n  無法鎖定資料夾 " + dir};
+      throw AermetError{both_languages(qa::LineCode::kLockFailed,
+                                       {{"dir", dir}, {"error", system_error_text(error)}})};
     }
     if (same_file(fd_, path_)) break;
     ::close(fd_);
@@ -77,12 +77,14 @@ FolderLock::~FolderLock() {
 }
 
 ScratchFolder::ScratchFolder(const std::string& parent, const std::string& prefix,
-                             const std::string& purpose) {
+                             qa::LineCode purpose) {
   std::string pattern = parent + '/' + prefix + "XXXXXX";
   InterruptsHeld held;  // made and noted as one step
   if (::mkdtemp(pattern.data()) == nullptr) {
-    throw AermetError{"cannot make a scratch folder in '" + parent + "' " + purpose + ": " +
-                      system_error_text(errno) + "\n  無法於 " + parent + " 建立暫存資料夾"};
+    throw AermetError{
+        both_languages(qa::LineCode::kCannotMakeScratch, {{"parent", parent},
+                                                          {"purpose", qa::phrase(purpose)},
+                                                          {"error", system_error_text(errno)}})};
   }
   path_ = pattern;
   remove_folder_on_interrupt(path_);

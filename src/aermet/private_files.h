@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "qa/lines.h"
+
 namespace korvadelin::aermet {
 
 // The lock file that a run, or a check, holds in its folder.
@@ -31,8 +33,8 @@ class FolderLock {
 // random letters, readable by the user alone; removed with its files when the object ends.
 class ScratchFolder {
  public:
-  // Throws AermetError with `purpose` when it cannot be made.
-  ScratchFolder(const std::string& parent, const std::string& prefix, const std::string& purpose);
+  // Throws AermetError with `purpose` (words of the catalogue) when it cannot be made.
+  ScratchFolder(const std::string& parent, const std::string& prefix, qa::LineCode purpose);
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;

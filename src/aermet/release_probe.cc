@@ -62,7 +62,7 @@ std::optional<int> release_named_in(std::string_view text) {
 
 std::optional<int> probe_release(const std::string& executable, int bound_seconds) {
   const ScratchFolder folder(temporary_folder(), "korvadelin-aermet-probe.",
-                             "to ask AERMET its release");
+                             qa::LineCode::kScratchForProbe);
   const std::string dir = folder.path() + '/';
   for (const char* name : {"aermet.inp", "AERMET.INP"}) write_whole_file(dir + name, kProbeControl);
   for (const char* name : {"probe.fsl", "PROBE.FSL"}) write_whole_file(dir + name, "");

@@ -5,14 +5,14 @@
 
 #include "aermet/console_lines.h"
 #include "aermet/output_files.h"
+#include "aermet/report_cells.h"
 #include "aermet/report_charts.h"
-#include "aermet/report_words.h"
+#include "aermet/report_climate.h"
 #include "aermet/surface_extract.h"
 #include "qa/html_writer.h"
 #include "qa/report_style.h"
 #include "qa/svg.h"
 #include "qa/thresholds.h"
-#include "qa/wind_rose_chart.h"
 #include "run/calendar.h"
 
 #ifndef KORVADELIN_VERSION
@@ -23,7 +23,7 @@ namespace korvadelin::aermet {
 namespace {
 
 using qa::HtmlWriter;
-using W = ReportWord;
+using W = qa::LineCode;
 
 // What the page adds to korvadelin-qa's style sheet: the side-by-side columns and A4 printing.
 constexpr std::string_view kPageStyle = R"(
@@ -42,26 +42,12 @@ code.digest { font-size: 0.8em; word-break: break-all; }
 }
 )";
 
-// English and its Chinese in one cell or heading.
-void both(HtmlWriter& w, const ReportWords& words) {
-  w.text(words.english).element(" <span class=\"zh\" lang=\"zh-Hant\">", words.chinese, "</span>");
-}
-void both(HtmlWriter& w, W word, std::initializer_list<qa::ReasonFact> facts = {}) {
-  both(w, report_words(word, facts));
-}
-
-void open_section(HtmlWriter& w, std::string_view id, W title) {
-  w.raw("<section").attribute("id", id).raw("><h2>");
-  both(w, title);
-  w.raw("</h2>\n");
-}
-
 void row(HtmlWriter& w, W key, const std::string& value) {
   w.raw("<tr><th>");
   both(w, key);
   w.element("</th><td>", value, "</td></tr>");
 }
-void row(HtmlWriter& w, W key, const ReportWords& value) {
+void row(HtmlWriter& w, W key, const qa::Bilingual& value) {
   w.raw("<tr><th>");
   both(w, key);
   w.raw("</th><td>");
@@ -75,29 +61,30 @@ std::string position_text(const AermetLocation& where) {
 }
 
 void write_station(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "station", W::kStationSection);
+  open_section(w, "station", W::kPageStationSection);
   w.raw("<table>");
   const Completeness& c = *in.completeness;
   const RunPlan* plan = in.run.plan;
-  const ReportWords unknown = report_words(W::kUnknownWithoutRun);
+  const qa::Bilingual unknown = qa::phrase(W::kPageUnknownWithoutRun);
   if (plan != nullptr) {
-    row(w, W::kSurfaceStation, position_text(plan->surface));
-    row(w, W::kUpperAirStation, position_text(plan->upper_air));
+    row(w, W::kPageSurfaceStation, position_text(plan->surface));
+    row(w, W::kPageUpperAirStation, position_text(plan->upper_air));
     const DistanceBearing d = distance_bearing(plan->surface.latitude, plan->surface.longitude,
                                                plan->upper_air.latitude, plan->upper_air.longitude);
-    row(w, W::kDistanceBearing,
+    row(w, W::kPageDistanceBearing,
         qa::number(d.kilometres) + " km, " + qa::number(d.degrees, 0) + "°");
-    row(w, W::kUtcOffset, std::to_string(-plan->upper_air.time_adjustment) + " h");
+    row(w, W::kPageUtcOffset, std::to_string(-plan->upper_air.time_adjustment) + " h");
     const std::string height = qa::number(plan->anemometer_height);
-    row(w, W::kAnemometer,
-        report_words(plan->anemometer_height_given ? W::kAnemometerGiven : W::kAnemometerAssumed,
-                     {{"height", height}}));
+    row(w, W::kPageAnemometer,
+        qa::phrase(
+            plan->anemometer_height_given ? W::kPageAnemometerGiven : W::kPageAnemometerAssumed,
+            {{"height", height}}));
   } else if (c.header) {
-    row(w, W::kSurfaceStation,
+    row(w, W::kPageSurfaceStation,
         c.header->surface_id + ", " + c.header->latitude + ' ' + c.header->longitude);
-    row(w, W::kUpperAirStation, c.header->upper_air_id);
-    row(w, W::kDistanceBearing, unknown);
-    row(w, W::kUtcOffset, unknown);
+    row(w, W::kPageUpperAirStation, c.header->upper_air_id);
+    row(w, W::kPageDistanceBearing, unknown);
+    row(w, W::kPageUtcOffset, unknown);
   }
   if (!c.quarters.empty()) {
     const std::string first =
@@ -108,51 +95,51 @@ void write_station(HtmlWriter& w, const ReportInputs& in) {
     if (plan != nullptr) {
       period = format_date(plan->surface_first) + " – " + format_date(plan->surface_last);
     }
-    row(w, W::kPeriod, period + " (" + std::to_string(c.whole.hours) + " h)");
+    row(w, W::kPagePeriod, period + " (" + std::to_string(c.whole.hours) + " h)");
   }
-  if (c.header) row(w, W::kReleaseNamed, "AERMET " + c.header->version);
+  if (c.header) row(w, W::kPageReleaseNamed, "AERMET " + c.header->version);
   if (plan != nullptr && in.run.route != nullptr) {
     std::string stages;
     for (const Stage& stage : in.run.route->stages) {
       stages += (stages.empty() ? "" : ", ") + qa::line_text(stage.title, qa::Language::kEnglish) +
                 " (" + stage.control_file + ')';
     }
-    row(w, W::kRoute, "AERMET " + std::string(release_name(plan->release)) + ": " + stages);
+    row(w, W::kPageRoute, "AERMET " + std::string(release_name(plan->release)) + ": " + stages);
     if (plan->window) {
       const SoundingWindow& s = *plan->window;
-      row(w, W::kOptions,
-          report_words(W::kSoundingWindow, {{"utc", std::int64_t{s.utc_hour}},
-                                            {"local", std::int64_t{s.local_hour}},
-                                            {"begin", std::int64_t{s.begin}},
-                                            {"end", std::int64_t{s.end}}}));
+      row(w, W::kPageOptions,
+          qa::phrase(W::kPageSoundingWindow, {{"utc", std::int64_t{s.utc_hour}},
+                                              {"local", std::int64_t{s.local_hour}},
+                                              {"begin", std::int64_t{s.begin}},
+                                              {"end", std::int64_t{s.end}}}));
     } else {
-      row(w, W::kOptions, report_words(W::kNoSoundingWindow));
+      row(w, W::kPageOptions, qa::phrase(W::kPageNoSoundingWindow));
     }
-    row(w, W::kOptions,
-        report_words(W::kSiteSource,
-                     {{"periods", std::string(period_keyword(plan->site.periods))},
-                      {"sectors", static_cast<std::int64_t>(plan->site.sectors.size())}}));
-    row(w, W::kOptions, report_words(plan->asos ? W::kAsosYes : W::kAsosNo));
+    row(w, W::kPageOptions,
+        qa::phrase(W::kPageSiteSource,
+                   {{"periods", std::string(period_keyword(plan->site.periods))},
+                    {"sectors", static_cast<std::int64_t>(plan->site.sectors.size())}}));
+    row(w, W::kPageOptions, qa::phrase(plan->asos ? W::kPageAsosYes : W::kPageAsosNo));
   }
-  row(w, W::kProgram, "korvadelin-aermet " KORVADELIN_VERSION);
+  row(w, W::kPageProgram, "korvadelin-aermet " KORVADELIN_VERSION);
   w.raw("</table></section>\n");
 }
 
 void write_site(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "site", W::kSiteSection);
+  open_section(w, "site", W::kPageSiteSection);
   const RunPlan* plan = in.run.plan;
   if (plan == nullptr || plan->site.sectors.empty()) {
     w.raw("<p>");
-    both(w, W::kUnknownWithoutRun);
+    both(w, W::kPageUnknownWithoutRun);
     w.raw("</p></section>\n");
     return;
   }
   const SiteTable& t = plan->site;
   w.raw("<table data-table=\"site-characteristics\"><thead><tr><th>");
-  both(w, W::kSitePeriod);
+  both(w, W::kPageSitePeriod);
   w.raw("</th><th>");
-  both(w, W::kSiteSector);
-  for (W word : {W::kAlbedo, W::kBowen, W::kRoughness}) {
+  both(w, W::kPageSiteSector);
+  for (W word : {W::kPageAlbedo, W::kPageBowen, W::kPageRoughness}) {
     w.raw("</th><th class=\"number\">");
     both(w, word);
   }
@@ -173,10 +160,10 @@ void write_site(HtmlWriter& w, const ReportInputs& in) {
 }
 
 void write_screening(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "screening", W::kScreeningSection);
+  open_section(w, "screening", W::kPageScreeningSection);
   w.raw("<p>");
   if (const qa::Assessment* a = in.run.screening; a != nullptr) {
-    both(w, W::kScreeningVerdict, {{"verdict", std::string(qa::verdict_name(a->verdict))}});
+    both(w, W::kPageScreeningVerdict, {{"verdict", std::string(qa::verdict_name(a->verdict))}});
     w.raw("</p><ul class=\"reasons\">");
     for (const qa::Reason& reason : a->reasons) {
       w.element("<li><span class=\"code\">", qa::severity_name(reason.severity()), " ")
@@ -188,11 +175,12 @@ void write_screening(HtmlWriter& w, const ReportInputs& in) {
     }
     w.raw("</ul><p>");
   } else {
-    both(w, W::kScreeningNone);
+    both(w, W::kPageScreeningNone);
     w.raw("</p><p>");
   }
   const SubstitutionCount& s = *in.substitutions;
-  both(w, W::kReplaced, {{"hours", s.hours}, {"aermet", s.aermet_values}, {"own", s.own_values}});
+  both(w, W::kPageReplaced,
+       {{"hours", s.hours}, {"aermet", s.aermet_values}, {"own", s.own_values}});
   w.element("<br>substitutions.csv", "", "</p></section>\n");
 }
 
@@ -200,7 +188,7 @@ void quarter_row(HtmlWriter& w, const QuarterCompleteness& q, bool whole) {
   const bool under = !meets_quarter_bound(q) || !meets_observed_bound(q);
   w.raw(under && !whole ? "<tr class=\"under\"><td>" : "<tr><td>");
   if (whole) {
-    both(w, W::kWholePeriod);
+    both(w, W::kPageWholePeriod);
   } else {
     w.text(std::to_string(q.year) + " Q" + std::to_string(q.quarter));
   }
@@ -214,10 +202,11 @@ void quarter_row(HtmlWriter& w, const QuarterCompleteness& q, bool whole) {
 
 void write_quarters(HtmlWriter& w, const Completeness& c) {
   w.raw("<p>");
-  both(w, W::kQuarterBound, {{"bound", std::int64_t{kCompletenessPercent}}});
+  both(w, W::kPageQuarterBound, {{"bound", std::int64_t{kCompletenessPercent}}});
   w.raw("</p><table data-table=\"quarters\"><thead><tr><th>");
-  both(w, W::kQuarter);
-  for (W word : {W::kHours, W::kCalm, W::kMissing, W::kComplete, W::kObserved, W::kSubstituted}) {
+  both(w, W::kPageQuarter);
+  for (W word : {W::kPageHours, W::kPageCalm, W::kPageMissing, W::kPageComplete, W::kPageObserved,
+                 W::kPageSubstituted}) {
     w.raw("</th><th class=\"number\">");
     both(w, word);
   }
@@ -244,27 +233,27 @@ void write_month_grid(HtmlWriter& w, const Completeness& c) {
   grid.low = 50.0;
   grid.high = 100.0;
   grid.decimals = 0;
-  const ReportWords name = report_words(W::kMonthHeatmap);
+  const qa::Bilingual name = qa::phrase(W::kPageMonthHeatmap);
   write_heat_grid(w, {"completeness-month", name.english, name.chinese, ""}, grid);
   w.raw("<p class=\"legend\">");
-  both(w, W::kMonthLegend);
+  both(w, W::kPageMonthLegend);
   w.raw("</p>");
 }
 
 void write_causes(HtmlWriter& w, const Completeness& c) {
   w.raw("<h3>");
-  both(w, W::kMissingCausesTitle);
+  both(w, W::kPageMissingCausesTitle);
   w.raw("</h3><table data-table=\"missing-causes\"><thead><tr><th>");
-  both(w, W::kCause);
+  both(w, W::kPageCause);
   w.raw("</th><th class=\"number\">");
-  both(w, W::kHours);
+  both(w, W::kPageHours);
   w.raw("</th></tr></thead><tbody>");
-  constexpr std::array<W, kMissingCauses> kCauses{W::kCauseAbsent,
-                                                  W::kCauseWind,
-                                                  W::kCauseTemperature,
-                                                  W::kCauseCloudCover,
-                                                  W::kCauseNoMorningSounding,
-                                                  W::kCauseOther};
+  constexpr std::array<W, kMissingCauses> kCauses{W::kPageCauseAbsent,
+                                                  W::kPageCauseWind,
+                                                  W::kPageCauseTemperature,
+                                                  W::kPageCauseCloudCover,
+                                                  W::kPageCauseNoMorningSounding,
+                                                  W::kPageCauseOther};
   std::int64_t total = 0;
   for (std::size_t n = 0; n < kMissingCauses; ++n) {
     w.raw("<tr><td>");
@@ -273,160 +262,37 @@ void write_causes(HtmlWriter& w, const Completeness& c) {
     total += c.missing_by_cause[n];
   }
   w.raw("<tr><th>");
-  both(w, W::kCausesTotal);
+  both(w, W::kPageCausesTotal);
   w.element("</th><th class=\"number\">", std::to_string(total), "</th></tr></tbody></table>");
   w.raw("<p>");
-  both(w, W::kDaysWithoutHeight, {{"days", c.days_without_height}});
+  both(w, W::kPageDaysWithoutHeight, {{"days", c.days_without_height}});
   w.raw("</p>");
 }
 
 void write_completeness(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "completeness", W::kCompletenessSection);
+  open_section(w, "completeness", W::kPageCompletenessSection);
   write_quarters(w, *in.completeness);
   write_causes(w, *in.completeness);
   write_month_grid(w, *in.completeness);
   w.raw("</section>\n");
 }
 
-// A rose's caption as markup: its words escaped.
-std::string caption_of(const ReportWords& words) {
-  HtmlWriter w;
-  both(w, words);
-  return w.take();
-}
-
-// The whole period's hours by speed class, calms first, with their shares of the rose's hours.
-void write_speed_classes(HtmlWriter& w, const qa::WindRose& rose) {
-  constexpr std::array<std::string_view, qa::kSpeedClasses> kClasses{
-      "< 2.1", "2.1–3.6", "3.6–5.7", "5.7–8.8", "8.8–11.1", "≥ 11.1"};
-  std::array<std::int64_t, qa::kSpeedClasses> hours{};
-  for (const auto& sector : rose.counts) {
-    for (std::size_t c = 0; c < qa::kSpeedClasses; ++c) hours[c] += sector[c];
-  }
-  const std::int64_t total = rose.total();
-  const auto share = [total](std::int64_t n) {
-    return total > 0 ? qa::number(100.0 * static_cast<double>(n) / static_cast<double>(total))
-                     : std::string("–");
-  };
-  w.raw("<table data-table=\"wind-classes\"><thead><tr><th>");
-  both(w, W::kSpeedClass);
-  w.raw("</th><th class=\"number\">");
-  both(w, W::kHours);
-  w.raw("</th><th class=\"number\">");
-  both(w, W::kShare);
-  w.raw("</th></tr></thead><tbody><tr><td>");
-  both(w, W::kCalm);
-  w.element("</td><td class=\"number\">", std::to_string(rose.calms), "</td><td class=\"number\">")
-      .text(share(rose.calms))
-      .raw("</td></tr>");
-  for (std::size_t c = 0; c < qa::kSpeedClasses; ++c) {
-    w.element("<tr><td>", kClasses[c], "</td><td class=\"number\">")
-        .text(std::to_string(hours[c]))
-        .element("</td><td class=\"number\">", share(hours[c]), "</td></tr>");
-  }
-  w.raw("</tbody></table>");
-}
-
-bool southern(const ReportInputs& in) {
-  if (in.run.plan != nullptr) return in.run.plan->surface.latitude < 0.0;
-  return in.completeness->header && in.completeness->header->latitude.ends_with('S');
-}
-
-void write_wind(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "wind", W::kWindSection);
-  w.raw("<p class=\"legend\">");
-  both(w, W::kWindNote);
-  w.raw("</p>");
-  const std::string whole = caption_of(report_words(W::kWindWhole));
-  const qa::WindRose rose = in.climate->whole_rose();
-  qa::write_wind_rose(w, rose, {"wind-rose", "wind-rose", whole});
-  write_speed_classes(w, rose);
-  w.raw("<div class=\"roses\">");
-  constexpr std::array<W, kSeasons> kNames{W::kSeasonWinter, W::kSeasonSpring, W::kSeasonSummer,
-                                           W::kSeasonAutumn};
-  constexpr std::array<std::string_view, kSeasons> kIds{"wind-rose-winter", "wind-rose-spring",
-                                                        "wind-rose-summer", "wind-rose-autumn"};
-  for (std::size_t s = 0; s < kSeasons; ++s) {
-    const std::string caption = caption_of(report_words(kNames[s]));
-    qa::write_wind_rose(w, in.climate->season_rose(static_cast<int>(s) + 1, southern(in)),
-                        {kIds[s], "wind-rose-season", caption});
-  }
-  w.raw("</div></section>\n");
-}
-
-ChartName chart_name(std::string_view chart, W word) {
-  const ReportWords words = report_words(word);
-  const ReportWords axis = report_words(W::kHourOfDay);
-  return {chart, words.english, words.chinese, axis.english + ' ' + axis.chinese + " (1–24)"};
-}
-
-HourLine hour_line(W word, const std::array<HourOfDay, kHoursOfDay>& by_hour,
-                   Mean HourOfDay::*member) {
-  const ReportWords words = report_words(word);
-  HourLine line{words.english, words.chinese, {}};
-  for (std::size_t h = 0; h < kHoursOfDay; ++h) line.values[h] = (by_hour[h].*member).value();
-  return line;
-}
-
-HeatGrid month_hour_grid(const std::array<std::array<Mean, kHoursOfDay>, kMonths>& means,
-                         bool reversed) {
-  HeatGrid grid;
-  grid.reversed = reversed;
-  for (std::size_t h = 1; h <= kHoursOfDay; ++h) grid.columns.push_back(std::to_string(h));
-  bool any = false;
-  for (std::size_t m = 0; m < kMonths; ++m) {
-    grid.rows.push_back(std::to_string(m + 1));
-    for (const Mean& mean : means[m]) {
-      const std::optional<double> v = mean.value();
-      grid.values.push_back(v);
-      if (!v) continue;
-      grid.low = any ? std::min(grid.low, *v) : *v;
-      grid.high = any ? std::max(grid.high, *v) : *v;
-      any = true;
-    }
-  }
-  if (grid.high <= grid.low) grid.high = grid.low + 1.0;
-  return grid;
-}
-
-void write_layer(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "boundary-layer", W::kLayerSection);
-  const auto& by_hour = in.climate->by_hour;
-  write_hour_lines(w, chart_name("mixing-height-hour", W::kMixingHeightHour),
-                   {hour_line(W::kConvectiveHeight, by_hour, &HourOfDay::convective_height),
-                    hour_line(W::kMechanicalHeight, by_hour, &HourOfDay::mechanical_height)});
-  const auto words = [](W word) {
-    const ReportWords both_words = report_words(word);
-    return both_words.english + ' ' + both_words.chinese;
-  };
-  write_stability_bars(w, chart_name("stability-hour", W::kStabilityHour), by_hour,
-                       {words(W::kStable), words(W::kConvective), words(W::kUnknownStability)});
-  write_hour_lines(w, chart_name("heat-flux-hour", W::kHeatFluxHour),
-                   {hour_line(W::kHeatFluxHour, by_hour, &HourOfDay::heat_flux)});
-  write_hour_lines(w, chart_name("friction-velocity-hour", W::kFrictionHour),
-                   {hour_line(W::kFrictionHour, by_hour, &HourOfDay::friction_velocity)});
-  write_heat_grid(w, chart_name("temperature-month-hour", W::kTemperatureMonthHour),
-                  month_hour_grid(in.climate->temperature, true));
-  write_heat_grid(w, chart_name("wind-speed-month-hour", W::kSpeedMonthHour),
-                  month_hour_grid(in.climate->speed, false));
-  w.raw("</section>\n");
-}
-
 W role_word(FileRole role) {
-  constexpr std::array<W, 5> kRoles{W::kRoleSurfaceInput, W::kRoleUpperAirInput, W::kRoleAermetData,
-                                    W::kRoleControl, W::kRoleOutput};
+  constexpr std::array<W, 5> kRoles{W::kPageRoleSurfaceInput, W::kPageRoleUpperAirInput,
+                                    W::kPageRoleAermetData, W::kPageRoleControl,
+                                    W::kPageRoleOutput};
   return kRoles[static_cast<std::size_t>(role)];
 }
 
 void write_files(HtmlWriter& w, const ReportInputs& in) {
   w.raw("<table data-table=\"files\"><thead><tr><th>");
-  both(w, W::kFileName);
+  both(w, W::kPageFileName);
   w.raw("</th><th>");
-  both(w, W::kFileRole);
+  both(w, W::kPageFileRole);
   w.raw("</th><th class=\"number\">");
-  both(w, W::kFileBytes);
+  both(w, W::kPageFileBytes);
   w.raw("</th><th class=\"number\">");
-  both(w, W::kFileHours);
+  both(w, W::kPageFileHours);
   w.raw("</th><th>SHA-256</th></tr></thead><tbody>");
   for (const VerifiedFile& f : in.files) {
     w.element("<tr><td><code>", f.facts.name, "</code></td><td>");
@@ -440,26 +306,26 @@ void write_files(HtmlWriter& w, const ReportInputs& in) {
 }
 
 void write_verification(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "verification", W::kVerificationSection);
+  open_section(w, "verification", W::kPageVerificationSection);
   const Completeness& c = *in.completeness;
   w.raw("<ul><li>");
   if (const MessageCounts* m = in.run.messages; m != nullptr) {
-    both(w, W::kAermetMessages, {{"errors", m->errors}, {"warnings", m->warnings}});
+    both(w, W::kPageAermetMessages, {{"errors", m->errors}, {"warnings", m->warnings}});
   } else {
-    both(w, W::kAermetMessagesUnknown);
+    both(w, W::kPageAermetMessagesUnknown);
   }
   w.raw("</li><li>");
   if (!c.first_fault && c.unreadable_lines == 0) {
-    both(w, W::kSequenceSound, {{"hours", c.sfc_hours}});
+    both(w, W::kPageSequenceSound, {{"hours", c.sfc_hours}});
   } else {
-    both(w, W::kSequenceFault,
+    both(w, W::kPageSequenceFault,
          {{"gaps", c.gaps}, {"duplicates", c.duplicates}, {"backward", c.backward}});
   }
   w.raw("</li><li>");
   if (c.pfl_matches) {
-    both(w, W::kPflMatches);
+    both(w, W::kPagePflMatches);
   } else {
-    both(w, W::kPflDiffers, {{"pfl", c.pfl_hours}, {"sfc", c.sfc_hours}});
+    both(w, W::kPagePflDiffers, {{"pfl", c.pfl_hours}, {"sfc", c.sfc_hours}});
   }
   w.raw("</li></ul>");
   write_files(w, in);
@@ -467,7 +333,7 @@ void write_verification(HtmlWriter& w, const ReportInputs& in) {
 }
 
 void write_header(HtmlWriter& w, const ReportInputs& in) {
-  const ReportWords title = report_words(W::kTitle);
+  const qa::Bilingual title = qa::phrase(W::kPageTitle);
   w.raw(
        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>")
@@ -478,7 +344,7 @@ void write_header(HtmlWriter& w, const ReportInputs& in) {
       .raw("</style>\n</head>\n<body>\n<header><h1>korvadelin-aermet: ");
   both(w, title);
   w.raw("</h1><p class=\"files\">");
-  both(w, W::kGenerated,
+  both(w, W::kPageGenerated,
        {{"program", std::string("korvadelin-aermet " KORVADELIN_VERSION)}, {"dir", in.dir}});
   w.element("<br><code>", in.sfc_name, "</code>, <code>")
       .text(in.pfl_name)
@@ -513,7 +379,7 @@ std::string render_aermet_report(const ReportInputs& inputs) {
 void write_report_file(const ReportInputs& inputs) {
   const std::string path = inputs.dir + '/' + kReportFile;
   write_file_fresh(path, render_aermet_report(inputs));
-  say("Report for the reviewer: " + path, "審查用報告：" + path);
+  say(qa::LineCode::kReportWritten, {{"path", path}});
 }
 
 }  // namespace korvadelin::aermet

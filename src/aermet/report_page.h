@@ -11,9 +11,9 @@
 
 #include "aermet/completeness.h"
 #include "aermet/control_files.h"
+#include "aermet/message_counts.h"
 #include "aermet/report_facts.h"
 #include "aermet/substitutions.h"
-#include "aermet/message_counts.h"
 #include "qa/html_report.h"
 #include "qa/verdict.h"
 

@@ -6,7 +6,9 @@
 
 namespace korvadelin::qa {
 
-std::vector<std::span<const LineEntry>> line_tables() { return {aermet_lines(), check_lines(), qa_lines()}; }
+std::vector<std::span<const LineEntry>> line_tables() {
+  return {aermet_lines(), check_lines(), qa_lines(), report_lines()};
+}
 
 const LineEntry& line_entry(LineCode id) {
   const auto k = static_cast<std::size_t>(id);

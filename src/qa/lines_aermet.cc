@@ -150,6 +150,7 @@ constexpr std::array kAermetLines{
     LineEntry{kRunComplete, "AERMET finished successfully.", "AERMET 執行成功。"},
     LineEntry{kFilledOwn, "Filled by korvadelin-aermet: {own} values in {hours} hours; see {file}",
               "korvadelin-aermet 補值：{hours} 小時共 {own} 個數值；見 {file}"},
+    LineEntry{kReportWritten, "Report for the reviewer: {path}", "審查用報告：{path}"},
     LineEntry{kPreparing, "Preparing AERMET {release} input in {dir}",
               "準備 AERMET {release} 的輸入檔於 {dir}"},
     // Facts: dir, listed (the files found).
@@ -185,8 +186,24 @@ constexpr std::array kAermetLines{
     LineEntry{kCannotCreate, "cannot create '{dir}': {error}", "無法建立資料夾 {dir}：{error}"},
     LineEntry{kCannotRemove, "cannot remove '{path}' of an earlier run: {error}",
               "無法移除先前執行的檔案 {path}：{error}"},
-    LineEntry{kProbeNoScratch, "cannot make a scratch folder to ask AERMET its release: {error}",
-              "無法建立暫存資料夾以詢問 AERMET 的版本：{error}"},
+    LineEntry{
+        kFolderBusy,
+        "another korvadelin-aermet run is using '{dir}'; run again when it has ended, or "
+        "write to another folder",
+        "另一個 korvadelin-aermet 正在使用資料夾 {dir}；請待其結束後再執行，或改用其他資料夾"},
+    // Facts: dir, path (the lock file), error.
+    LineEntry{kLockCannotCreate,
+              "cannot lock '{dir}' for this run: cannot create '{path}': {error}",
+              "無法鎖定資料夾 {dir}：無法建立 {path}：{error}"},
+    LineEntry{kLockNotRegular, "cannot lock '{dir}' for this run: '{path}' is not a regular file",
+              "無法鎖定資料夾 {dir}：{path} 不是一般檔案"},
+    LineEntry{kLockFailed, "cannot lock '{dir}' for this run: {error}",
+              "無法鎖定資料夾 {dir}：{error}"},
+    // Facts: parent, purpose (one of the two below), error.
+    LineEntry{kCannotMakeScratch, "cannot make a scratch folder in '{parent}' {purpose}: {error}",
+              "無法於 {parent} 建立{purpose}的暫存資料夾：{error}"},
+    LineEntry{kScratchForProbe, "to ask AERMET its release", "詢問 AERMET 版本用"},
+    LineEntry{kScratchForRun, "for this run's passing files", "存放本次執行中間檔案用"},
     // Facts: waiting (0 it could not be started, 1 not waited for), path, error.
     LineEntry{kCannotRunAermet, "{waiting:cannot run|cannot wait for} '{path}': {error}",
               "{waiting:無法執行|無法等待} AERMET {path}：{error}"},

@@ -111,6 +111,7 @@ constexpr std::array kCheckLines{
         "  WARN: {year} Q{quarter} is {share} % observed before substitution, under {bound} %",
         "  WARN：{year} 第 {quarter} 季替補前的觀測完整度 {share} %，低於 {bound} %"},
     LineEntry{kCannotReadFolder, "cannot read '{dir}': {error}", "無法讀取資料夾 {dir}：{error}"},
+    LineEntry{kCheckNoFolder, "--check names no folder", "--check 未指定資料夾"},
     // Facts: dir, sfc and pfl (how many of each the folder holds).
     LineEntry{kNotOneSfcPfl,
               "'{dir}' must hold one .SFC and one .PFL file; it holds {sfc} and {pfl}",

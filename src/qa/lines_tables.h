@@ -12,6 +12,7 @@ namespace korvadelin::qa {
 std::span<const LineEntry> aermet_lines();
 std::span<const LineEntry> check_lines();
 std::span<const LineEntry> qa_lines();
+std::span<const LineEntry> report_lines();
 
 // Whether `table` holds the codes from its first one on, one after another.
 template <std::size_t N>

@@ -58,12 +58,12 @@ TEST(Lines, BothLanguagesNameTheSameFactsAndFillThemAll) {
   }
 }
 
-// The report writes its labels and headings as markup, as they stand: none may hold a character
-// that markup gives a meaning to.
+// korvadelin-qa's report writes its labels and headings as markup, as they stand: none may hold
+// a character that markup gives a meaning to. (The reviewer's page escapes its words.)
 TEST(Lines, TheReportsWordsCarryNoMarkup) {
   for (const std::span<const LineEntry> table : line_tables()) {
     for (const LineEntry& entry : table) {
-      if (entry.id < LineCode::kReportTitle) continue;
+      if (entry.id < LineCode::kReportTitle || entry.id > LineCode::kDewPoint) continue;
       for (const std::string_view words : {entry.english, entry.chinese}) {
         EXPECT_EQ(words.find_first_of("<>&"), std::string_view::npos) << words;
       }
