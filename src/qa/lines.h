@@ -1,6 +1,7 @@
 // The catalogue of lines: every line korvadelin-aermet and korvadelin-qa print or write for people
 // (console lines and refusals, completeness lines, the summary, the report's labels and chart
-// words), once, with its words in English and in Traditional Chinese. The words are templates over
+// words, the words of korvadelin-aermet's page for the reviewer), once, with its words in English
+// and in Traditional Chinese. The words are templates over
 // named facts, filled by the same engine as the reasons' words (see catalogue.h); a Bilingual fact
 // gives the text of the language being filled. The reasons stay in catalogue.h.
 #pragma once
