@@ -10,6 +10,7 @@
 #include "qa/audit_log.h"
 #include "qa/thresholds.h"
 #include "qa/verdict.h"
+#include "qa/visible_text.h"
 #include "qa/wording.h"
 #include "surface/surface_phase.h"
 #include "upperair/upperair_phase.h"
@@ -372,18 +373,24 @@ std::vector<Note> downstream_notes(const CheckResult& result) {
 
 std::string summary_text(const CheckResult& result, const Assessment& assessment) {
   std::string out;
-  for (const Fact& fact : summary_facts(result)) out += fact.key + ": " + fact.value + '\n';
+  // Values may quote an input's bytes or name its file: their control bytes are shown escaped.
+  const auto line = [&out](std::string_view label, std::string_view text) {
+    out += label;
+    append_visible(out, text);
+    out += '\n';
+  };
+  for (const Fact& fact : summary_facts(result)) line(fact.key + ": ", fact.value);
   for (const Note& note : downstream_notes(result)) {
-    out += "note: " + note.english + '\n';
-    out += "註: " + note.chinese + '\n';
+    line("note: ", note.english);
+    line("註: ", note.chinese);
   }
   for (const Reason& reason : assessment.reasons) {
     const std::string head =
         std::string(severity_name(reason.severity())) + ' ' + std::string(reason.code()) + ' ';
-    out += "reason: " + head + reason_text(reason, Language::kEnglish) + '\n';
-    out += "理由: " + head + reason_text(reason, Language::kChinese) + '\n';
+    line("reason: " + head, reason_text(reason, Language::kEnglish));
+    line("理由: " + head, reason_text(reason, Language::kChinese));
   }
-  out += std::string("result: ") + verdict_name(assessment.verdict) + '\n';
+  line("result: ", verdict_name(assessment.verdict));
   return out;
 }
 
