@@ -17,7 +17,7 @@ void quarter_row(qa::HtmlWriter& w, const QuarterCompleteness& q, bool whole) {
   if (whole) {
     both(w, W::kWholePeriod);
   } else {
-    w.text(std::to_string(q.year) + " Q" + std::to_string(q.quarter));
+    both(w, W::kQuarterOf, {{"year", std::int64_t{q.year}}, {"quarter", std::int64_t{q.quarter}}});
   }
   for (const std::string& cell :
        {std::to_string(q.hours), std::to_string(q.calm), std::to_string(q.missing),

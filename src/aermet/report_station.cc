@@ -14,18 +14,23 @@ namespace {
 
 using W = ReportWord;
 
-std::string position_text(const AermetLocation& where) {
-  return where.id + ", " + latitude_text(where.latitude) + ' ' + longitude_text(where.longitude) +
-         ", " + qa::number(where.elevation) + " m";
+ReportWords position_words(const AermetLocation& where) {
+  return report_words(W::kPosition, {{"id", where.id},
+                                     {"latitude", latitude_text(where.latitude)},
+                                     {"longitude", longitude_text(where.longitude)},
+                                     {"elevation", qa::number(where.elevation)}});
 }
 
 void write_stations_of_run(qa::HtmlWriter& w, const RunPlan& plan) {
-  row(w, W::kSurfaceStation, position_text(plan.surface));
-  row(w, W::kUpperAirStation, position_text(plan.upper_air));
+  row(w, W::kSurfaceStation, position_words(plan.surface));
+  row(w, W::kUpperAirStation, position_words(plan.upper_air));
   const DistanceBearing d = distance_bearing(plan.surface.latitude, plan.surface.longitude,
                                              plan.upper_air.latitude, plan.upper_air.longitude);
-  row(w, W::kDistanceBearing, qa::number(d.kilometres) + " km, " + qa::number(d.degrees, 0) + "°");
-  row(w, W::kUtcOffset, std::to_string(-plan.upper_air.time_adjustment) + " h");
+  row(w, W::kDistanceBearing,
+      report_words(W::kDistanceValue,
+                   {{"km", qa::number(d.kilometres)}, {"degrees", qa::number(d.degrees, 0)}}));
+  row(w, W::kUtcOffset,
+      report_words(W::kHoursAhead, {{"hours", std::int64_t{-plan.upper_air.time_adjustment}}}));
   const std::string height = qa::number(plan.anemometer_height);
   row(w, W::kAnemometer,
       report_words(plan.anemometer_height_given ? W::kAnemometerGiven : W::kAnemometerAssumed,
@@ -43,15 +48,21 @@ void write_stations_of_header(qa::HtmlWriter& w, const SfcHeader& header) {
 
 void write_period(qa::HtmlWriter& w, const Completeness& c, const RunPlan* plan) {
   if (c.quarters.empty()) return;
-  const std::string first =
-      std::to_string(c.quarters.front().year) + " Q" + std::to_string(c.quarters.front().quarter);
-  const std::string last =
-      std::to_string(c.quarters.back().year) + " Q" + std::to_string(c.quarters.back().quarter);
-  std::string period = first + " – " + last;
   if (plan != nullptr) {
-    period = format_date(plan->surface_first) + " – " + format_date(plan->surface_last);
+    row(w, W::kPeriod,
+        report_words(W::kPeriodDates, {{"first", format_date(plan->surface_first)},
+                                       {"last", format_date(plan->surface_last)},
+                                       {"hours", c.whole.hours}}));
+    return;
   }
-  row(w, W::kPeriod, period + " (" + std::to_string(c.whole.hours) + " h)");
+  const QuarterCompleteness& first = c.quarters.front();
+  const QuarterCompleteness& last = c.quarters.back();
+  row(w, W::kPeriod,
+      report_words(W::kPeriodQuarters, {{"first_year", std::int64_t{first.year}},
+                                        {"first_quarter", std::int64_t{first.quarter}},
+                                        {"last_year", std::int64_t{last.year}},
+                                        {"last_quarter", std::int64_t{last.quarter}},
+                                        {"hours", c.whole.hours}}));
 }
 
 // The route and the control files' options that matter.

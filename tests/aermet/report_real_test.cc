@@ -100,9 +100,11 @@ TEST(AermetRealClientReport, PageFiguresMatchIndependentCounts) {
   std::int64_t period_hours = 0;
   for (std::size_t q = 0; q < 8; ++q) {
     SCOPED_TRACE(quarters[q][0]);
+    // "2015 Q1 2015 年第 1 季": the English label comes first.
+    const std::string label = quarters[q][0].substr(0, 7);
     period_hours += std::stoll(quarters[q][1]);
-    EXPECT_EQ(std::stoll(quarters[q][2]), calm[quarters[q][0]]);
-    EXPECT_LE(std::stoll(quarters[q][1]) - present[quarters[q][0]], std::stoll(quarters[q][3]));
+    EXPECT_EQ(std::stoll(quarters[q][2]), calm[label]);
+    EXPECT_LE(std::stoll(quarters[q][1]) - present[label], std::stoll(quarters[q][3]));
   }
   EXPECT_EQ(period_hours, 730 * 24);
   EXPECT_EQ(std::stoll(quarters[8][1]), period_hours);
