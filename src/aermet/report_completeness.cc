@@ -13,7 +13,8 @@ using W = ReportWord;
 
 void quarter_row(qa::HtmlWriter& w, const QuarterCompleteness& q, bool whole) {
   const bool under = !meets_quarter_bound(q) || !meets_observed_bound(q);
-  w.raw(under && !whole ? "<tr class=\"under\"><td>" : "<tr><td>");
+  // A quarter's label on one line, so that its row keeps one line's height.
+  w.raw(under && !whole ? "<tr class=\"under\"><td class=\"label\">" : "<tr><td class=\"label\">");
   if (whole) {
     both(w, W::kWholePeriod);
   } else {

@@ -29,13 +29,15 @@ constexpr std::string_view kPageStyle = R"(
 .roses { display: flex; flex-wrap: wrap; gap: 8px; }
 .roses figure { width: 270px; }
 td.number, th.number { text-align: right; font-variant-numeric: tabular-nums; }
+td.label { white-space: nowrap; }
 tr.under td { color: #b3261e; font-weight: bold; }
 code.digest { font-size: 0.8em; word-break: break-all; }
 @page { size: A4; margin: 14mm; }
 @media print {
   section { break-before: page; break-inside: auto; }
   section:first-of-type { break-before: auto; }
-  figure, .chart, table, tr { break-inside: avoid; }
+  figure, .chart, tr { break-inside: avoid; }
+  h2, h3 { break-after: avoid; }
   svg { max-height: 230mm; }
 }
 )";
