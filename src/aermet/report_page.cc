@@ -1,19 +1,17 @@
 #include "aermet/report_page.h"
 
-#include <array>
-#include <cstdio>
-
 #include "aermet/console_lines.h"
 #include "aermet/output_files.h"
-#include "aermet/report_charts.h"
+#include "aermet/report_completeness.h"
+#include "aermet/report_layer.h"
+#include "aermet/report_markup.h"
+#include "aermet/report_screening.h"
+#include "aermet/report_station.h"
+#include "aermet/report_verification.h"
+#include "aermet/report_wind.h"
 #include "aermet/report_words.h"
-#include "aermet/surface_extract.h"
 #include "qa/html_writer.h"
 #include "qa/report_style.h"
-#include "qa/svg.h"
-#include "qa/thresholds.h"
-#include "qa/wind_rose_chart.h"
-#include "run/calendar.h"
 
 #ifndef KORVADELIN_VERSION
 #define KORVADELIN_VERSION "unknown"
@@ -31,439 +29,18 @@ constexpr std::string_view kPageStyle = R"(
 .roses { display: flex; flex-wrap: wrap; gap: 8px; }
 .roses figure { width: 270px; }
 td.number, th.number { text-align: right; font-variant-numeric: tabular-nums; }
+td.label { white-space: nowrap; }
 tr.under td { color: #b3261e; font-weight: bold; }
 code.digest { font-size: 0.8em; word-break: break-all; }
 @page { size: A4; margin: 14mm; }
 @media print {
   section { break-before: page; break-inside: auto; }
   section:first-of-type { break-before: auto; }
-  figure, .chart, table, tr { break-inside: avoid; }
+  figure, .chart, tr { break-inside: avoid; }
+  h2, h3 { break-after: avoid; }
   svg { max-height: 230mm; }
 }
 )";
-
-// English and its Chinese in one cell or heading.
-void both(HtmlWriter& w, const ReportWords& words) {
-  w.text(words.english).element(" <span class=\"zh\" lang=\"zh-Hant\">", words.chinese, "</span>");
-}
-void both(HtmlWriter& w, W word, std::initializer_list<qa::ReasonFact> facts = {}) {
-  both(w, report_words(word, facts));
-}
-
-void open_section(HtmlWriter& w, std::string_view id, W title) {
-  w.raw("<section").attribute("id", id).raw("><h2>");
-  both(w, title);
-  w.raw("</h2>\n");
-}
-
-void row(HtmlWriter& w, W key, const std::string& value) {
-  w.raw("<tr><th>");
-  both(w, key);
-  w.element("</th><td>", value, "</td></tr>");
-}
-void row(HtmlWriter& w, W key, const ReportWords& value) {
-  w.raw("<tr><th>");
-  both(w, key);
-  w.raw("</th><td>");
-  both(w, value);
-  w.raw("</td></tr>");
-}
-
-std::string position_text(const AermetLocation& where) {
-  return where.id + ", " + latitude_text(where.latitude) + ' ' + longitude_text(where.longitude) +
-         ", " + qa::number(where.elevation) + " m";
-}
-
-void write_station(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "station", W::kStationSection);
-  w.raw("<table>");
-  const Completeness& c = *in.completeness;
-  const RunPlan* plan = in.run.plan;
-  const ReportWords unknown = report_words(W::kUnknownWithoutRun);
-  if (plan != nullptr) {
-    row(w, W::kSurfaceStation, position_text(plan->surface));
-    row(w, W::kUpperAirStation, position_text(plan->upper_air));
-    const DistanceBearing d = distance_bearing(plan->surface.latitude, plan->surface.longitude,
-                                               plan->upper_air.latitude, plan->upper_air.longitude);
-    row(w, W::kDistanceBearing,
-        qa::number(d.kilometres) + " km, " + qa::number(d.degrees, 0) + "°");
-    row(w, W::kUtcOffset, std::to_string(-plan->upper_air.time_adjustment) + " h");
-    const std::string height = qa::number(plan->anemometer_height);
-    row(w, W::kAnemometer,
-        report_words(plan->anemometer_height_given ? W::kAnemometerGiven : W::kAnemometerAssumed,
-                     {{"height", height}}));
-  } else if (c.header) {
-    row(w, W::kSurfaceStation,
-        c.header->surface_id + ", " + c.header->latitude + ' ' + c.header->longitude);
-    row(w, W::kUpperAirStation, c.header->upper_air_id);
-    row(w, W::kDistanceBearing, unknown);
-    row(w, W::kUtcOffset, unknown);
-  }
-  if (!c.quarters.empty()) {
-    const std::string first =
-        std::to_string(c.quarters.front().year) + " Q" + std::to_string(c.quarters.front().quarter);
-    const std::string last =
-        std::to_string(c.quarters.back().year) + " Q" + std::to_string(c.quarters.back().quarter);
-    std::string period = first + " – " + last;
-    if (plan != nullptr) {
-      period = format_date(plan->surface_first) + " – " + format_date(plan->surface_last);
-    }
-    row(w, W::kPeriod, period + " (" + std::to_string(c.whole.hours) + " h)");
-  }
-  if (c.header) row(w, W::kReleaseNamed, "AERMET " + c.header->version);
-  if (plan != nullptr && in.run.route != nullptr) {
-    std::string stages;
-    for (const Stage& stage : in.run.route->stages) {
-      stages += (stages.empty() ? "" : ", ") + stage.title + " (" + stage.control_file + ')';
-    }
-    row(w, W::kRoute, "AERMET " + std::string(release_name(plan->release)) + ": " + stages);
-    if (plan->window) {
-      const SoundingWindow& s = *plan->window;
-      row(w, W::kOptions,
-          report_words(W::kSoundingWindow, {{"utc", std::int64_t{s.utc_hour}},
-                                            {"local", std::int64_t{s.local_hour}},
-                                            {"begin", std::int64_t{s.begin}},
-                                            {"end", std::int64_t{s.end}}}));
-    } else {
-      row(w, W::kOptions, report_words(W::kNoSoundingWindow));
-    }
-    row(w, W::kOptions,
-        report_words(W::kSiteSource,
-                     {{"periods", std::string(period_keyword(plan->site.periods))},
-                      {"sectors", static_cast<std::int64_t>(plan->site.sectors.size())}}));
-    row(w, W::kOptions, report_words(plan->asos ? W::kAsosYes : W::kAsosNo));
-  }
-  row(w, W::kProgram, "korvadelin-aermet " KORVADELIN_VERSION);
-  w.raw("</table></section>\n");
-}
-
-void write_site(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "site", W::kSiteSection);
-  const RunPlan* plan = in.run.plan;
-  if (plan == nullptr || plan->site.sectors.empty()) {
-    w.raw("<p>");
-    both(w, W::kUnknownWithoutRun);
-    w.raw("</p></section>\n");
-    return;
-  }
-  const SiteTable& t = plan->site;
-  w.raw("<table data-table=\"site-characteristics\"><thead><tr><th>");
-  both(w, W::kSitePeriod);
-  w.raw("</th><th>");
-  both(w, W::kSiteSector);
-  for (W word : {W::kAlbedo, W::kBowen, W::kRoughness}) {
-    w.raw("</th><th class=\"number\">");
-    both(w, word);
-  }
-  w.raw("</th></tr></thead><tbody>");
-  for (int p = 1; p <= period_count(t.periods); ++p) {
-    for (std::size_t s = 0; s < t.sectors.size(); ++s) {
-      const SiteCharacteristics& v = t.at(p, static_cast<int>(s) + 1);
-      w.element("<tr><td>", std::string(period_keyword(t.periods)) + ' ' + std::to_string(p),
-                "</td><td>")
-          .text(qa::number(t.sectors[s].start, 0) + "–" + qa::number(t.sectors[s].end, 0))
-          .element("</td><td class=\"number\">", qa::number(v.albedo, 2),
-                   "</td><td class=\"number\">")
-          .text(qa::number(v.bowen, 2))
-          .element("</td><td class=\"number\">", qa::number(v.roughness, 3), "</td></tr>");
-    }
-  }
-  w.raw("</tbody></table></section>\n");
-}
-
-void write_screening(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "screening", W::kScreeningSection);
-  w.raw("<p>");
-  if (const qa::Assessment* a = in.run.screening; a != nullptr) {
-    both(w, W::kScreeningVerdict, {{"verdict", std::string(qa::verdict_name(a->verdict))}});
-    w.raw("</p><ul class=\"reasons\">");
-    for (const qa::Reason& reason : a->reasons) {
-      w.element("<li><span class=\"code\">", qa::severity_name(reason.severity()), " ")
-          .text(reason.code())
-          .raw("</span> ");
-      both(w, {qa::reason_text(reason, qa::Language::kEnglish),
-               qa::reason_text(reason, qa::Language::kChinese)});
-      w.raw("</li>");
-    }
-    w.raw("</ul><p>");
-  } else {
-    both(w, W::kScreeningNone);
-    w.raw("</p><p>");
-  }
-  const SubstitutionCount& s = *in.substitutions;
-  both(w, W::kReplaced, {{"hours", s.hours}, {"aermet", s.aermet_values}, {"own", s.own_values}});
-  w.element("<br>substitutions.csv", "", "</p></section>\n");
-}
-
-void quarter_row(HtmlWriter& w, const QuarterCompleteness& q, bool whole) {
-  const bool under = !meets_quarter_bound(q) || !meets_observed_bound(q);
-  w.raw(under && !whole ? "<tr class=\"under\"><td>" : "<tr><td>");
-  if (whole) {
-    both(w, W::kWholePeriod);
-  } else {
-    w.text(std::to_string(q.year) + " Q" + std::to_string(q.quarter));
-  }
-  for (const std::string& cell :
-       {std::to_string(q.hours), std::to_string(q.calm), std::to_string(q.missing),
-        complete_percent(q), observed_complete_percent(q), std::to_string(q.substituted)}) {
-    w.element("</td><td class=\"number\">", cell, "");
-  }
-  w.raw("</td></tr>");
-}
-
-void write_quarters(HtmlWriter& w, const Completeness& c) {
-  w.raw("<p>");
-  both(w, W::kQuarterBound, {{"bound", std::int64_t{kCompletenessPercent}}});
-  w.raw("</p><table data-table=\"quarters\"><thead><tr><th>");
-  both(w, W::kQuarter);
-  for (W word : {W::kHours, W::kCalm, W::kMissing, W::kComplete, W::kObserved, W::kSubstituted}) {
-    w.raw("</th><th class=\"number\">");
-    both(w, word);
-  }
-  w.raw("</th></tr></thead><tbody>");
-  for (const QuarterCompleteness& q : c.quarters) quarter_row(w, q, false);
-  quarter_row(w, c.whole, true);
-  w.raw("</tbody></table>");
-}
-
-void write_month_grid(HtmlWriter& w, const Completeness& c) {
-  if (c.months.empty()) return;
-  HeatGrid grid;
-  for (int m = 1; m <= 12; ++m) grid.columns.push_back(std::to_string(m));
-  const int first_year = c.months.front().year;
-  const int last_year = c.months.back().year;
-  for (int y = first_year; y <= last_year; ++y) grid.rows.push_back(std::to_string(y));
-  grid.values.assign(grid.rows.size() * 12, std::nullopt);
-  for (const MonthCompleteness& m : c.months) {
-    if (m.hours <= 0) continue;
-    const auto at = static_cast<std::size_t>((m.year - first_year) * 12 + m.month - 1);
-    grid.values[at] =
-        100.0 * static_cast<double>(m.hours - m.missing) / static_cast<double>(m.hours);
-  }
-  grid.low = 50.0;
-  grid.high = 100.0;
-  grid.decimals = 0;
-  const ReportWords name = report_words(W::kMonthHeatmap);
-  write_heat_grid(w, {"completeness-month", name.english, name.chinese, ""}, grid);
-  w.raw("<p class=\"legend\">");
-  both(w, W::kMonthLegend);
-  w.raw("</p>");
-}
-
-void write_causes(HtmlWriter& w, const Completeness& c) {
-  w.raw("<h3>");
-  both(w, W::kMissingCausesTitle);
-  w.raw("</h3><table data-table=\"missing-causes\"><thead><tr><th>");
-  both(w, W::kCause);
-  w.raw("</th><th class=\"number\">");
-  both(w, W::kHours);
-  w.raw("</th></tr></thead><tbody>");
-  constexpr std::array<W, kMissingCauses> kCauses{W::kCauseAbsent,
-                                                  W::kCauseWind,
-                                                  W::kCauseTemperature,
-                                                  W::kCauseCloudCover,
-                                                  W::kCauseNoMorningSounding,
-                                                  W::kCauseOther};
-  std::int64_t total = 0;
-  for (std::size_t n = 0; n < kMissingCauses; ++n) {
-    w.raw("<tr><td>");
-    both(w, kCauses[n]);
-    w.element("</td><td class=\"number\">", std::to_string(c.missing_by_cause[n]), "</td></tr>");
-    total += c.missing_by_cause[n];
-  }
-  w.raw("<tr><th>");
-  both(w, W::kCausesTotal);
-  w.element("</th><th class=\"number\">", std::to_string(total), "</th></tr></tbody></table>");
-  w.raw("<p>");
-  both(w, W::kDaysWithoutHeight, {{"days", c.days_without_height}});
-  w.raw("</p>");
-}
-
-void write_completeness(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "completeness", W::kCompletenessSection);
-  write_quarters(w, *in.completeness);
-  write_causes(w, *in.completeness);
-  write_month_grid(w, *in.completeness);
-  w.raw("</section>\n");
-}
-
-// A rose's caption as markup: its words escaped.
-std::string caption_of(const ReportWords& words) {
-  HtmlWriter w;
-  both(w, words);
-  return w.take();
-}
-
-// The whole period's hours by speed class, calms first, with their shares of the rose's hours.
-void write_speed_classes(HtmlWriter& w, const qa::WindRose& rose) {
-  constexpr std::array<std::string_view, qa::kSpeedClasses> kClasses{
-      "< 2.1", "2.1–3.6", "3.6–5.7", "5.7–8.8", "8.8–11.1", "≥ 11.1"};
-  std::array<std::int64_t, qa::kSpeedClasses> hours{};
-  for (const auto& sector : rose.counts) {
-    for (std::size_t c = 0; c < qa::kSpeedClasses; ++c) hours[c] += sector[c];
-  }
-  const std::int64_t total = rose.total();
-  const auto share = [total](std::int64_t n) {
-    return total > 0 ? qa::number(100.0 * static_cast<double>(n) / static_cast<double>(total))
-                     : std::string("–");
-  };
-  w.raw("<table data-table=\"wind-classes\"><thead><tr><th>");
-  both(w, W::kSpeedClass);
-  w.raw("</th><th class=\"number\">");
-  both(w, W::kHours);
-  w.raw("</th><th class=\"number\">");
-  both(w, W::kShare);
-  w.raw("</th></tr></thead><tbody><tr><td>");
-  both(w, W::kCalm);
-  w.element("</td><td class=\"number\">", std::to_string(rose.calms), "</td><td class=\"number\">")
-      .text(share(rose.calms))
-      .raw("</td></tr>");
-  for (std::size_t c = 0; c < qa::kSpeedClasses; ++c) {
-    w.element("<tr><td>", kClasses[c], "</td><td class=\"number\">")
-        .text(std::to_string(hours[c]))
-        .element("</td><td class=\"number\">", share(hours[c]), "</td></tr>");
-  }
-  w.raw("</tbody></table>");
-}
-
-bool southern(const ReportInputs& in) {
-  if (in.run.plan != nullptr) return in.run.plan->surface.latitude < 0.0;
-  return in.completeness->header && in.completeness->header->latitude.ends_with('S');
-}
-
-void write_wind(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "wind", W::kWindSection);
-  w.raw("<p class=\"legend\">");
-  both(w, W::kWindNote);
-  w.raw("</p>");
-  const std::string whole = caption_of(report_words(W::kWindWhole));
-  const qa::WindRose rose = in.climate->whole_rose();
-  qa::write_wind_rose(w, rose, {"wind-rose", "wind-rose", whole});
-  write_speed_classes(w, rose);
-  w.raw("<div class=\"roses\">");
-  constexpr std::array<W, kSeasons> kNames{W::kSeasonWinter, W::kSeasonSpring, W::kSeasonSummer,
-                                           W::kSeasonAutumn};
-  constexpr std::array<std::string_view, kSeasons> kIds{"wind-rose-winter", "wind-rose-spring",
-                                                        "wind-rose-summer", "wind-rose-autumn"};
-  for (std::size_t s = 0; s < kSeasons; ++s) {
-    const std::string caption = caption_of(report_words(kNames[s]));
-    qa::write_wind_rose(w, in.climate->season_rose(static_cast<int>(s) + 1, southern(in)),
-                        {kIds[s], "wind-rose-season", caption});
-  }
-  w.raw("</div></section>\n");
-}
-
-ChartName chart_name(std::string_view chart, W word) {
-  const ReportWords words = report_words(word);
-  const ReportWords axis = report_words(W::kHourOfDay);
-  return {chart, words.english, words.chinese, axis.english + ' ' + axis.chinese + " (1–24)"};
-}
-
-HourLine hour_line(W word, const std::array<HourOfDay, kHoursOfDay>& by_hour,
-                   Mean HourOfDay::*member) {
-  const ReportWords words = report_words(word);
-  HourLine line{words.english, words.chinese, {}};
-  for (std::size_t h = 0; h < kHoursOfDay; ++h) line.values[h] = (by_hour[h].*member).value();
-  return line;
-}
-
-HeatGrid month_hour_grid(const std::array<std::array<Mean, kHoursOfDay>, kMonths>& means,
-                         bool reversed) {
-  HeatGrid grid;
-  grid.reversed = reversed;
-  for (std::size_t h = 1; h <= kHoursOfDay; ++h) grid.columns.push_back(std::to_string(h));
-  bool any = false;
-  for (std::size_t m = 0; m < kMonths; ++m) {
-    grid.rows.push_back(std::to_string(m + 1));
-    for (const Mean& mean : means[m]) {
-      const std::optional<double> v = mean.value();
-      grid.values.push_back(v);
-      if (!v) continue;
-      grid.low = any ? std::min(grid.low, *v) : *v;
-      grid.high = any ? std::max(grid.high, *v) : *v;
-      any = true;
-    }
-  }
-  if (grid.high <= grid.low) grid.high = grid.low + 1.0;
-  return grid;
-}
-
-void write_layer(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "boundary-layer", W::kLayerSection);
-  const auto& by_hour = in.climate->by_hour;
-  write_hour_lines(w, chart_name("mixing-height-hour", W::kMixingHeightHour),
-                   {hour_line(W::kConvectiveHeight, by_hour, &HourOfDay::convective_height),
-                    hour_line(W::kMechanicalHeight, by_hour, &HourOfDay::mechanical_height)});
-  const auto words = [](W word) {
-    const ReportWords both_words = report_words(word);
-    return both_words.english + ' ' + both_words.chinese;
-  };
-  write_stability_bars(w, chart_name("stability-hour", W::kStabilityHour), by_hour,
-                       {words(W::kStable), words(W::kConvective), words(W::kUnknownStability)});
-  write_hour_lines(w, chart_name("heat-flux-hour", W::kHeatFluxHour),
-                   {hour_line(W::kHeatFluxHour, by_hour, &HourOfDay::heat_flux)});
-  write_hour_lines(w, chart_name("friction-velocity-hour", W::kFrictionHour),
-                   {hour_line(W::kFrictionHour, by_hour, &HourOfDay::friction_velocity)});
-  write_heat_grid(w, chart_name("temperature-month-hour", W::kTemperatureMonthHour),
-                  month_hour_grid(in.climate->temperature, true));
-  write_heat_grid(w, chart_name("wind-speed-month-hour", W::kSpeedMonthHour),
-                  month_hour_grid(in.climate->speed, false));
-  w.raw("</section>\n");
-}
-
-W role_word(FileRole role) {
-  constexpr std::array<W, 5> kRoles{W::kRoleSurfaceInput, W::kRoleUpperAirInput, W::kRoleAermetData,
-                                    W::kRoleControl, W::kRoleOutput};
-  return kRoles[static_cast<std::size_t>(role)];
-}
-
-void write_files(HtmlWriter& w, const ReportInputs& in) {
-  w.raw("<table data-table=\"files\"><thead><tr><th>");
-  both(w, W::kFileName);
-  w.raw("</th><th>");
-  both(w, W::kFileRole);
-  w.raw("</th><th class=\"number\">");
-  both(w, W::kFileBytes);
-  w.raw("</th><th class=\"number\">");
-  both(w, W::kFileHours);
-  w.raw("</th><th>SHA-256</th></tr></thead><tbody>");
-  for (const VerifiedFile& f : in.files) {
-    w.element("<tr><td><code>", f.facts.name, "</code></td><td>");
-    both(w, role_word(f.role));
-    w.element("</td><td class=\"number\">", f.facts.bytes ? std::to_string(*f.facts.bytes) : "–",
-              "</td><td class=\"number\">")
-        .text(f.facts.hours ? std::to_string(*f.facts.hours) : "")
-        .element("</td><td><code class=\"digest\">", f.facts.sha256, "</code></td></tr>");
-  }
-  w.raw("</tbody></table>");
-}
-
-void write_verification(HtmlWriter& w, const ReportInputs& in) {
-  open_section(w, "verification", W::kVerificationSection);
-  const Completeness& c = *in.completeness;
-  w.raw("<ul><li>");
-  if (const MessageCounts* m = in.run.messages; m != nullptr) {
-    both(w, W::kAermetMessages, {{"errors", m->errors}, {"warnings", m->warnings}});
-  } else {
-    both(w, W::kAermetMessagesUnknown);
-  }
-  w.raw("</li><li>");
-  if (!c.first_fault && c.unreadable_lines == 0) {
-    both(w, W::kSequenceSound, {{"hours", c.sfc_hours}});
-  } else {
-    both(w, W::kSequenceFault,
-         {{"gaps", c.gaps}, {"duplicates", c.duplicates}, {"backward", c.backward}});
-  }
-  w.raw("</li><li>");
-  if (c.pfl_matches) {
-    both(w, W::kPflMatches);
-  } else {
-    both(w, W::kPflDiffers, {{"pfl", c.pfl_hours}, {"sfc", c.sfc_hours}});
-  }
-  w.raw("</li></ul>");
-  write_files(w, in);
-  w.raw("</section>\n");
-}
 
 void write_header(HtmlWriter& w, const ReportInputs& in) {
   const ReportWords title = report_words(W::kTitle);
@@ -475,10 +52,10 @@ void write_header(HtmlWriter& w, const ReportInputs& in) {
       .raw(qa::report_style())
       .raw(kPageStyle)
       .raw("</style>\n</head>\n<body>\n<header><h1>korvadelin-aermet: ");
-  both(w, title);
+  page::both(w, title);
   w.raw("</h1><p class=\"files\">");
-  both(w, W::kGenerated,
-       {{"program", std::string("korvadelin-aermet " KORVADELIN_VERSION)}, {"dir", in.dir}});
+  page::both(w, W::kGenerated,
+             {{"program", std::string("korvadelin-aermet " KORVADELIN_VERSION)}, {"dir", in.dir}});
   w.element("<br><code>", in.sfc_name, "</code>, <code>")
       .text(in.pfl_name)
       .raw("</code></p></header>\n");
@@ -489,16 +66,16 @@ void write_header(HtmlWriter& w, const ReportInputs& in) {
 void write_aermet_report(const ReportInputs& in, const qa::ReportSink& sink) {
   HtmlWriter w;
   write_header(w, in);
-  write_station(w, in);
-  write_site(w, in);
-  write_screening(w, in);
+  page::write_station_section(w, in);
+  page::write_site_section(w, in);
+  page::write_screening_section(w, in);
   sink(w.take());
-  write_completeness(w, in);
+  page::write_completeness_section(w, in);
   sink(w.take());
-  write_wind(w, in);
+  page::write_wind_section(w, in);
   sink(w.take());
-  write_layer(w, in);
-  write_verification(w, in);
+  page::write_layer_section(w, in);
+  page::write_verification_section(w, in);
   w.raw("</body>\n</html>\n");
   sink(w.take());
 }

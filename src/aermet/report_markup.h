@@ -1,0 +1,28 @@
+// The pieces every section of the reviewer's page is made of: English with its Chinese beside it,
+// a section's opening with its heading, and a row of a key and its value.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "aermet/report_words.h"
+#include "qa/html_writer.h"
+
+namespace korvadelin::aermet::page {
+
+// English and its Chinese in one cell or heading, both escaped.
+void both(qa::HtmlWriter& w, const ReportWords& words);
+void both(qa::HtmlWriter& w, ReportWord word, std::initializer_list<qa::ReasonFact> facts = {});
+
+// "<section id=…><h2>title</h2>"; the section's writer closes it.
+void open_section(qa::HtmlWriter& w, std::string_view id, ReportWord title);
+
+// A table row: the key's words, then the value.
+void row(qa::HtmlWriter& w, ReportWord key, const std::string& value);
+void row(qa::HtmlWriter& w, ReportWord key, const ReportWords& value);
+
+// The words as markup, for a chart's caption.
+std::string caption_of(const ReportWords& words);
+
+}  // namespace korvadelin::aermet::page
