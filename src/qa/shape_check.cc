@@ -241,6 +241,7 @@ void ShapeCheck::close_line(std::string_view text, std::size_t length, bool blan
 // kinds. A line whose column tests waited comes after later lines: each kind lists the first
 // kListedEvents lines in the order of the file, whatever the order of their tests.
 void ShapeCheck::list_flagged(std::int64_t line, std::string_view text) {
+  if (std::ranges::none_of(flagged_, std::identity())) return;  // most lines
   for (std::size_t k = 0; k < kShapeKindCount; ++k) {
     if (!flagged_[k]) continue;
     std::vector<ShapeLine>& listed = stats_.listed[k];

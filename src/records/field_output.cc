@@ -63,37 +63,52 @@ void format_nonfinite(std::string& out, std::size_t width, float value) {
                {.sign = negative ? "-" : "", .digits = width > word_limit ? "Infinity" : "Inf"});
 }
 
-// The fixed-point text that std::to_chars gives for `magnitude`, a widened float, with `fraction`
-// (0 to kShortFractionDigits) fraction digits, written at `buffer`; nullptr when the value is too
+// The field of a value of at most kShortFractionDigits fraction digits, appended without the
+// general conversion; false, having appended nothing, when `magnitude` (a widened float) is too
 // large for this way. A float's 24-bit significand times 10^d (d at most 3, 10 bits) has at most
-// 34 bits, so the product is exact in double, and so are its floor and the part after it: the
-// rounding, half to even, is decided exactly and in any rounding mode.
+// 34 bits, so the product is exact in double, and so are its whole part and the part after it:
+// the rounding, half to even, is decided exactly and in any rounding mode. The text is built from
+// its last digit back, the point `fraction` digits from the end (after the digits when d is 0),
+// with the same rules as the general way: a lone "0" before the point only where there is room.
 constexpr int kShortFractionDigits = 3;
 constexpr double kShortScaleLimit = 0x1p53;
 constexpr std::array<double, kShortFractionDigits + 1> kShortScales = {1.0, 10.0, 100.0, 1000.0};
+constexpr std::uint64_t kDecimalBase = 10;
 
-char* short_fixed_text(char* buffer, double magnitude, int fraction) {
+bool append_short_fixed(std::string& out, std::size_t width, bool negative, double magnitude,
+                        int fraction) {
   const double scaled = magnitude * kShortScales[static_cast<std::size_t>(fraction)];
-  if (!(scaled < kShortScaleLimit)) return nullptr;
-  const double whole = std::floor(scaled);
-  const double rest = scaled - whole;
-  auto units = static_cast<std::uint64_t>(whole);
+  if (!(scaled < kShortScaleLimit)) return false;
+  auto units = static_cast<std::uint64_t>(scaled);  // the whole part: scaled is not negative
+  const double rest = scaled - static_cast<double>(units);
   if (rest > 0.5 || (rest == 0.5 && units % 2 == 1)) ++units;
-  // The digits, then the point moved in: at least one digit before it.
-  char digits[24];
-  char* const digits_end = std::to_chars(digits, digits + sizeof digits, units).ptr;
-  auto count = static_cast<std::size_t>(digits_end - digits);
-  const auto after = static_cast<std::size_t>(fraction);
-  char* at = buffer;
-  if (count <= after) {
-    *at++ = '0';
-    if (after > 0) *at++ = '.';
-    at = std::fill_n(at, after - count, '0');
-    return std::copy(digits, digits_end, at);
+  // Below 2^53: 16 digits, the point, a lone zero and the sign.
+  char text[24];
+  char* const end = text + sizeof text;
+  char* first = end;
+  if (fraction == 0) *--first = '.';
+  for (int k = 0; k < fraction; ++k, units /= kDecimalBase) {
+    *--first = static_cast<char>('0' + units % kDecimalBase);
   }
-  at = std::copy(digits, digits_end - after, at);
-  if (after > 0) *at++ = '.';
-  return std::copy(digits_end - after, digits_end, at);
+  if (fraction > 0) *--first = '.';
+  const bool no_integer_digits = units == 0;
+  for (; units != 0; units /= kDecimalBase) {
+    *--first = static_cast<char>('0' + units % kDecimalBase);
+  }
+  std::size_t size = static_cast<std::size_t>(end - first) + (negative ? 1 : 0);
+  // A bare "." or "-." is no number, so widths 1 and 2 with a sign show asterisks.
+  if (size > width || width == 1 || (width == 2 && negative)) {
+    append_asterisks(out, width);
+    return true;
+  }
+  if (no_integer_digits && size < width) {
+    *--first = '0';
+    ++size;
+  }
+  if (negative) *--first = '-';
+  out.append(width - size, ' ');
+  out.append(first, end);
+  return true;
 }
 
 }  // namespace
@@ -129,20 +144,19 @@ void format_fixed(std::string& out, float value, int width, int fraction_digits)
   const int fraction = std::max(fraction_digits, 0);
   const int converted = std::min(fraction, kMaxConvertedFractionDigits);
 
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (converted <= kShortFractionDigits &&
+      append_short_fixed(out, field_width, negative, magnitude, converted)) {
+    return;
+  }
   // The conversion of the widened value rounds the exact binary value once, ties to even.
   char buffer[kFixedBufferSize];
   char* const last = buffer + sizeof buffer - 1;  // room for the point when d is 0
-  const double magnitude = std::fabs(static_cast<double>(value));
-  char* end =
-      converted <= kShortFractionDigits ? short_fixed_text(buffer, magnitude, converted) : nullptr;
-  if (end == nullptr) {
-    const auto [general_end, error] =
-        std::to_chars(buffer, last, magnitude, std::chars_format::fixed, converted);
-    if (error != std::errc{}) {  // cannot happen: the buffer holds every single-precision value
-      append_asterisks(out, field_width);
-      return;
-    }
-    end = general_end;
+  const auto [end, error] =
+      std::to_chars(buffer, last, magnitude, std::chars_format::fixed, converted);
+  if (error != std::errc{}) {  // cannot happen: the buffer holds every single-precision value
+    append_asterisks(out, field_width);
+    return;
   }
   char* text_end = end;
   if (converted == 0) *text_end++ = '.';

@@ -407,9 +407,10 @@ TEST(FormatFixed, RandomValuesMatchExactDecimalReference) {
     int width;
     int fraction_digits;
   };
-  const Descriptor descriptors[] = {{7, 2},  {6, 2},     {12, 5},    {50, 30},  {60, 45},
-                                    {10, 0}, {4, 2},     {3, 1},     {2, 0},    {1, 0},
-                                    {9, 3},  {155, 148}, {200, 160}, {230, 180}};
+  const Descriptor descriptors[] = {{7, 2},  {6, 2},     {12, 5},    {50, 30},   {60, 45},
+                                    {10, 0}, {4, 2},     {3, 1},     {2, 0},     {1, 0},
+                                    {9, 3},  {155, 148}, {200, 160}, {230, 180}, {8, 1},
+                                    {8, 2},  {5, 3},     {20, 3},    {7, 0}};
   std::mt19937 engine(20240611);
   constexpr int kSamples = 200000;
   int mismatches = 0;
@@ -425,6 +426,43 @@ TEST(FormatFixed, RandomValuesMatchExactDecimalReference) {
         ++mismatches;
         ADD_FAILURE() << std::hexfloat << value << " F" << f.width << "." << f.fraction_digits
                       << ": got \"" << actual << "\", expected \"" << expected << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(FormatFixed, ValuesAroundEveryHalfUnitMatchExactDecimalReference) {
+  // The values of AERMET's F8.1 and F8.2 columns and the converter's F7.2 and F6.2 near each
+  // rounding boundary: (2k + 1) / 2 units of the last digit, and the floats on either side of it;
+  // negatives alike, and the widths a digit too narrow.
+  struct Descriptor {
+    int width;
+    int fraction_digits;
+    double unit;
+    int halves;  // boundaries tried: 0 to halves - 1
+  };
+  const Descriptor descriptors[] = {{8, 1, 0.1, 20000},  {8, 2, 0.01, 20000}, {7, 2, 0.01, 20000},
+                                    {6, 2, 0.01, 20000}, {5, 3, 0.001, 2000}, {6, 0, 1.0, 2000}};
+  int mismatches = 0;
+  std::string actual;
+  for (const Descriptor& f : descriptors) {
+    for (int half = 0; half < f.halves && mismatches < 10; ++half) {
+      const auto boundary = static_cast<float>((half + 0.5) * f.unit * (half % 7 == 0 ? 997 : 1));
+      for (const float near :
+           {std::nextafter(boundary, -kInf), boundary, std::nextafter(boundary, kInf)}) {
+        for (const float value : {near, -near}) {
+          for (const int width : {f.width, f.width - 2}) {
+            const std::string expected = reference_fixed(value, width, f.fraction_digits);
+            actual.clear();
+            format_fixed(actual, value, width, f.fraction_digits);
+            if (actual != expected) {
+              ++mismatches;
+              ADD_FAILURE() << std::hexfloat << value << " F" << width << "." << f.fraction_digits
+                            << ": got \"" << actual << "\", expected \"" << expected << "\"";
+            }
+          }
+        }
       }
     }
   }
