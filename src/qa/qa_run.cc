@@ -85,7 +85,7 @@ void check_surface(UnitFile& input, InputObserver& observer, SurfaceCheck& check
     observer.texts().start_record();
   };
   try {
-    for_each_surface_hour(input, record, input_items(record), take_hour, &observer,
+    for_each_surface_hour(input, record, line_input_items(record), take_hour, &observer,
                           ReadPath::kFastWhenClean, &end);
   } catch (const RunFailure& failure) {
     report_read_failure(failure, observer, true);
