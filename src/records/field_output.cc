@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <system_error>
 
 namespace korvadelin {
@@ -73,41 +74,96 @@ void format_nonfinite(std::string& out, std::size_t width, float value) {
 constexpr int kShortFractionDigits = 3;
 constexpr double kShortScaleLimit = 0x1p53;
 constexpr std::array<double, kShortFractionDigits + 1> kShortScales = {1.0, 10.0, 100.0, 1000.0};
-constexpr std::uint64_t kDecimalBase = 10;
+constexpr std::uint32_t kDecimalBase = 10;
+constexpr std::uint32_t kTwoDigitBase = 100;
 
-bool append_short_fixed(std::string& out, std::size_t width, bool negative, double magnitude,
-                        int fraction) {
+// "00" to "99": two digits at a time, so that a field's digits take half the divisions.
+constexpr std::array<char, 2 * kTwoDigitBase> kTwoDigits = [] {
+  std::array<char, 2 * kTwoDigitBase> pairs{};
+  for (std::uint32_t n = 0; n < kTwoDigitBase; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / kDecimalBase);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % kDecimalBase);
+  }
+  return pairs;
+}();
+
+// Writes the digits of `units` (1 at least) backwards from `last`; returns the first.
+template <class Unsigned>
+char* put_digits_back(char* last, Unsigned units) {
+  while (units >= kTwoDigitBase) {
+    const auto pair = static_cast<std::size_t>(units % kTwoDigitBase);
+    units /= kTwoDigitBase;
+    *--last = kTwoDigits[2 * pair + 1];
+    *--last = kTwoDigits[2 * pair];
+  }
+  if (units >= kDecimalBase) {
+    *--last = kTwoDigits[2 * static_cast<std::size_t>(units) + 1];
+    *--last = kTwoDigits[2 * static_cast<std::size_t>(units)];
+  } else {
+    *--last = static_cast<char>('0' + units);
+  }
+  return last;
+}
+
+// What a field of few fraction digits holds: asterisks, or the text [first, first + size) after
+// blanks. `text` holds the text; `fits_way` false when the value is too large for this way.
+struct ShortField {
+  bool fits_way = false;
+  bool asterisks = false;
+  const char* first = nullptr;
+  std::size_t size = 0;
+  char text[24];  // below 2^53: 16 digits, the point, a lone zero and the sign
+};
+
+void lay_out_short_fixed(ShortField& field, std::size_t width, bool negative, double magnitude,
+                         int fraction) {
   const double scaled = magnitude * kShortScales[static_cast<std::size_t>(fraction)];
-  if (!(scaled < kShortScaleLimit)) return false;
+  if (!(scaled < kShortScaleLimit)) return;
+  field.fits_way = true;
   auto units = static_cast<std::uint64_t>(scaled);  // the whole part: scaled is not negative
   const double rest = scaled - static_cast<double>(units);
   if (rest > 0.5 || (rest == 0.5 && units % 2 == 1)) ++units;
-  // Below 2^53: 16 digits, the point, a lone zero and the sign.
-  char text[24];
-  char* const end = text + sizeof text;
-  char* first = end;
-  if (fraction == 0) *--first = '.';
-  for (int k = 0; k < fraction; ++k, units /= kDecimalBase) {
-    *--first = static_cast<char>('0' + units % kDecimalBase);
-  }
-  if (fraction > 0) *--first = '.';
-  const bool no_integer_digits = units == 0;
-  for (; units != 0; units /= kDecimalBase) {
-    *--first = static_cast<char>('0' + units % kDecimalBase);
-  }
+  char* const end = field.text + sizeof field.text;
+  // The digits first, one at least before the point, then the integer digits moved back for the
+  // point `fraction` places from the end; a lone "0" before it is dropped, to come back below
+  // only where there is room.
+  char* digits = units <= std::numeric_limits<std::uint32_t>::max()
+                     ? put_digits_back(end, static_cast<std::uint32_t>(units))
+                     : put_digits_back(end, units);
+  const auto after = static_cast<std::size_t>(fraction);
+  while (static_cast<std::size_t>(end - digits) <= after) *--digits = '0';
+  const bool lone_zero = static_cast<std::size_t>(end - digits) == after + 1 && *digits == '0';
+  char* first = digits - 1;
+  std::copy(digits, end - after, first);
+  *(end - after - 1) = '.';
+  if (lone_zero) ++first;
   std::size_t size = static_cast<std::size_t>(end - first) + (negative ? 1 : 0);
   // A bare "." or "-." is no number, so widths 1 and 2 with a sign show asterisks.
   if (size > width || width == 1 || (width == 2 && negative)) {
-    append_asterisks(out, width);
-    return true;
+    field.asterisks = true;
+    return;
   }
-  if (no_integer_digits && size < width) {
+  if (lone_zero && size < width) {
     *--first = '0';
     ++size;
   }
   if (negative) *--first = '-';
-  out.append(width - size, ' ');
-  out.append(first, end);
+  field.first = first;
+  field.size = size;
+}
+
+bool append_short_fixed(std::string& out, std::size_t width, bool negative, double magnitude,
+                        int fraction) {
+  ShortField field;
+  lay_out_short_fixed(field, width, negative, magnitude, fraction);
+  if (!field.fits_way) return false;
+  if (field.asterisks) {
+    append_asterisks(out, width);
+    return true;
+  }
+  // The blanks come with the one append; the text overwrites the tail of the field.
+  out.append(width, ' ');
+  std::copy(field.first, field.first + field.size, out.data() + (out.size() - field.size));
   return true;
 }
 
@@ -176,6 +232,25 @@ void format_fixed(std::string& out, float value, int width, int fraction_digits)
   }
   if (first != buffer && size < field_width) text.leading_zeros = 1;
   append_field(out, field_width, text);
+}
+
+bool put_short_fixed(char* at, float value, int width, int fraction_digits) {
+  if (width <= 0 || fraction_digits < 0 || fraction_digits > kShortFractionDigits ||
+      !std::isfinite(value)) {
+    return false;
+  }
+  const auto field_width = static_cast<std::size_t>(width);
+  ShortField field;
+  lay_out_short_fixed(field, field_width, std::signbit(value),
+                      std::fabs(static_cast<double>(value)), fraction_digits);
+  if (!field.fits_way) return false;
+  if (field.asterisks) {
+    std::fill_n(at, field_width, '*');
+    return true;
+  }
+  char* const blanks_end = std::fill_n(at, field_width - field.size, ' ');
+  std::copy(field.first, field.first + field.size, blanks_end);
+  return true;
 }
 
 void format_text(std::string& out, std::string_view value, int width) {

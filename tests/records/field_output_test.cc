@@ -422,6 +422,12 @@ TEST(FormatFixed, RandomValuesMatchExactDecimalReference) {
       const std::string expected = reference_fixed(value, exact, f.width, f.fraction_digits);
       actual.clear();
       format_fixed(actual, value, f.width, f.fraction_digits);
+      // The field written in place, where that way takes it, is the same.
+      char field[256];
+      if (put_short_fixed(field, value, f.width, f.fraction_digits) &&
+          std::string(field, static_cast<std::size_t>(f.width)) != expected) {
+        actual = "in place: " + std::string(field, static_cast<std::size_t>(f.width));
+      }
       if (actual != expected) {
         ++mismatches;
         ADD_FAILURE() << std::hexfloat << value << " F" << f.width << "." << f.fraction_digits
@@ -435,7 +441,7 @@ TEST(FormatFixed, RandomValuesMatchExactDecimalReference) {
 TEST(FormatFixed, ValuesAroundEveryHalfUnitMatchExactDecimalReference) {
   // The values of AERMET's F8.1 and F8.2 columns and the converter's F7.2 and F6.2 near each
   // rounding boundary: (2k + 1) / 2 units of the last digit, and the floats on either side of it;
-  // negatives alike, and the widths a digit too narrow.
+  // negatives alike, and the widths a digit too narrow; appended and written in place.
   struct Descriptor {
     int width;
     int fraction_digits;
@@ -456,6 +462,12 @@ TEST(FormatFixed, ValuesAroundEveryHalfUnitMatchExactDecimalReference) {
             const std::string expected = reference_fixed(value, width, f.fraction_digits);
             actual.clear();
             format_fixed(actual, value, width, f.fraction_digits);
+            char field[16];
+            if (!put_short_fixed(field, value, width, f.fraction_digits)) {
+              actual = "not written in place";
+            } else if (std::string(field, static_cast<std::size_t>(width)) != expected) {
+              actual = "in place: " + std::string(field, static_cast<std::size_t>(width));
+            }
             if (actual != expected) {
               ++mismatches;
               ADD_FAILURE() << std::hexfloat << value << " F" << width << "." << f.fraction_digits
