@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -106,7 +107,8 @@ char* put_digits_back(char* last, Unsigned units) {
 }
 
 // What a field of few fraction digits holds: asterisks, or the text [first, first + size) after
-// blanks. `text` holds the text; `fits_way` false when the value is too large for this way.
+// blanks. `text` holds the text at its end and blanks before it; `fits_way` false when the value
+// is too large for this way.
 struct ShortField {
   bool fits_way = false;
   bool asterisks = false;
@@ -120,23 +122,28 @@ void lay_out_short_fixed(ShortField& field, std::size_t width, bool negative, do
   const double scaled = magnitude * kShortScales[static_cast<std::size_t>(fraction)];
   if (!(scaled < kShortScaleLimit)) return;
   field.fits_way = true;
-  auto units = static_cast<std::uint64_t>(scaled);  // the whole part: scaled is not negative
-  const double rest = scaled - static_cast<double>(units);
+  std::memset(field.text, ' ', sizeof field.text);  // the blanks before the text
+  // The whole part through the signed conversions, one instruction each way: scaled is below
+  // 2^53 and not negative.
+  const auto whole = static_cast<std::int64_t>(scaled);
+  const double rest = scaled - static_cast<double>(whole);
+  auto units = static_cast<std::uint64_t>(whole);
   if (rest > 0.5 || (rest == 0.5 && units % 2 == 1)) ++units;
   char* const end = field.text + sizeof field.text;
-  // The digits first, one at least before the point, then the integer digits moved back for the
-  // point `fraction` places from the end; a lone "0" before it is dropped, to come back below
-  // only where there is room.
-  char* digits = units <= std::numeric_limits<std::uint32_t>::max()
-                     ? put_digits_back(end, static_cast<std::uint32_t>(units))
-                     : put_digits_back(end, units);
-  const auto after = static_cast<std::size_t>(fraction);
-  while (static_cast<std::size_t>(end - digits) <= after) *--digits = '0';
-  const bool lone_zero = static_cast<std::size_t>(end - digits) == after + 1 && *digits == '0';
-  char* first = digits - 1;
-  std::copy(digits, end - after, first);
-  *(end - after - 1) = '.';
-  if (lone_zero) ++first;
+  // From the last digit back: the fraction digits, the point, then the integer digits; a lone
+  // "0" before the point is left out, to come back below only where there is room.
+  char* first = end;
+  for (int k = 0; k < fraction; ++k) {
+    *--first = static_cast<char>('0' + units % kDecimalBase);
+    units /= kDecimalBase;
+  }
+  *--first = '.';
+  const bool lone_zero = units == 0;
+  if (!lone_zero) {
+    first = units <= std::numeric_limits<std::uint32_t>::max()
+                ? put_digits_back(first, static_cast<std::uint32_t>(units))
+                : put_digits_back(first, units);
+  }
   std::size_t size = static_cast<std::size_t>(end - first) + (negative ? 1 : 0);
   // A bare "." or "-." is no number, so widths 1 and 2 with a sign show asterisks.
   if (size > width || width == 1 || (width == 2 && negative)) {
@@ -159,6 +166,10 @@ bool append_short_fixed(std::string& out, std::size_t width, bool negative, doub
   if (!field.fits_way) return false;
   if (field.asterisks) {
     append_asterisks(out, width);
+    return true;
+  }
+  if (width <= sizeof field.text) {
+    out.append(field.text + (sizeof field.text - width), width);
     return true;
   }
   // The blanks come with the one append; the text overwrites the tail of the field.
@@ -246,6 +257,11 @@ bool put_short_fixed(char* at, float value, int width, int fraction_digits) {
   if (!field.fits_way) return false;
   if (field.asterisks) {
     std::fill_n(at, field_width, '*');
+    return true;
+  }
+  // The text ends the buffer, blanks before it: a field no wider is the buffer's tail.
+  if (field_width <= sizeof field.text) {
+    std::memcpy(at, field.text + (sizeof field.text - field_width), field_width);
     return true;
   }
   char* const blanks_end = std::fill_n(at, field_width - field.size, ' ');
