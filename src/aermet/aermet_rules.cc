@@ -56,7 +56,11 @@ std::optional<MissingCause> aermod_missing_cause(const SfcHourValues& h) {
   const bool convective_missing = without_height || (h.convective_velocity < 0.0 && convective &&
                                                      h.obukhov > kAermodMissingObukhov);
   if (!layer_missing && !convective_missing) return std::nullopt;
-  if (!layer_missing && without_height) return MissingCause::kNoMorningSounding;
+  // A Zic of 0 is no mixing height either: 11059 and 16216 write it, with w* missing, after a
+  // morning sounding too short to extend.
+  const bool no_height = convective && !(h.convective_height > 0.0 &&
+                                         h.convective_height <= kAermodHighestMixingHeight);
+  if (!layer_missing && no_height) return MissingCause::kNoMorningSounding;
   if (h.cloud_cover < 0.0 || h.cloud_cover > kMostCloudCover) return MissingCause::kCloudCover;
   return MissingCause::kOther;
 }

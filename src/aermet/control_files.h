@@ -13,6 +13,7 @@
 #include "aermet/sounding_window.h"
 #include "aermet/surface_extract.h"
 #include "qa/lines.h"
+#include "qa/provenance.h"
 #include "qa/verdict.h"
 
 namespace korvadelin::aermet {
@@ -69,6 +70,8 @@ struct RunPlan {
   qa::Assessment screening;              // korvadelin-qa's judgement of the inputs
   std::int64_t input_hours = 0;          // surface hours written for AERMET
   std::int64_t soundings = 0;            // soundings written for AERMET
+  qa::InputProvenance surface_input;     // size and SHA-256 of the bytes read, for the page
+  qa::InputProvenance upper_air_input;
 };
 
 // The text of each stage's control file, in the order of route.stages.

@@ -112,7 +112,13 @@ void write_hour_lines(HtmlWriter& w, const ChartName& name, const std::vector<Ho
         .raw(kLineColours[n % kLineColours.size()])
         .raw("\" points=\"" + points + "\"/>");
   }
-  w.raw("</svg><p class=\"legend\">");
+  w.raw("</svg>");
+  // A single line is named by the chart's caption.
+  if (lines.size() < 2) {
+    w.raw("</figure>\n");
+    return;
+  }
+  w.raw("<p class=\"legend\">");
   for (std::size_t n = 0; n < lines.size(); ++n) {
     w.raw("<span class=\"swatch\" style=\"background:")
         .raw(kLineColours[n % kLineColours.size()])

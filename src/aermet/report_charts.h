@@ -36,7 +36,8 @@ struct HeatGrid {
 };
 void write_heat_grid(qa::HtmlWriter& w, const ChartName& name, const HeatGrid& grid);
 
-// Lines over hours 1 to 24, one per series, each with its legend words.
+// Lines over hours 1 to 24, one per series, each with its legend words; a chart of one line has
+// no legend, its caption naming the line.
 struct HourLine {
   std::string english;
   std::string chinese;

@@ -138,6 +138,10 @@ FileFacts file_facts(const std::string& path, std::string name, std::optional<st
   return facts;
 }
 
+FileFacts input_file_facts(std::string name, const qa::InputProvenance& read, std::int64_t hours) {
+  return {std::move(name), read.bytes, read.sha256, hours};
+}
+
 DistanceBearing distance_bearing(double latitude1, double longitude1, double latitude2,
                                  double longitude2) {
   const double p1 = radians(latitude1);

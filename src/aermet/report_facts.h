@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qa/provenance.h"
 #include "qa/series.h"
 #include "run/calendar.h"
 
@@ -74,6 +75,8 @@ struct FileFacts {
 // Reads `path` in pieces for its size and digest.
 FileFacts file_facts(const std::string& path, std::string name,
                      std::optional<std::int64_t> hours = std::nullopt);
+// A station input's facts from the one reading that converted and checked it.
+FileFacts input_file_facts(std::string name, const qa::InputProvenance& read, std::int64_t hours);
 
 // The great-circle distance in kilometres and the initial bearing in degrees (clockwise from north)
 // from the first position to the second, in degrees north and east.

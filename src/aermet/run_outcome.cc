@@ -47,20 +47,17 @@ void say_counts(const Completeness& c, const RunPlan& plan, const Route& route,
   say_substitutions(substitutions);
 }
 
-// AERMET's outputs read as AERMOD will read them: the quarters' completeness on the console and
-// in completeness.csv, every substituted hour in substitutions.csv, and the calm hours against the
-// input's. Returns nullopt when this run wrote no .SFC and .PFL (the outputs of an earlier run
-// were removed before it).
-// The files the reviewer's page verifies: the two station files, those written for AERMET, the
-// control files and the .SFC and .PFL.
+// The files the reviewer's page verifies: the two station files, as the conversion read them,
+// then those written for AERMET, the control files and the .SFC and .PFL, each read once here
+// after AERMET ran, so that the digests are of the bytes left in the run folder.
 std::vector<VerifiedFile> verified_files(const AermetOptions& options, const RunPlan& plan,
                                          const Route& route, const Completeness& c) {
   const std::string dir = options.output_dir + '/';
   std::vector<VerifiedFile> files{
       {FileRole::kSurfaceInput,
-       file_facts(options.surface_path, options.surface_path, plan.input_hours)},
+       input_file_facts(options.surface_path, plan.surface_input, plan.input_hours)},
       {FileRole::kUpperAirInput,
-       file_facts(options.upper_air_path, options.upper_air_path, plan.soundings)},
+       input_file_facts(options.upper_air_path, plan.upper_air_input, plan.soundings)},
       {FileRole::kAermetData, file_facts(dir + route.upper_air_file, route.upper_air_file)},
       {FileRole::kAermetData, file_facts(dir + route.surface_file, route.surface_file)}};
   for (const Stage& stage : route.stages) {
@@ -73,6 +70,10 @@ std::vector<VerifiedFile> verified_files(const AermetOptions& options, const Run
   return files;
 }
 
+// AERMET's outputs read as AERMOD will read them: the quarters' completeness on the console and
+// in completeness.csv, every substituted hour in substitutions.csv, and the calm hours against the
+// input's. Returns nullopt when this run wrote no .SFC and .PFL (the outputs of an earlier run
+// were removed before it).
 std::optional<Completeness> judge_outputs(const AermetOptions& options, const RunPlan& plan,
                                           const Route& route, const InputFigures& figures,
                                           const RunVerdict& verdict) {

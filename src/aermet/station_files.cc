@@ -182,7 +182,8 @@ SurfaceSummary write_surface_lines(UnitFile& input, FileWriter& out, Precipitati
     if (!period.contains(extract_time(record))) return;
     fill.push(record, aermet_surface_lines(record, line1, line2, unit, spread), write);
   };
-  for_each_surface_hour(input, record, input_items(record), take_hour, &checks.surface_observer());
+  for_each_surface_hour(input, record, line_input_items(record), take_hour,
+                        &checks.surface_observer());
   fill.finish(write);
   day_end.before(nullptr, summary, write_missing);
   return summary;
@@ -219,7 +220,8 @@ SurfaceSummary write_surface_extract(UnitFile& input, FileWriter& out,
     if (!period.contains(extract_time(record))) return;
     fill.push(record, aermet_surface_lines(record, line1, line2, unit, kSpread), write);
   };
-  for_each_surface_hour(input, record, input_items(record), take_hour, &checks.surface_observer());
+  for_each_surface_hour(input, record, line_input_items(record), take_hour,
+                        &checks.surface_observer());
   fill.finish(write);
   lines.close();
   out.buffer() = extract_header(location, summary.first, summary.last);

@@ -180,6 +180,8 @@ RunPlan write_station_files(const AermetOptions& options, const Route& route, Un
   plan.input_calms = hours.calms;
   plan.input_hours = hours.hours;
   plan.soundings = soundings.soundings;
+  plan.surface_input = checks.surface_provenance();
+  plan.upper_air_input = checks.upper_air_provenance();
   figures.observed = hours.observed;
   plan.anemometer_height = options.anemometer_height.value_or(kAssumedAnemometerHeight);
   plan.anemometer_height_given = options.anemometer_height.has_value();

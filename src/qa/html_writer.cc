@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "qa/visible_text.h"
+
 namespace korvadelin::qa {
 
 HtmlWriter& HtmlWriter::text(std::string_view text) {
-  for (const char c : text) {
+  for (const char c : visible_text(text)) {
     switch (c) {
       case '&':
         html_ += "&amp;";

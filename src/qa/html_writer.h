@@ -9,7 +9,8 @@ namespace korvadelin::qa {
 
 class HtmlWriter {
  public:
-  // Text, with &, <, >, " and ' escaped: safe in element content and in attribute values.
+  // Text, with &, <, >, " and ' escaped: safe in element content and in attribute values. Control
+  // bytes and bytes that are not UTF-8 show as \xHH (visible_text).
   HtmlWriter& text(std::string_view text);
   // Markup the caller vouches for: tags, entities, and numbers written by number().
   HtmlWriter& raw(std::string_view markup);

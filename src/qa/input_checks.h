@@ -34,6 +34,11 @@ class InputChecks {
   // The verdict, once both inputs have been read to their end.
   Assessment assess();
 
+  // Each input's size and SHA-256 from the bytes the reader read, once it has read the input to
+  // its end; each is asked for once, as the digest is closed on the way.
+  InputProvenance surface_provenance() { return surface_observer_.provenance(); }
+  InputProvenance upper_air_provenance() { return upper_air_observer_.provenance(); }
+
  private:
   std::string surface_path_;
   std::string upper_air_path_;

@@ -21,7 +21,10 @@ class InputObserver final : public ReadObserver {
   void field(const FieldSeen& field) override { texts_.field(field); }
   void record_end(const RecordSeen& record) override { texts_.record_end(record); }
   bool takes_whole_lines() const override { return true; }
-  void line(const LineSeen& line) override { texts_.line(line); }
+  void line(const LineSeen& line) override {
+    texts_.line(line);
+    shape_.planned_line(line.offset, line.text.size());
+  }
   void bytes(std::string_view read) override {
     shape_.feed(read);
     hash_.update(read);

@@ -85,7 +85,7 @@ void check_surface(UnitFile& input, InputObserver& observer, SurfaceCheck& check
     observer.texts().start_record();
   };
   try {
-    for_each_surface_hour(input, record, input_items(record), take_hour, &observer,
+    for_each_surface_hour(input, record, line_input_items(record), take_hour, &observer,
                           ReadPath::kFastWhenClean, &end);
   } catch (const RunFailure& failure) {
     report_read_failure(failure, observer, true);
@@ -134,15 +134,16 @@ void refuse_output_path(const std::string& path, std::span<const FileIdentity> t
   }
 }
 
-void write_report_file(const std::string& path, const CheckResult& result,
+// Creates an output before the inputs are read, as the converter opens its outputs, so that a path
+// that cannot be written stops the run before any check and before any verdict.
+void create_output(OutputFile& file, const std::string& path) {
+  if (const int error = file.create(path); error != 0) fail_writing(path, error);
+}
+
+void write_report_file(OutputFile& report, const std::string& path, const CheckResult& result,
                        const Assessment& assessment) {
-  OutputFile report;
-  int error = report.create(path);
-  if (error == 0) {
-    write_report(result, assessment, [&](std::string_view part) { report.write(part); });
-    error = report.close();
-  }
-  if (error != 0) fail_writing(path, error);
+  write_report(result, assessment, [&](std::string_view part) { report.write(part); });
+  if (const int error = report.close(); error != 0) fail_writing(path, error);
 }
 
 int run_checks(const QaOptions& options) {
@@ -157,13 +158,15 @@ int run_checks(const QaOptions& options) {
   std::optional<AuditLog> audit;
   if (!options.audit_path.empty()) {
     refuse_output_path(options.audit_path, taken);
-    if (const int error = audit_file.create(options.audit_path); error != 0) {
-      fail_writing(options.audit_path, error);
-    }
+    create_output(audit_file, options.audit_path);
     audit.emplace(audit_file);
     taken.push_back(audit_file.identity());
   }
-  if (!options.report_path.empty()) refuse_output_path(options.report_path, taken);
+  OutputFile report_file;
+  if (!options.report_path.empty()) {
+    refuse_output_path(options.report_path, taken);
+    create_output(report_file, options.report_path);
+  }
   AuditLog* audit_log = audit ? &*audit : nullptr;
 
   // The upper-air file first, as the converter reads it: the first bad field is the same.
@@ -198,10 +201,13 @@ int run_checks(const QaOptions& options) {
   result.provenance = &provenance;
   // Judged once; the summary, the report and the exit status all show this judgement.
   const Assessment assessment = assess(result);
+  // The summary last: its verdict line stands only once every file it vouches for is written.
+  if (!options.report_path.empty()) {
+    write_report_file(report_file, options.report_path, result, assessment);
+  }
   if (const int error = write_all(kStdout, summary_text(result, assessment)); error != 0) {
     throw QaError{std::string("cannot write the summary: ") + std::strerror(error)};
   }
-  if (!options.report_path.empty()) write_report_file(options.report_path, result, assessment);
   return status_of(assessment.verdict);
 }
 

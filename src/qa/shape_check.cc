@@ -58,6 +58,19 @@ ShapeCheck::ShapeCheck(const Layout& layout) {
     }
   }
   padded_.assign((words + 1) * kWordSize, '0');
+  // The columns between the numeric fields, which a line plan lets hold any byte but a control.
+  std::vector<bool> in_field(width_, false);
+  for (const Field& field : fields_) {
+    std::fill_n(in_field.begin() + static_cast<std::ptrdiff_t>(field.offset), field.width, true);
+  }
+  for (std::size_t column = 0; column < width_; ++column) {
+    if (in_field[column]) continue;
+    if (!gaps_.empty() && gaps_.back().second == column) {
+      ++gaps_.back().second;
+    } else {
+      gaps_.emplace_back(column, column + 1);
+    }
+  }
 }
 
 void ShapeCheck::note(ShapeKind kind) {
@@ -68,6 +81,10 @@ void ShapeCheck::note(ShapeKind kind) {
 }
 
 void ShapeCheck::feed(std::string_view bytes) {
+  // The reader has read the lines of the pieces before: those still waiting took no plan.
+  check_all_waiting();
+  std::int64_t offset = fed_;
+  fed_ += static_cast<std::int64_t>(bytes.size());
   for (std::size_t k = 0; at_start_ && k < bytes.size(); ++k) {
     if (bytes[k] != kByteOrderMark[bom_seen_]) {
       at_start_ = false;
@@ -88,12 +105,13 @@ void ShapeCheck::feed(std::string_view bytes) {
     }
     // A line wholly within this piece is checked where it lies.
     if (length_ == 0) {
-      end_whole_line(bytes.substr(0, length));
+      end_whole_line(bytes.substr(0, length), offset);
     } else {
       add_to_line(bytes.substr(0, length));
       end_line();
     }
     bytes.remove_prefix(length + 1);
+    offset += static_cast<std::int64_t>(length + 1);
   }
 }
 
@@ -113,17 +131,30 @@ void ShapeCheck::add_to_line(std::string_view piece) {
 void ShapeCheck::check_columns(std::string_view text) {
   const std::string_view columns = text.substr(0, std::min(text.size(), width_));
   const bool full = columns.size() == width_;
-  if (full) std::memcpy(padded_.data(), columns.data(), width_);
-  // Most lines hold neither: one pass that only gathers whether any byte is either.
-  bool any = false;
   if (full) {
-    any = full_columns_special(padded_.data());
-  } else {
-    unsigned char special = 0;
-    for (const char c : columns) special |= kSpecial[static_cast<unsigned char>(c)];
-    any = special != 0;
+    std::memcpy(padded_.data(), columns.data(), width_);
+    // Most lines hold neither: one pass that only gathers whether any byte is either.
+    if (full_columns_special(padded_.data())) check_special(columns);
+    if (full_columns_misaligned()) note(ShapeKind::kMisaligned);
+    return;
   }
-  for (const char c : any ? columns : std::string_view()) {
+  check_special(columns);
+  for (const Field& field : fields_) {
+    if (field.offset + field.width > columns.size()) break;
+    const std::string_view digits = columns.substr(field.offset, field.width);
+    const std::size_t first = digits.find_first_not_of(' ');
+    if (first != std::string_view::npos && digits.find(' ', first) != std::string_view::npos) {
+      note(ShapeKind::kMisaligned);
+    }
+  }
+}
+
+// Notes the separators and control bytes among `bytes`, and counts the separators.
+void ShapeCheck::check_special(std::string_view bytes) {
+  unsigned char special = 0;
+  for (const char c : bytes) special |= kSpecial[static_cast<unsigned char>(c)];
+  if (special == 0) return;
+  for (const char c : bytes) {
     if (is_separator(c)) {
       note(ShapeKind::kSeparator);
       stats_.commas += c == ',' ? 1 : 0;
@@ -131,18 +162,6 @@ void ShapeCheck::check_columns(std::string_view text) {
       stats_.tabs += c == '\t' ? 1 : 0;
     } else if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
       note(ShapeKind::kControl);
-    }
-  }
-  if (full) {
-    if (full_columns_misaligned()) note(ShapeKind::kMisaligned);
-    return;
-  }
-  for (const Field& field : fields_) {
-    if (field.offset + field.width > columns.size()) break;
-    const std::string_view digits = columns.substr(field.offset, field.width);
-    const std::size_t first = digits.find_first_not_of(' ');
-    if (first != std::string_view::npos && digits.find(' ', first) != std::string_view::npos) {
-      note(ShapeKind::kMisaligned);
     }
   }
 }
@@ -182,20 +201,28 @@ void ShapeCheck::end_line() {
   blank_beyond_ = true;
 }
 
-// The same as add_to_line and end_line for a line that arrives in one piece.
-void ShapeCheck::end_whole_line(std::string_view line) {
+// The same as add_to_line and end_line for a line that arrives in one piece, at file offset
+// `offset`; when it covers every column, its column tests wait for the reader.
+void ShapeCheck::end_whole_line(std::string_view line, std::int64_t offset) {
   std::size_t length = line.size();
   if (length > 0 && line.back() == '\r') --length;
   const std::string_view kept = line.substr(0, std::min(line.size(), width_ + 2));
   const bool blank_beyond = line.size() <= width_ + 2 ||
                             line.find_first_not_of(' ', width_ + 2) == std::string_view::npos;
-  close_line(kept.substr(0, length), length, blank_beyond);
+  if (length < width_) {
+    close_line(kept.substr(0, length), length, blank_beyond);
+    return;
+  }
+  waiting_.push_back({stats_.lines + 1, offset, waiting_columns_.size()});
+  waiting_columns_.append(kept.substr(0, width_));
+  close_line(kept.substr(0, length), length, blank_beyond, false);
 }
 
 // Counts and lists the line: `text` is its first width_ + 2 bytes at most, without a CR that
 // ends it, `length` its whole length so, and `blank_beyond` whether the bytes after those
-// width_ + 2 are blanks.
-void ShapeCheck::close_line(std::string_view text, std::size_t length, bool blank_beyond) {
+// width_ + 2 are blanks; `columns_now` false when its column tests wait.
+void ShapeCheck::close_line(std::string_view text, std::size_t length, bool blank_beyond,
+                            bool columns_now) {
   ++stats_.lines;
   const bool blank = text.find_first_not_of(' ') == std::string_view::npos && blank_beyond;
   if (blank) {
@@ -205,19 +232,61 @@ void ShapeCheck::close_line(std::string_view text, std::size_t length, bool blan
   } else if (length > width_) {
     note(ShapeKind::kLong);
   }
-  check_columns(text);
+  if (columns_now) check_columns(text);
   stats_.last_line_blank = blank;
+  list_flagged(stats_.lines, text);
+}
+
+// Lists line `line` under each kind noted for it, `text` its columns at least, and forgets the
+// kinds. A line whose column tests waited comes after later lines: each kind lists the first
+// kListedEvents lines in the order of the file, whatever the order of their tests.
+void ShapeCheck::list_flagged(std::int64_t line, std::string_view text) {
+  if (std::ranges::none_of(flagged_, std::identity())) return;  // most lines
   for (std::size_t k = 0; k < kShapeKindCount; ++k) {
-    if (flagged_[k] && stats_.listed[k].size() < kListedEvents) {
-      std::string shown(text.substr(0, width_));
-      if (stats_.lines == 1 && stats_.byte_order_mark) shown.erase(0, kByteOrderMark.size());
-      stats_.listed[k].push_back({stats_.lines, std::move(shown)});
-    }
+    if (!flagged_[k]) continue;
+    std::vector<ShapeLine>& listed = stats_.listed[k];
+    const auto place = std::ranges::upper_bound(listed, line, {}, &ShapeLine::line);
+    if (place == listed.end() && listed.size() >= kListedEvents) continue;
+    std::string shown(text.substr(0, width_));
+    if (line == 1 && stats_.byte_order_mark) shown.erase(0, kByteOrderMark.size());
+    listed.insert(place, {line, std::move(shown)});
+    if (listed.size() > kListedEvents) listed.pop_back();
   }
   flagged_ = {};
 }
 
+// The column tests of a waiting line: all of them, or for a line its plan proved clean only those
+// of the columns between its fields.
+void ShapeCheck::check_waiting(const Waiting& waiting, bool planned) {
+  const std::string_view columns = std::string_view(waiting_columns_).substr(waiting.at, width_);
+  if (planned) {
+    for (const auto& [begin, end] : gaps_) check_special(columns.substr(begin, end - begin));
+  } else {
+    check_columns(columns);
+  }
+  list_flagged(waiting.line, columns);
+}
+
+void ShapeCheck::check_all_waiting() {
+  for (; waiting_head_ < waiting_.size(); ++waiting_head_) {
+    check_waiting(waiting_[waiting_head_], false);
+  }
+  waiting_.clear();
+  waiting_columns_.clear();
+  waiting_head_ = 0;
+}
+
+void ShapeCheck::planned_line(std::int64_t offset, std::size_t length) {
+  if (length < width_) return;
+  // The reader reads in the order of the file: a line before this one took no plan.
+  for (; waiting_head_ < waiting_.size() && waiting_[waiting_head_].offset <= offset;
+       ++waiting_head_) {
+    check_waiting(waiting_[waiting_head_], waiting_[waiting_head_].offset == offset);
+  }
+}
+
 void ShapeCheck::finish() {
+  check_all_waiting();
   if (length_ > 0) {
     stats_.ends_without_line_feed = true;
     end_line();

@@ -2,7 +2,9 @@
 // trusted: a byte-order mark, separators (comma, semicolon, tab) inside the numeric columns,
 // lines shorter or longer than the layout, numbers that do not sit right-justified in their
 // columns, and blank lines (which the converter reads as records of zeros). Memory stays bounded:
-// only the first few lines of each kind are kept, cut to the layout's width.
+// only the first few lines of each kind are kept, cut to the layout's width. The column tests of
+// a line that covers every column wait for the reader, which may prove the line clean with its
+// plan; the counts and the lines listed are the same whether it does or not.
 #pragma once
 
 #include <array>
@@ -55,9 +57,14 @@ class ShapeCheck {
  public:
   explicit ShapeCheck(const Layout& layout);
 
-  // The next bytes of the file, in order, in pieces of any size.
+  // The next bytes of the file, in order, in pieces of any size. The reader has read every
+  // line of the pieces before.
   void feed(std::string_view bytes);
-  // After the last byte.
+  // The reader's line plan proved the `length` columns of the line at file offset `offset` to
+  // hold numbers in the common shape (blanks, then a sign and digits, right-justified in each
+  // field) and no control byte: of the column tests only the separators between fields remain.
+  void planned_line(std::int64_t offset, std::size_t length);
+  // After the last byte, or when the reading stops early.
   void finish();
 
   const ShapeStats& stats() const { return stats_; }
@@ -69,14 +76,34 @@ class ShapeCheck {
     std::size_t width;
   };
 
+  // A line that covers every column, its column tests not made yet: where it starts in the file,
+  // and its columns from `at` in waiting_columns_.
+  struct Waiting {
+    std::int64_t line;
+    std::int64_t offset;
+    std::size_t at;
+  };
+
   void add_to_line(std::string_view piece);
   void end_line();
-  void end_whole_line(std::string_view line);
-  void close_line(std::string_view text, std::size_t length, bool blank_beyond);
+  void end_whole_line(std::string_view line, std::int64_t offset);
+  void close_line(std::string_view text, std::size_t length, bool blank_beyond,
+                  bool columns_now = true);
   void check_columns(std::string_view text);
+  void check_special(std::string_view bytes);
   bool full_columns_special(const char* columns);
   bool full_columns_misaligned();
   void note(ShapeKind kind);
+  void list_flagged(std::int64_t line, std::string_view text);
+  void check_waiting(const Waiting& waiting, bool planned);
+  void check_all_waiting();
+
+  // The columns between fields within the layout's width, as [begin, end).
+  std::vector<std::pair<std::size_t, std::size_t>> gaps_;
+  std::vector<Waiting> waiting_;
+  std::size_t waiting_head_ = 0;  // waiting_[waiting_head_] on are not checked yet
+  std::string waiting_columns_;
+  std::int64_t fed_ = 0;  // bytes fed so far
 
   std::size_t width_ = 0;  // columns the layout covers
   std::vector<Field> fields_;

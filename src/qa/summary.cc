@@ -11,6 +11,7 @@
 #include "qa/line_renderers.h"
 #include "qa/thresholds.h"
 #include "qa/verdict.h"
+#include "qa/visible_text.h"
 #include "qa/wording.h"
 #include "surface/surface_hour.h"
 #include "surface/surface_phase.h"
@@ -344,19 +345,28 @@ std::vector<Note> downstream_notes(const CheckResult& result) {
 
 std::string summary_text(const CheckResult& result, const Assessment& assessment) {
   std::string out;
-  for (const Fact& fact : summary_facts(result)) out += fact.key + ": " + fact.value + '\n';
+  // Values may quote an input's bytes or name its file: their control bytes are shown escaped.
+  const auto line = [&out](std::string_view label, std::string_view text) {
+    out += label;
+    append_visible(out, text);
+    out += '\n';
+  };
+  for (const Fact& fact : summary_facts(result)) line(fact.key + ": ", fact.value);
   for (const Note& note : downstream_notes(result)) {
-    out += summary_lines(LineCode::kSummaryNote, {{"text", Bilingual{note.english, note.chinese}}});
+    out += summary_lines(
+        LineCode::kSummaryNote,
+        {{"text", Bilingual{visible_text(note.english), visible_text(note.chinese)}}});
   }
   for (const Reason& reason : assessment.reasons) {
     const std::string head =
         std::string(severity_name(reason.severity())) + ' ' + std::string(reason.code()) + ' ';
-    out += summary_lines(LineCode::kSummaryReason,
-                         {{"head", head},
-                          {"text", Bilingual{reason_text(reason, Language::kEnglish),
-                                             reason_text(reason, Language::kChinese)}}});
+    out +=
+        summary_lines(LineCode::kSummaryReason,
+                      {{"head", head},
+                       {"text", Bilingual{visible_text(reason_text(reason, Language::kEnglish)),
+                                          visible_text(reason_text(reason, Language::kChinese))}}});
   }
-  out += std::string("result: ") + verdict_name(assessment.verdict) + '\n';
+  line("result: ", verdict_name(assessment.verdict));
   return out;
 }
 

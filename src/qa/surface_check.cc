@@ -5,6 +5,8 @@
 
 #include "aermet/aermet_release.h"
 #include "aermet/aermet_rules.h"
+#include "records/field_input.h"
+#include "records/layout.h"
 #include "records/scaled_integer.h"
 
 namespace korvadelin::qa {
@@ -30,10 +32,17 @@ void count_lost(std::int64_t& count, std::vector<LostValue>& listed, const Surfa
 }
 
 // Whether two records hold the same values; a value that is not a number in both is the same.
-bool same_values(const std::array<float, kSurfaceValueCount>& a,
-                 const std::array<float, kSurfaceValueCount>& b) {
-  for (std::size_t k = 0; k < a.size(); ++k) {
-    if (a[k] != b[k] && !(std::isnan(a[k]) && std::isnan(b[k]))) return false;
+// Fields of the same characters convert to the same value, so only fields whose characters differ
+// are converted, by the reader's own conversion of an F field (both converted when they were read).
+bool same_values(const TracedRecord& a, const TracedRecord& b) {
+  const std::vector<Column>& columns = system_layouts().surface_record.columns;
+  for (std::size_t k = kFirstValueItem; k < kFirstValueItem + kSurfaceValueCount; ++k) {
+    const std::string_view text_a = a.field(k);
+    const std::string_view text_b = b.field(k);
+    if (text_a == text_b) continue;
+    const float value_a = read_fixed_field(text_a, columns[k].digits);
+    const float value_b = read_fixed_field(text_b, columns[k].digits);
+    if (value_a != value_b && !(std::isnan(value_a) && std::isnan(value_b))) return false;
   }
   return true;
 }
@@ -135,7 +144,7 @@ std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& re
     if (step == 0) {
       ++stats_.duplicate_hours;
       list(stats_.listed_duplicates, ListedHour{when, traced.line});
-      if (!same_values(record.values, previous_values_)) {
+      if (!same_values(traced, previous_traced_)) {
         ++stats_.conflicting_hours;
         list(stats_.listed_conflicting, ConflictingHour{when, traced.line, previous_line_});
       }
@@ -153,7 +162,7 @@ std::optional<std::int64_t> SurfaceCheck::check_sequence(const SurfaceRecord& re
   const bool forward = !has_previous_ || hour > previous_hour_;
   has_previous_ = true;
   previous_hour_ = hour;
-  previous_values_ = record.values;
+  previous_traced_ = traced;
   previous_line_ = traced.line;
   if (!forward) return std::nullopt;
   return hour;

@@ -169,8 +169,8 @@ class SurfaceCheck {
   PlausibilityCheck plausibility_;
   bool has_previous_ = false;
   std::int64_t previous_hour_ = 0;
-  // The record before, to tell a second record for its hour from a copy of it.
-  std::array<float, kSurfaceValueCount> previous_values_{};
+  // The record before, as read, to tell a second record for its hour from a copy of it.
+  TracedRecord previous_traced_;
   std::int64_t previous_line_ = 0;
   std::int64_t carried_run_ = 0;
   std::int64_t calm_run_ = 0;

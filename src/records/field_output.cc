@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace korvadelin {
@@ -63,37 +65,117 @@ void format_nonfinite(std::string& out, std::size_t width, float value) {
                {.sign = negative ? "-" : "", .digits = width > word_limit ? "Infinity" : "Inf"});
 }
 
-// The fixed-point text that std::to_chars gives for `magnitude`, a widened float, with `fraction`
-// (0 to kShortFractionDigits) fraction digits, written at `buffer`; nullptr when the value is too
+// The field of a value of at most kShortFractionDigits fraction digits, appended without the
+// general conversion; false, having appended nothing, when `magnitude` (a widened float) is too
 // large for this way. A float's 24-bit significand times 10^d (d at most 3, 10 bits) has at most
-// 34 bits, so the product is exact in double, and so are its floor and the part after it: the
-// rounding, half to even, is decided exactly and in any rounding mode.
+// 34 bits, so the product is exact in double, and so are its whole part and the part after it:
+// the rounding, half to even, is decided exactly and in any rounding mode. The text is built from
+// its last digit back, the point `fraction` digits from the end (after the digits when d is 0),
+// with the same rules as the general way: a lone "0" before the point only where there is room.
 constexpr int kShortFractionDigits = 3;
 constexpr double kShortScaleLimit = 0x1p53;
 constexpr std::array<double, kShortFractionDigits + 1> kShortScales = {1.0, 10.0, 100.0, 1000.0};
+constexpr std::uint32_t kDecimalBase = 10;
+constexpr std::uint32_t kTwoDigitBase = 100;
 
-char* short_fixed_text(char* buffer, double magnitude, int fraction) {
+// "00" to "99": two digits at a time, so that a field's digits take half the divisions.
+constexpr std::array<char, 2 * kTwoDigitBase> kTwoDigits = [] {
+  std::array<char, 2 * kTwoDigitBase> pairs{};
+  for (std::uint32_t n = 0; n < kTwoDigitBase; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / kDecimalBase);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % kDecimalBase);
+  }
+  return pairs;
+}();
+
+// Writes the digits of `units` (1 at least) backwards from `last`; returns the first.
+template <class Unsigned>
+char* put_digits_back(char* last, Unsigned units) {
+  while (units >= kTwoDigitBase) {
+    const auto pair = static_cast<std::size_t>(units % kTwoDigitBase);
+    units /= kTwoDigitBase;
+    *--last = kTwoDigits[2 * pair + 1];
+    *--last = kTwoDigits[2 * pair];
+  }
+  if (units >= kDecimalBase) {
+    *--last = kTwoDigits[2 * static_cast<std::size_t>(units) + 1];
+    *--last = kTwoDigits[2 * static_cast<std::size_t>(units)];
+  } else {
+    *--last = static_cast<char>('0' + units);
+  }
+  return last;
+}
+
+// What a field of few fraction digits holds: asterisks, or the text [first, first + size) after
+// blanks. `text` holds the text at its end and blanks before it; `fits_way` false when the value
+// is too large for this way.
+struct ShortField {
+  bool fits_way = false;
+  bool asterisks = false;
+  const char* first = nullptr;
+  std::size_t size = 0;
+  char text[24];  // below 2^53: 16 digits, the point, a lone zero and the sign
+};
+
+void lay_out_short_fixed(ShortField& field, std::size_t width, bool negative, double magnitude,
+                         int fraction) {
   const double scaled = magnitude * kShortScales[static_cast<std::size_t>(fraction)];
-  if (!(scaled < kShortScaleLimit)) return nullptr;
-  const double whole = std::floor(scaled);
-  const double rest = scaled - whole;
+  if (!(scaled < kShortScaleLimit)) return;
+  field.fits_way = true;
+  std::memset(field.text, ' ', sizeof field.text);  // the blanks before the text
+  // The whole part through the signed conversions, one instruction each way: scaled is below
+  // 2^53 and not negative.
+  const auto whole = static_cast<std::int64_t>(scaled);
+  const double rest = scaled - static_cast<double>(whole);
   auto units = static_cast<std::uint64_t>(whole);
   if (rest > 0.5 || (rest == 0.5 && units % 2 == 1)) ++units;
-  // The digits, then the point moved in: at least one digit before it.
-  char digits[24];
-  char* const digits_end = std::to_chars(digits, digits + sizeof digits, units).ptr;
-  auto count = static_cast<std::size_t>(digits_end - digits);
-  const auto after = static_cast<std::size_t>(fraction);
-  char* at = buffer;
-  if (count <= after) {
-    *at++ = '0';
-    if (after > 0) *at++ = '.';
-    at = std::fill_n(at, after - count, '0');
-    return std::copy(digits, digits_end, at);
+  char* const end = field.text + sizeof field.text;
+  // From the last digit back: the fraction digits, the point, then the integer digits; a lone
+  // "0" before the point is left out, to come back below only where there is room.
+  char* first = end;
+  for (int k = 0; k < fraction; ++k) {
+    *--first = static_cast<char>('0' + units % kDecimalBase);
+    units /= kDecimalBase;
   }
-  at = std::copy(digits, digits_end - after, at);
-  if (after > 0) *at++ = '.';
-  return std::copy(digits_end - after, digits_end, at);
+  *--first = '.';
+  const bool lone_zero = units == 0;
+  if (!lone_zero) {
+    first = units <= std::numeric_limits<std::uint32_t>::max()
+                ? put_digits_back(first, static_cast<std::uint32_t>(units))
+                : put_digits_back(first, units);
+  }
+  std::size_t size = static_cast<std::size_t>(end - first) + (negative ? 1 : 0);
+  // A bare "." or "-." is no number, so widths 1 and 2 with a sign show asterisks.
+  if (size > width || width == 1 || (width == 2 && negative)) {
+    field.asterisks = true;
+    return;
+  }
+  if (lone_zero && size < width) {
+    *--first = '0';
+    ++size;
+  }
+  if (negative) *--first = '-';
+  field.first = first;
+  field.size = size;
+}
+
+bool append_short_fixed(std::string& out, std::size_t width, bool negative, double magnitude,
+                        int fraction) {
+  ShortField field;
+  lay_out_short_fixed(field, width, negative, magnitude, fraction);
+  if (!field.fits_way) return false;
+  if (field.asterisks) {
+    append_asterisks(out, width);
+    return true;
+  }
+  if (width <= sizeof field.text) {
+    out.append(field.text + (sizeof field.text - width), width);
+    return true;
+  }
+  // The blanks come with the one append; the text overwrites the tail of the field.
+  out.append(width, ' ');
+  std::copy(field.first, field.first + field.size, out.data() + (out.size() - field.size));
+  return true;
 }
 
 }  // namespace
@@ -129,20 +211,19 @@ void format_fixed(std::string& out, float value, int width, int fraction_digits)
   const int fraction = std::max(fraction_digits, 0);
   const int converted = std::min(fraction, kMaxConvertedFractionDigits);
 
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (converted <= kShortFractionDigits &&
+      append_short_fixed(out, field_width, negative, magnitude, converted)) {
+    return;
+  }
   // The conversion of the widened value rounds the exact binary value once, ties to even.
   char buffer[kFixedBufferSize];
   char* const last = buffer + sizeof buffer - 1;  // room for the point when d is 0
-  const double magnitude = std::fabs(static_cast<double>(value));
-  char* end =
-      converted <= kShortFractionDigits ? short_fixed_text(buffer, magnitude, converted) : nullptr;
-  if (end == nullptr) {
-    const auto [general_end, error] =
-        std::to_chars(buffer, last, magnitude, std::chars_format::fixed, converted);
-    if (error != std::errc{}) {  // cannot happen: the buffer holds every single-precision value
-      append_asterisks(out, field_width);
-      return;
-    }
-    end = general_end;
+  const auto [end, error] =
+      std::to_chars(buffer, last, magnitude, std::chars_format::fixed, converted);
+  if (error != std::errc{}) {  // cannot happen: the buffer holds every single-precision value
+    append_asterisks(out, field_width);
+    return;
   }
   char* text_end = end;
   if (converted == 0) *text_end++ = '.';
@@ -162,6 +243,30 @@ void format_fixed(std::string& out, float value, int width, int fraction_digits)
   }
   if (first != buffer && size < field_width) text.leading_zeros = 1;
   append_field(out, field_width, text);
+}
+
+bool put_short_fixed(char* at, float value, int width, int fraction_digits) {
+  if (width <= 0 || fraction_digits < 0 || fraction_digits > kShortFractionDigits ||
+      !std::isfinite(value)) {
+    return false;
+  }
+  const auto field_width = static_cast<std::size_t>(width);
+  ShortField field;
+  lay_out_short_fixed(field, field_width, std::signbit(value),
+                      std::fabs(static_cast<double>(value)), fraction_digits);
+  if (!field.fits_way) return false;
+  if (field.asterisks) {
+    std::fill_n(at, field_width, '*');
+    return true;
+  }
+  // The text ends the buffer, blanks before it: a field no wider is the buffer's tail.
+  if (field_width <= sizeof field.text) {
+    std::memcpy(at, field.text + (sizeof field.text - field_width), field_width);
+    return true;
+  }
+  char* const blanks_end = std::fill_n(at, field_width - field.size, ' ');
+  std::copy(field.first, field.first + field.size, blanks_end);
+  return true;
 }
 
 void format_text(std::string& out, std::string_view value, int width) {

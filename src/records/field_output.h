@@ -1,5 +1,5 @@
 // Field output: how one integer, real or text item becomes the characters of its output field.
-// Every function appends exactly the field's characters to `out`.
+// Every function appends exactly the field's characters to `out`, or writes them in place.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,11 @@ void format_integer(std::string& out, std::int32_t value, int width, int min_dig
 // a lone leading "0" only where there is room; the minus sign kept on a value written as zero;
 // NaN, Inf and Infinity by width.
 void format_fixed(std::string& out, float value, int width, int fraction_digits);
+
+// The Fw.d field of format_fixed written at `at`, its w bytes, for a finite value of at most 3
+// fraction digits and fewer than 2^53 units of the last; false, having written nothing, for any
+// other (format_fixed then writes it).
+bool put_short_fixed(char* at, float value, int width, int fraction_digits);
 
 // Aw (width < 0: plain A, the value's own length). A shorter width takes the first characters,
 // a longer one pads with blanks on the left.

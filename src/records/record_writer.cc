@@ -288,6 +288,10 @@ std::size_t column_record_length(const Layout& layout, std::size_t count) {
     std::memcpy(field, item.text.data(), width);
     return;
   }
+  if (column.kind == StepKind::kReal &&
+      put_short_fixed(field, item.real, column.width, column.digits)) {
+    return;
+  }
   std::string text;
   format_field(text, column.kind, column.width, column.digits, item);
   std::memcpy(field, text.data(), width);

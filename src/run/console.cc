@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
+
+#include "run/failure.h"
 
 namespace korvadelin {
 
@@ -40,9 +43,20 @@ void Console::line(std::initializer_list<std::string_view> items) {
   if (!buffered_ || buffer_.size() >= kBufferSize) flush();
 }
 
+Console::~Console() {
+  if (!failed_) write_unchecked(fd_, buffer_);
+}
+
 void Console::flush() {
-  write_unchecked(fd_, buffer_);
+  if (buffer_.empty()) return;
+  const std::string bytes = std::move(buffer_);
   buffer_.clear();
+  if (failed_) return;
+  const int error = write_all(fd_, bytes);
+  // A reader that went away is no failure of the run (SIGPIPE is ignored, so the write says EPIPE).
+  if (error == 0 || error == EPIPE) return;
+  failed_ = true;
+  fail(KORVADELIN_HERE, system_error_text(error));
 }
 
 }  // namespace korvadelin

@@ -1,7 +1,8 @@
 // Base (used by records/ and the phases; includes no phase): console and descriptor writes.
 // The console: the run's fixed UTF-8 messages on standard output, one line each. Lines go out at
 // once to a terminal or a pipe and collect in a buffer when standard output is a regular file.
-// Console writes are not checked: a console that has gone away never ends the run.
+// A console that cannot be written (closed, a full disk, a device error) ends the run as an output
+// file does; a pipe whose reader has gone away does not: the lines are dropped and the run goes on.
 #pragma once
 
 #include <initializer_list>
@@ -27,11 +28,13 @@ inline constexpr int kStderr = 2;
 class Console {
  public:
   explicit Console(int fd);
-  ~Console() { flush(); }
+  // Whatever is still buffered goes out unchecked.
+  ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // One line: a blank, the items one after the other, a line feed.
+  // One line: a blank, the items one after the other, a line feed. Throws a RunFailure with the
+  // system's text when the line cannot be written, once: later lines are dropped.
   void line(std::initializer_list<std::string_view> items);
   void flush();
 
@@ -39,6 +42,7 @@ class Console {
   static constexpr std::size_t kBufferSize = 8192;
   int fd_;
   bool buffered_;
+  bool failed_ = false;
   std::string buffer_;
 };
 

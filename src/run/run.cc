@@ -60,16 +60,34 @@ int run_reported(const char* const* argv, Console& console, OpenFiles& files) {
   return kExitNormal;
 }
 
+// The console's last lines written: a console that cannot take them turns a normal end into a
+// failure, as an output file that cannot be completed does.
+int flush_console(Console& console, int status) {
+  try {
+    console.flush();
+  } catch (const RunFailure& failure) {
+    report(failure);
+    if (status == kExitNormal) status = kExitFailure;
+  }
+  return status;
+}
+
+int show_usage(Console& console) {
+  try {
+    console.line({kUsageText});
+    console.line({kUsageLine});
+  } catch (const RunFailure& failure) {
+    report(failure);
+    return kExitFailure;
+  }
+  return flush_console(console, kExitNormal);
+}
+
 }  // namespace
 
 int run(int argc, const char* const* argv) {
   Console console(kStdout);
-  if (argc - 1 != kArgumentCount) {
-    console.line({kUsageText});
-    console.line({kUsageLine});
-    console.flush();
-    return kExitNormal;
-  }
+  if (argc - 1 != kArgumentCount) return show_usage(console);
 
   int status = kExitNormal;
   OpenFiles files;
@@ -91,8 +109,7 @@ int run(int argc, const char* const* argv) {
       if (status == kExitNormal) status = kExitFailure;
     }
   }
-  console.flush();
-  return status;
+  return flush_console(console, status);
 }
 
 }  // namespace korvadelin

@@ -123,7 +123,11 @@ TEST(AermetRules, MissingForAermod) {
   EXPECT_EQ(aermod_missing_cause(without_height), MissingCause::kNoMorningSounding);
   SfcHourValues without_velocity = convective;
   without_velocity.convective_velocity = -9.0;
-  EXPECT_TRUE(missing_for_aermod(without_velocity));
+  EXPECT_EQ(aermod_missing_cause(without_velocity), MissingCause::kOther);
+  // A Zic of 0 with w* missing: the morning sounding was too short to extend.
+  SfcHourValues zero_height = without_velocity;
+  zero_height.convective_height = 0.0;
+  EXPECT_EQ(aermod_missing_cause(zero_height), MissingCause::kNoMorningSounding);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // korvadelin-aermet against a hostile folder or program: links and files that are not regular
-// files where the run reads or writes, a second run into a busy folder, an AERMET that hangs, and
-// a run stopped by SIGTERM.
+// files where the run reads or writes, a second run into a busy folder, a check of a folder it may
+// not write, an AERMET that hangs, and a run stopped by SIGTERM.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,66 @@ TEST(AermetFaults, ACheckNeverFollowsOrWaitsOnWhatIsNotItsFile) {
   const RunResult empty = run_aermet_program({"--check", ""}, scratch.dir());
   EXPECT_EQ(empty.status, 2);
   EXPECT_NE(empty.err.find("the folder's name is empty"), std::string::npos) << empty.err;
+}
+
+// The entries of `dir`, sorted.
+std::vector<std::string> entries_of(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
+// A check by a user who may not write in the folder goes on without its lock: the verdict stands,
+// the files it could not write are named after it, status 2, and the folder is left as it was. A
+// folder or file it may not read is named before anything is judged.
+TEST(AermetFaults, ACheckOfAFolderItMayNotWrite) {
+  const korvadelin::testing::NobodyCopy nobody(KORVADELIN_AERMET_BINARY);
+  if (!nobody.unusable().empty()) GTEST_SKIP() << nobody.unusable();
+  const std::string verdict = "AERMOD cannot read aermet.sfc and aermet.pfl whole";
+  const std::string unwritten =
+      "korvadelin-aermet: completeness.csv could not be written: cannot write "
+      "'run/completeness.csv': Permission denied\n  無法寫入 run/completeness.csv：Permission "
+      "denied\n"
+      "korvadelin-aermet: cannot write 'run/report.html': Permission denied\n"
+      "  無法寫入 run/report.html：Permission denied\n";
+  const struct {
+    const char* what;
+    mode_t folder, sfc;
+    std::string said, err;
+  } cases[] = {
+      {"a read-only folder", 0555, 0644, verdict, unwritten},
+      {"a folder it may pass but not list", 0311, 0644, verdict, unwritten},
+      {"a folder it may not enter", 0000, 0644, "",
+       "korvadelin-aermet: cannot read 'run': Permission denied\n  無法讀取資料夾 run：Permission "
+       "denied\n"},
+      {"an .SFC it may not read", 0555, 0600, "",
+       "korvadelin-aermet: cannot read 'run/aermet.sfc': Permission denied\n"
+       "  無法讀取 run/aermet.sfc：Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    ASSERT_EQ(::mkdir(scratch.path("run").c_str(), 0777), 0);
+    scratch.write("run/aermet.sfc", "");
+    scratch.write("run/aermet.pfl", "");
+    ASSERT_EQ(::chmod(scratch.path("run/aermet.sfc").c_str(), c.sfc), 0);
+    ASSERT_EQ(::chmod(scratch.path("run").c_str(), c.folder), 0);
+    const RunResult r = scratch.run({"--check", "run"}, nobody.path());
+    ASSERT_EQ(::chmod(scratch.path("run").c_str(), 0755), 0);
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    if (c.said.empty()) {
+      EXPECT_EQ(r.out, "");
+    } else {
+      EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(entries_of(scratch.path("run")),
+              (std::vector<std::string>{"aermet.pfl", "aermet.sfc"}));
+  }
 }
 
 // An AERMET that hangs is stopped at the bound, in the probe and in a stage, and the run says so;

@@ -3,6 +3,7 @@
 // from the .SFC and the files themselves, and its missing hours against AERMOD's own count.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,20 @@ std::vector<std::vector<std::string>> table_rows(const std::string& page,
   return rows;
 }
 
+// Whether AERMOD takes the hour's wind: a calm, or a speed and a direction within its bounds.
+bool in_rose(const SfcHour& h) {
+  const bool speed = h.wind_speed >= 0.0 && h.wind_speed < 90.0;
+  return speed && (h.wind_speed == 0.0 || (h.wind_direction > -9.0 && h.wind_direction <= 900.0));
+}
+
+// The hours of the rose whose figure has `id`, as its caption gives them.
+std::int64_t rose_hours(const std::string& page, const std::string& id) {
+  const std::size_t figure = page.find("id=\"" + id + "\"");
+  if (figure == std::string::npos) return -1;
+  const std::size_t count = page.find("</span>: ", figure);
+  return count == std::string::npos ? -1 : std::stoll(page.substr(count + 9));
+}
+
 std::string sha256_of(const std::string& bytes) {
   qa::Sha256 digest;
   digest.update(bytes);
@@ -90,19 +105,18 @@ TEST(AermetRealClientReport, PageFiguresMatchIndependentCounts) {
         std::to_string(2000 + h.year) + " Q" + std::to_string((h.month - 1) / 3 + 1);
     ++present[key];
     if (h.wind_speed == 0.0) ++calm[key];
-    const bool speed = h.wind_speed >= 0.0 && h.wind_speed < 90.0;
-    if (speed && (h.wind_speed == 0.0 || (h.wind_direction > -9.0 && h.wind_direction <= 900.0))) {
-      ++valid_wind;
-    }
+    if (in_rose(h)) ++valid_wind;
   }
   const std::vector<std::vector<std::string>> quarters = table_rows(page, "quarters");
   ASSERT_EQ(quarters.size(), 9u);  // eight quarters and the whole period
   std::int64_t period_hours = 0;
   for (std::size_t q = 0; q < 8; ++q) {
     SCOPED_TRACE(quarters[q][0]);
+    // "2015 Q1 2015 年第 1 季": the English label comes first.
+    const std::string label = quarters[q][0].substr(0, 7);
     period_hours += std::stoll(quarters[q][1]);
-    EXPECT_EQ(std::stoll(quarters[q][2]), calm[quarters[q][0]]);
-    EXPECT_LE(std::stoll(quarters[q][1]) - present[quarters[q][0]], std::stoll(quarters[q][3]));
+    EXPECT_EQ(std::stoll(quarters[q][2]), calm[label]);
+    EXPECT_LE(std::stoll(quarters[q][1]) - present[label], std::stoll(quarters[q][3]));
   }
   EXPECT_EQ(period_hours, 730 * 24);
   EXPECT_EQ(std::stoll(quarters[8][1]), period_hours);
@@ -155,6 +169,55 @@ TEST(AermetRealClientReport, PageFiguresMatchIndependentCounts) {
   for (const char* chart :
        {"wind-rose", "completeness-month", "mixing-height-hour", "stability-hour"}) {
     EXPECT_NE(page.find(std::string("data-chart=\"") + chart + '"'), std::string::npos) << chart;
+  }
+}
+
+// The seasonal roses take AERMET 24142's months of each season for the station's hemisphere,
+// after the run and after --check of its folder alike; the holes of January make a rose that took
+// the other hemisphere's months differ.
+TEST(AermetRealClientReport, SeasonRosesFollowTheHemisphere) {
+  if (aermet_executable("24142").empty()) GTEST_SKIP() << aermet_missing_text("24142");
+  // AERMET 24142's season of each month (1 winter to 4 autumn), north and south.
+  constexpr std::array<int, 12> kNorth{1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 1};
+  constexpr std::array<int, 12> kSouth{3, 3, 4, 4, 4, 1, 1, 1, 2, 2, 2, 3};
+  constexpr std::array<const char*, 4> kIds{"wind-rose-winter", "wind-rose-spring",
+                                            "wind-rose-summer", "wind-rose-autumn"};
+  struct Case {
+    const char* name;
+    Station station;
+    const std::array<int, 12>* seasons;
+  };
+  for (const Case& c : {Case{"north, UTC+8", kStation, &kNorth},
+                        Case{"south, UTC+10", {94767, -33.95, 151.18, 6.0, 10}, &kSouth}}) {
+    SCOPED_TRACE(c.name);
+    GeneratorSettings settings;
+    settings.station = c.station;
+    settings.irregular = false;
+    settings.holes = true;
+    const GeneratedFiles files = generate_station_files(settings);
+    Scratch scratch;
+    scratch.write("surface.txt", files.surface);
+    scratch.write("upperair.txt", files.upper_air);
+    std::vector<std::string> args{"surface.txt", "upperair.txt", "out", "--run",
+                                  aermet_executable("24142")};
+    const std::vector<std::string> position = station_args(c.station);
+    args.insert(args.end(), position.begin(), position.end());
+    const RunResult r = run_aermet_program(args, scratch.dir(), 600);
+    ASSERT_TRUE(scratch.exists("out/aermet.sfc")) << r.out << r.err;
+    std::array<std::int64_t, 4> expected{};
+    for (const SfcHour& h : read_sfc(scratch.read("out/aermet.sfc"))) {
+      if (in_rose(h))
+        ++expected[static_cast<std::size_t>((*c.seasons)[static_cast<std::size_t>(h.month - 1)] -
+                                            1)];
+    }
+    const std::string after_run = scratch.read("out/report.html");
+    const RunResult check = run_aermet_program({"--check", "out"}, scratch.dir(), 120);
+    const std::string after_check = scratch.read("out/report.html");
+    for (std::size_t s = 0; s < kIds.size(); ++s) {
+      SCOPED_TRACE(kIds[s]);
+      EXPECT_EQ(rose_hours(after_run, kIds[s]), expected[s]);
+      EXPECT_EQ(rose_hours(after_check, kIds[s]), expected[s]) << check.out;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -193,6 +194,32 @@ TEST(QaRun, WritesASelfContainedReport) {
     ++sectors;
   }
   EXPECT_GE(sectors, 16u);
+}
+
+// Whether `text` holds a control byte other than the tab and the line feed.
+bool holds_control_byte(const std::string& text) {
+  return std::ranges::any_of(text, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F;
+  });
+}
+
+TEST(QaRun, ShowsTheControlBytesOfAnInputEscaped) {
+  Scratch scratch;
+  // Columns 1-7 of a surface record are skipped: the record reads, and its line is shown.
+  std::string surface = read_file(kExamples + "surface.txt");
+  surface.replace(0, 4, "\x1b[2J");
+  scratch.write("sf\x07.txt", surface);
+  const RunResult result =
+      run_qa({"sf\x07.txt", kExamples + "upperair.txt", "--report", "report.html"}, scratch.dir());
+  EXPECT_EQ(result.status, 1) << result.err;
+  const std::string html = scratch.read("report.html");
+  EXPECT_NE(result.out.find("surface line:          1: \\x1b[2J750"), std::string::npos);
+  EXPECT_NE(result.out.find("surface file: sf\\x07.txt\n"), std::string::npos);
+  EXPECT_NE(html.find("<td>         1: \\x1b[2J750"), std::string::npos);
+  EXPECT_NE(html.find("<code>sf\\x07.txt</code>"), std::string::npos);
+  EXPECT_FALSE(holds_control_byte(result.out));
+  EXPECT_FALSE(holds_control_byte(html));
 }
 
 // The summary without the time of the check, which two runs need not share.

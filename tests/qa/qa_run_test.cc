@@ -1,6 +1,7 @@
 // Runs of the built korvadelin-qa: its counts against what the converter writes for the same
 // inputs, exit statuses, the converter's diagnostics and the refusals.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <sstream>
@@ -275,6 +276,38 @@ TEST(QaRun, RefusesWhatItCannotDo) {
   const RunResult help = run_qa({"--help"}, scratch.dir());
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: korvadelin-qa file_sf file_up")) << help.out;
+}
+
+TEST(QaRun, GivesNoVerdictWhenAnOutputCannotBeWritten) {
+  Scratch scratch;
+  scratch.write("sf.txt", valid_hour_line("2015010501") + "\n");
+  scratch.write("up.txt", awkward_upper_air());
+  ::mkdir(scratch.path("dir").c_str(), 0777);
+  struct Case {
+    std::vector<std::string> options;
+    std::string error;
+  };
+  // Paths that cannot be created are refused before the inputs are read; a device that takes
+  // nothing fails when the file is completed, still before the summary.
+  const Case cases[] = {
+      {{"--report", "/nonexistent/r.html"},
+       "cannot write '/nonexistent/r.html': No such file or directory"},
+      {{"--audit", "/nonexistent/a.csv"},
+       "cannot write '/nonexistent/a.csv': No such file or directory"},
+      {{"--report", "dir"}, "cannot write 'dir': Is a directory"},
+      {{"--report", "/dev/full"}, "cannot write '/dev/full': No space left on device"},
+      {{"--audit", "/dev/full", "--report", "r.html"},
+       "cannot write '/dev/full': No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::vector<std::string> args = {"sf.txt", "up.txt"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const RunResult result = run_qa(args, scratch.dir());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "korvadelin-qa: " + c.error + "\n");
+  }
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/layout.h"
+#include "records/line_plan.h"
+#include "valid_hour.h"
 
 namespace korvadelin::qa {
 namespace {
@@ -102,6 +105,84 @@ TEST(ShapeCheckTest, ByteOrderMarkShiftsTheFirstLine) {
   ASSERT_EQ(stats.lines_of(ShapeKind::kLong).size(), 1u);
   EXPECT_EQ(stats.lines_of(ShapeKind::kLong).front().text, clean.substr(0, 336));
   EXPECT_FALSE(shape_of("\xEF\xBB" + clean + "\n").byte_order_mark);
+}
+
+// The shape of `bytes` fed in one piece, each line the surface record's plan accepts then
+// shown to the check as a planned line, as the reader shows it: the plan is the reader's own.
+// `planned` counts those lines.
+ShapeStats shape_read_as_planned(const std::string& bytes, int& planned) {
+  const Layout& layout = system_layouts().surface_record;
+  ShapeCheck check(layout);
+  check.feed(bytes);
+  std::size_t offset = 0;
+  while (offset < bytes.size()) {
+    std::size_t end = bytes.find('\n', offset);
+    if (end == std::string::npos) end = bytes.size();
+    if (end - offset >= layout.plan.length) {
+      std::string line = bytes.substr(offset, end - offset);
+      line.append(kLineCheckOverread, '\0');
+      LineDigits digits;
+      if (line_fits_plan(layout.plan, line.data(), digits)) {
+        check.planned_line(static_cast<std::int64_t>(offset), layout.plan.length);
+        ++planned;
+      }
+    }
+    offset = end + 1;
+  }
+  check.finish();
+  return check.stats();
+}
+
+void expect_same_shape(const ShapeStats& a, const ShapeStats& b) {
+  EXPECT_EQ(a.lines, b.lines);
+  EXPECT_EQ(a.counts, b.counts);
+  EXPECT_EQ(a.commas, b.commas);
+  EXPECT_EQ(a.semicolons, b.semicolons);
+  EXPECT_EQ(a.tabs, b.tabs);
+  EXPECT_EQ(a.byte_order_mark, b.byte_order_mark);
+  EXPECT_EQ(a.last_line_blank, b.last_line_blank);
+  EXPECT_EQ(a.ends_without_line_feed, b.ends_without_line_feed);
+  for (std::size_t k = 0; k < kShapeKindCount; ++k) {
+    ASSERT_EQ(a.listed[k].size(), b.listed[k].size()) << "kind " << k;
+    for (std::size_t n = 0; n < a.listed[k].size(); ++n) {
+      EXPECT_EQ(a.listed[k][n].line, b.listed[k][n].line) << "kind " << k;
+      EXPECT_EQ(a.listed[k][n].text, b.listed[k][n].text) << "kind " << k;
+    }
+  }
+}
+
+TEST(ShapeCheckTest, LinesThePlanProvedCleanCountAsTheOthers) {
+  const std::string clean = testing::valid_hour_line("2015010501");
+  const auto with = [&clean](std::size_t column, char c) {
+    std::string line = clean;
+    line[column] = c;
+    return line;
+  };
+  std::string shifted = clean;
+  shifted.insert(20, " ");
+  shifted.resize(339);
+  // Separators and DEL in the station's columns, which the plan passes over, and in fields.
+  std::vector<std::string> lines = {
+      clean,         with(2, ','),   with(5, ';'), with(0, '\x7f'),
+      with(40, ','), with(300, ';'), shifted,      clean + "  extra",
+      clean + "\r",  with(3, '\t'),  "",           clean.substr(0, 90),
+      with(6, ','),  clean};
+  // More listed lines of a kind than are kept: lines whose tests waited for the plan, listed
+  // after shorter lines further on, keep the order of the file.
+  for (int n = 0; n < 30; ++n) lines.push_back(with(n % 2 == 0 ? 1 : 45, ','));
+  for (int n = 0; n < 30; ++n) lines.push_back(with(1, ',').substr(0, 200));
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\n";
+  int planned_lines = 0;
+  const ShapeStats planned = shape_read_as_planned(bytes, planned_lines);
+  // The clean, long and CR-ended lines, and those with a byte in the station's columns.
+  EXPECT_EQ(planned_lines, 4 + 4 + 15);
+  EXPECT_EQ(planned.count(ShapeKind::kSeparator), 6 + 30 + 30);
+  EXPECT_EQ(planned.count(ShapeKind::kControl), 1);
+  for (const std::size_t piece : {std::size_t{7}, bytes.size()}) {
+    SCOPED_TRACE("pieces of " + std::to_string(piece));
+    expect_same_shape(planned, shape_of(bytes, piece));
+  }
 }
 
 TEST(ShapeCheckTest, ColumnRuler) {

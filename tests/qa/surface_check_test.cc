@@ -219,6 +219,7 @@ TEST(SurfaceCheck, TellsSecondRecordsForAnHourFromCopies) {
     std::vector<SurfaceRecord> hours;
     std::int64_t duplicates, conflicting;
     std::vector<std::pair<std::int64_t, std::int64_t>> listed;  // {earlier line, line}
+    int last_decimals = -1;  // the last record's values written with these decimals
   };
   const Case cases[] = {
       {"identical copy", {a, a}, 1, 0, {}},
@@ -226,6 +227,10 @@ TEST(SurfaceCheck, TellsSecondRecordsForAnHourFromCopies) {
       {"three copies, the last different", {a, a, b}, 2, 1, {{2, 3}}},
       {"three copies, the middle different", {a, b, a}, 2, 2, {{1, 2}, {2, 3}}},
       {"not a number in both", {n, n}, 1, 0, {}},
+      // Texts that differ are compared by the values they read as.
+      {"a copy in other characters", {a, a}, 1, 0, {}, 3},
+      {"different, in other characters", {a, b}, 1, 1, {{1, 2}}, 3},
+      {"not a number in both, in other characters", {n, n}, 1, 0, {}, 2},
       {"hour 24 and 00 of the next day", {hour(2015, 1, 5, 24), hour(2015, 1, 6, 0)}, 1, 0, {}},
       // A record further from the one for its hour is a backward hour, not compared.
       {"apart", {a, hour(2015, 1, 5, 13), b}, 0, 0, {}},
@@ -235,7 +240,10 @@ TEST(SurfaceCheck, TellsSecondRecordsForAnHourFromCopies) {
     SurfaceCheck check("sf.txt", nullptr);
     testing::SurfaceFeed feed(check);
     for (std::size_t k = 0; k < c.hours.size(); ++k) {
-      feed.add(c.hours[k], testing::traced_at(static_cast<std::int64_t>(k + 1)));
+      const int decimals = k + 1 == c.hours.size() ? c.last_decimals : -1;
+      feed.add(c.hours[k],
+               testing::with_field_texts(
+                   c.hours[k], testing::traced_at(static_cast<std::int64_t>(k + 1)), decimals));
     }
     const SurfaceStats& stats = check.stats();
     EXPECT_EQ(stats.duplicate_hours, c.duplicates);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exact_fixed.h"
+
 namespace korvadelin {
 namespace {
 
@@ -231,138 +233,10 @@ TEST(FormatFixed, DeepFractionDigits) {
   EXPECT_EQ(fixed_field(1.0f, 5, 1000000), "*****");
 }
 
-// ---- Independent reference for the fixed-point field ----
-// The exact decimal expansion of a float, built with base-10^9 integer arithmetic (the
-// mantissa times a power of 2, or times 5^k with the point k places from the right), then
-// rounded half to even by hand and laid out by the field rules.
-
-struct ExactDecimal {
-  std::string integer;   // at least one digit
-  std::string fraction;  // the fraction digits of the exact value (may end in zeros)
-};
-
-using Limbs = std::vector<std::uint64_t>;  // little-endian, base 10^9
-constexpr std::uint64_t kLimbBase = 1'000'000'000;
-
-void multiply(Limbs& limbs, std::uint64_t factor) {
-  std::uint64_t carry = 0;
-  for (auto& limb : limbs) {
-    const std::uint64_t product = limb * factor + carry;
-    limb = product % kLimbBase;
-    carry = product / kLimbBase;
-  }
-  while (carry != 0) {
-    limbs.push_back(carry % kLimbBase);
-    carry /= kLimbBase;
-  }
-}
-
-void multiply_by_power(Limbs& limbs, std::uint64_t base, int count, int chunk) {
-  std::uint64_t chunk_factor = 1;
-  for (int i = 0; i < chunk; ++i) chunk_factor *= base;
-  for (; count >= chunk; count -= chunk) multiply(limbs, chunk_factor);
-  for (; count > 0; --count) multiply(limbs, base);
-}
-
-std::string limbs_to_decimal(const Limbs& limbs) {
-  std::string digits = std::to_string(limbs.back());
-  for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) {
-    const std::string part = std::to_string(*it);
-    digits += std::string(9 - part.size(), '0') + part;
-  }
-  return digits;
-}
-
-ExactDecimal exact_decimal(float magnitude) {
-  const auto bits = std::bit_cast<std::uint32_t>(magnitude);
-  const std::uint32_t biased = (bits >> 23) & 0xffu;
-  std::uint64_t mantissa = bits & 0x7fffffu;
-  int exponent = -149;
-  if (biased != 0) {
-    mantissa |= 1u << 23;
-    exponent = static_cast<int>(biased) - 150;
-  }
-  Limbs limbs{mantissa};  // below 2^24, one limb
-  std::size_t fraction_length = 0;
-  if (exponent >= 0) {
-    multiply_by_power(limbs, 2, exponent, 29);
-  } else {
-    multiply_by_power(limbs, 5, -exponent, 13);  // m * 2^-k = m * 5^k / 10^k
-    fraction_length = static_cast<std::size_t>(-exponent);
-  }
-  std::string digits = limbs_to_decimal(limbs);
-  if (digits.size() <= fraction_length) {
-    digits.insert(0, fraction_length + 1 - digits.size(), '0');
-  }
-  const std::size_t split = digits.size() - fraction_length;
-  return {digits.substr(0, split), digits.substr(split)};
-}
-
-// The magnitude rounded half to even at `places` fraction digits: the integer digits without
-// leading zeros (none when the integer part is zero), then exactly `places` fraction digits.
-struct RoundedDecimal {
-  std::string digits;
-  std::size_t integer_length;
-};
-
-RoundedDecimal round_half_even(const ExactDecimal& exact, std::size_t places) {
-  std::string kept;
-  kept.reserve(exact.integer.size() + places + 1);
-  kept.append(exact.integer).append(exact.fraction, 0, places);
-  if (exact.fraction.size() < places) kept.append(places - exact.fraction.size(), '0');
-  bool round_up = false;
-  if (exact.fraction.size() > places) {
-    const std::string_view dropped = std::string_view(exact.fraction).substr(places);
-    const bool beyond_half = dropped.find_first_not_of('0', 1) != std::string_view::npos;
-    if (dropped[0] > '5' || (dropped[0] == '5' && beyond_half)) round_up = true;
-    if (dropped[0] == '5' && !beyond_half) round_up = (kept.back() - '0') % 2 == 1;
-  }
-  if (round_up) {
-    std::size_t i = kept.size();
-    while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
-    if (i == 0) {
-      kept.insert(0, 1, '1');
-    } else {
-      ++kept[i - 1];
-    }
-  }
-  const std::size_t integer_length = kept.size() - places;
-  const std::size_t leading_zeros =
-      std::min(kept.find_first_not_of('0'), integer_length);  // all of a zero integer part
-  kept.erase(0, leading_zeros);
-  return {kept, integer_length - leading_zeros};
-}
-
-// `exact` is the exact decimal expansion of the magnitude of a finite `value`.
-std::string reference_fixed(float value, const ExactDecimal& exact, int width,
-                            int fraction_digits) {
-  const auto w = static_cast<std::size_t>(width);
-  const std::string stars(w, '*');
-  if (std::isnan(value)) return w < 3 ? stars : std::string(w - 3, ' ') + "NaN";
-  const std::string sign = std::signbit(value) ? "-" : "";
-  if (std::isinf(value)) {
-    if (w < 3 || (w == 3 && !sign.empty())) return stars;
-    const std::string text = sign + (w > 7 + sign.size() ? "Infinity" : "Inf");
-    return std::string(w - text.size(), ' ') + text;
-  }
-  const auto d = static_cast<std::size_t>(fraction_digits);
-  const RoundedDecimal rounded = round_half_even(exact, d);
-  const std::size_t length = sign.size() + rounded.digits.size() + 1;
-  if (length > w || w == 1 || (w == 2 && !sign.empty())) return stars;
-  const bool zero = rounded.integer_length == 0 && length < w;
-  std::string field(w - length - (zero ? 1 : 0), ' ');
-  field.append(sign).append(zero ? "0" : "");
-  field.append(rounded.digits, 0, rounded.integer_length).append(".");
-  return field.append(rounded.digits, rounded.integer_length);
-}
-
-ExactDecimal exact_magnitude(float value) {
-  return std::isfinite(value) ? exact_decimal(std::fabs(value)) : ExactDecimal{};
-}
-
-std::string reference_fixed(float value, int width, int fraction_digits) {
-  return reference_fixed(value, exact_magnitude(value), width, fraction_digits);
-}
+using exact_fixed::exact_decimal;
+using exact_fixed::exact_magnitude;
+using exact_fixed::ExactDecimal;
+using exact_fixed::reference_fixed;
 
 TEST(FormatFixed, ReferenceAgreesWithWorkedExamples) {
   // The reference itself must reproduce the documented results before it judges anything.
@@ -407,9 +281,10 @@ TEST(FormatFixed, RandomValuesMatchExactDecimalReference) {
     int width;
     int fraction_digits;
   };
-  const Descriptor descriptors[] = {{7, 2},  {6, 2},     {12, 5},    {50, 30},  {60, 45},
-                                    {10, 0}, {4, 2},     {3, 1},     {2, 0},    {1, 0},
-                                    {9, 3},  {155, 148}, {200, 160}, {230, 180}};
+  const Descriptor descriptors[] = {{7, 2},  {6, 2},     {12, 5},    {50, 30},   {60, 45},
+                                    {10, 0}, {4, 2},     {3, 1},     {2, 0},     {1, 0},
+                                    {9, 3},  {155, 148}, {200, 160}, {230, 180}, {8, 1},
+                                    {8, 2},  {5, 3},     {20, 3},    {7, 0}};
   std::mt19937 engine(20240611);
   constexpr int kSamples = 200000;
   int mismatches = 0;
@@ -421,10 +296,59 @@ TEST(FormatFixed, RandomValuesMatchExactDecimalReference) {
       const std::string expected = reference_fixed(value, exact, f.width, f.fraction_digits);
       actual.clear();
       format_fixed(actual, value, f.width, f.fraction_digits);
+      // The field written in place, where that way takes it, is the same.
+      char field[256];
+      if (put_short_fixed(field, value, f.width, f.fraction_digits) &&
+          std::string(field, static_cast<std::size_t>(f.width)) != expected) {
+        actual = "in place: " + std::string(field, static_cast<std::size_t>(f.width));
+      }
       if (actual != expected) {
         ++mismatches;
         ADD_FAILURE() << std::hexfloat << value << " F" << f.width << "." << f.fraction_digits
                       << ": got \"" << actual << "\", expected \"" << expected << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(FormatFixed, ValuesAroundEveryHalfUnitMatchExactDecimalReference) {
+  // The values of AERMET's F8.1 and F8.2 columns and the converter's F7.2 and F6.2 near each
+  // rounding boundary: (2k + 1) / 2 units of the last digit, and the floats on either side of it;
+  // negatives alike, and the widths a digit too narrow; appended and written in place.
+  struct Descriptor {
+    int width;
+    int fraction_digits;
+    double unit;
+    int halves;  // boundaries tried: 0 to halves - 1
+  };
+  const Descriptor descriptors[] = {{8, 1, 0.1, 20000},  {8, 2, 0.01, 20000}, {7, 2, 0.01, 20000},
+                                    {6, 2, 0.01, 20000}, {5, 3, 0.001, 2000}, {6, 0, 1.0, 2000}};
+  int mismatches = 0;
+  std::string actual;
+  for (const Descriptor& f : descriptors) {
+    for (int half = 0; half < f.halves && mismatches < 10; ++half) {
+      const auto boundary = static_cast<float>((half + 0.5) * f.unit * (half % 7 == 0 ? 997 : 1));
+      for (const float near :
+           {std::nextafter(boundary, -kInf), boundary, std::nextafter(boundary, kInf)}) {
+        for (const float value : {near, -near}) {
+          for (const int width : {f.width, f.width - 2}) {
+            const std::string expected = reference_fixed(value, width, f.fraction_digits);
+            actual.clear();
+            format_fixed(actual, value, width, f.fraction_digits);
+            char field[16];
+            if (!put_short_fixed(field, value, width, f.fraction_digits)) {
+              actual = "not written in place";
+            } else if (std::string(field, static_cast<std::size_t>(width)) != expected) {
+              actual = "in place: " + std::string(field, static_cast<std::size_t>(width));
+            }
+            if (actual != expected) {
+              ++mismatches;
+              ADD_FAILURE() << std::hexfloat << value << " F" << width << "." << f.fraction_digits
+                            << ": got \"" << actual << "\", expected \"" << expected << "\"";
+            }
+          }
+        }
       }
     }
   }

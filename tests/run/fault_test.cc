@@ -1,6 +1,7 @@
 // Fault tests of the korvadelin binary, end to end: pipes as inputs, a full device, special and
-// impossible paths for every unit, permissions, shared standard streams and a write that fails at
-// the process end. Each checks the exit status, both streams and the files left behind.
+// impossible paths for every unit, permissions, shared standard streams, a console that cannot be
+// written and a write that fails at the process end. Each checks the exit status, both streams and
+// the files left behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -192,6 +194,40 @@ TEST_F(FaultTest, FullDeviceAsUpperAirOutput) {
   // The surface phase never ran: its output keeps its old contents.
   EXPECT_EQ(scratch_.read("osf.txt"), "old surface output\n");
   EXPECT_EQ(scratch_.read("up.txt"), kSounding);
+}
+
+TEST_F(FaultTest, ConsoleThatCannotBeWritten) {
+  reference(surface_hours(2), kSounding);
+  const std::string run_line = "\"$KORVADELIN\" sf.txt up.txt osf.txt oup.txt" + kPosition;
+  struct Case {
+    std::string script, diagnostics;
+    int status;
+    bool outputs;  // whether the conversion ran to its end
+  };
+  const Case cases[] = {
+      // Closed, or a device that takes nothing: the first line fails, before any file is opened.
+      {run_line + " >&-", "At\nRuntime error: Bad file descriptor\n", 2, false},
+      {run_line + " >/dev/full", "At\nRuntime error: No space left on device\n", 2, false},
+      {"\"$KORVADELIN\" >&-", "At\nRuntime error: Bad file descriptor\n", 2, false},
+      // A reader that has gone away before the first line ends nothing.
+      {"(sleep 0.3; " + run_line + "; echo $? >status) | true; exit $(<status)", "", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::remove(scratch_.path("osf.txt").c_str());
+    std::remove(scratch_.path("oup.txt").c_str());
+    const RunResult result = run_script(scratch_, c.script);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(without_location(result.err), c.diagnostics);
+    if (c.outputs) {
+      EXPECT_EQ(scratch_.read("osf.txt"), scratch_.read("ref-osf.txt"));
+      EXPECT_EQ(scratch_.read("oup.txt"), scratch_.read("ref-oup.txt"));
+    } else {
+      EXPECT_FALSE(scratch_.exists("osf.txt"));
+      EXPECT_FALSE(scratch_.exists("oup.txt"));
+    }
+  }
 }
 
 TEST_F(FaultTest, EndlessZeroInputFailsAtItsFirstField) {

@@ -99,7 +99,9 @@ RunResult Scratch::run(const std::vector<std::string>& args,
   return result;
 }
 
-NobodyCopy::NobodyCopy() {
+NobodyCopy::NobodyCopy() : NobodyCopy(KORVADELIN_BINARY) {}
+
+NobodyCopy::NobodyCopy(const std::string& binary) {
   if (geteuid() != 0) {
     unusable_ = "needs root to switch to user 65534";
     return;
@@ -110,9 +112,9 @@ NobodyCopy::NobodyCopy() {
     return;
   }
   dir_ = pattern;
-  path_ = dir_ + "/korvadelin";
+  path_ = dir_ + "/" + std::filesystem::path(binary).filename().string();
   std::error_code error;
-  std::filesystem::copy_file(KORVADELIN_BINARY, path_, error);
+  std::filesystem::copy_file(binary, path_, error);
   if (error || ::chmod(dir_.c_str(), 0755) != 0 || ::chmod(path_.c_str(), 0755) != 0) {
     unusable_ = "cannot copy the binary to " + dir_;
     return;

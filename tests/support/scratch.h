@@ -35,13 +35,14 @@ class Scratch {
   std::string dir_;
 };
 
-// A copy of the built binary that user 65534 can run. The build tree may lie inside a private
-// directory (mode 0700, as mktemp -d and many home directories make) that this user cannot pass,
-// so the copy goes to a fresh directory of mode 0755 under the temporary directory, and goes
-// away with the object.
+// A copy of a built binary (the converter unless named) that user 65534 can run. The build tree
+// may lie inside a private directory (mode 0700, as mktemp -d and many home directories make) that
+// this user cannot pass, so the copy goes to a fresh directory of mode 0755 under the temporary
+// directory, and goes away with the object.
 class NobodyCopy {
  public:
   NobodyCopy();
+  explicit NobodyCopy(const std::string& binary);
   ~NobodyCopy();
   NobodyCopy(const NobodyCopy&) = delete;
   NobodyCopy& operator=(const NobodyCopy&) = delete;
