@@ -10,25 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "placeholders.h"
 #include "qa/reason.h"
 
 namespace korvadelin::qa {
 namespace {
-
-// The names of the placeholders in `words`, nested ones included.
-std::set<std::string> placeholder_names(std::string_view words) {
-  std::set<std::string> names;
-  for (std::size_t open = words.find('{'); open != std::string_view::npos;
-       open = words.find('{', open + 1)) {
-    std::size_t end = open + 1;
-    while (end < words.size() &&
-           (std::islower(static_cast<unsigned char>(words[end])) != 0 || words[end] == '_')) {
-      ++end;
-    }
-    names.emplace(words.substr(open + 1, end - open - 1));
-  }
-  return names;
-}
 
 TEST(Catalogue, HasOneEntryForEachCodeAndSeverity) {
   std::set<std::pair<std::string_view, Severity>> seen;
