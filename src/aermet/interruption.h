@@ -1,10 +1,13 @@
 // What a run leaves when SIGINT or SIGTERM stops it: AERMET's process group ended, and the files
 // and scratch folders this run made removed, before the process ends by the same signal, with
-// the status a shell expects (128 + the signal's number).
+// the status a shell expects (128 + the signal's number). On Windows, Ctrl+C and Ctrl+Break (the
+// console's control events) stand for the two signals: interruption_windows.cc.
 #pragma once
 
-#include <signal.h>
 #include <sys/types.h>
+#ifndef _WIN32
+#include <signal.h>
+#endif
 
 #include <string>
 
@@ -41,7 +44,9 @@ class InterruptsHeld {
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 
  private:
+#ifndef _WIN32
   sigset_t before_;
+#endif
 };
 
 // Removes the files in the folder `path`, then the folder, allocating nothing: safe in a signal

@@ -1,8 +1,6 @@
 #include "aermet/output_files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,18 +8,25 @@
 
 #include "aermet/interruption.h"
 #include "run/failure.h"
+#include "run/platform.h"
 
 namespace korvadelin::aermet {
 namespace {
 
-constexpr mode_t kFolderMode = 0777;
-
-// The code for a file of mode `mode` that is not a regular file, or 0 for a regular file.
-int kind_code(mode_t mode) {
-  if (S_ISREG(mode)) return 0;
-  if (S_ISDIR(mode)) return kIsFolder;
-  if (S_ISFIFO(mode)) return kIsFifo;
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return kIsDevice;
+// The code for a file of kind `kind` that is not a regular file, or 0 for a regular file.
+int kind_code(platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::kRegular:
+      return 0;
+    case platform::FileKind::kFolder:
+      return kIsFolder;
+    case platform::FileKind::kFifo:
+      return kIsFifo;
+    case platform::FileKind::kDevice:
+      return kIsDevice;
+    case platform::FileKind::kOther:
+      break;
+  }
   return kIsOtherKind;
 }
 
@@ -31,21 +36,19 @@ int open_checked(const std::string& path, int flags, int& error) {
   const int fd = open_retrying(path, flags | O_NONBLOCK);
   if (fd < 0) {
     error = errno;
-    struct stat st;
+    platform::FileStatus st;
     if (error == ELOOP && (flags & O_NOFOLLOW) != 0) error = kIsLink;
     // A FIFO without a reader is not opened for writing without waiting.
-    if (error == ENXIO && ::lstat(path.c_str(), &st) == 0) error = kind_code(st.st_mode);
+    if (error == ENXIO && platform::status_of_link(path, st) == 0) error = kind_code(st.kind);
     return -1;
   }
-  struct stat st;
-  error = ::fstat(fd, &st) != 0 ? errno : kind_code(st.st_mode);
-  if (error == 0 && (flags & O_NOFOLLOW) != 0 && st.st_nlink > 1) error = kHasOtherNames;
-  if (error == 0) {
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) error = errno;
-  }
+  platform::FileStatus st;
+  const int status_error = platform::status_of_descriptor(fd, st);
+  error = status_error != 0 ? status_error : kind_code(st.kind);
+  if (error == 0 && (flags & O_NOFOLLOW) != 0 && st.links > 1) error = kHasOtherNames;
+  if (error == 0) error = platform::set_blocking(fd);
   if (error != 0) {
-    ::close(fd);
+    platform::close_file(fd);
     return -1;
   }
   return fd;
@@ -115,7 +118,8 @@ FileWriter::FileWriter(std::string path, Making making) : path_(std::move(path))
   if (fd < 0) fail(error);
   file_.take(fd);
   // Emptied only now that it is known to be a regular file of one name.
-  if (::ftruncate(fd, 0) != 0) fail(errno);
+  error = platform::cut_file(fd, 0);
+  if (error != 0) fail(error);
   file_.buffer().reserve(kWriteBufferSize + 1024);
 }
 
@@ -234,18 +238,18 @@ std::optional<std::string_view> LineReader::next() {
   }
 }
 
-void remove_if_present(const std::string& path) noexcept { ::unlink(path.c_str()); }
+void remove_if_present(const std::string& path) noexcept { platform::remove_file(path); }
 
 void make_output_dir(const std::string& dir) {
-  struct stat st;
-  if (::stat(dir.c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) {
+  platform::FileStatus st;
+  if (platform::status_of_path(dir, st) == 0) {
+    if (st.kind != platform::FileKind::kFolder) {
       throw AermetError{"'" + dir + "' is not a folder\n  " + dir + " 不是資料夾"};
     }
     return;
   }
-  if (::mkdir(dir.c_str(), kFolderMode) != 0) {
-    throw AermetError{"cannot create '" + dir + "': " + system_error_text(errno) +
+  if (const int error = platform::make_folder(dir); error != 0) {
+    throw AermetError{"cannot create '" + dir + "': " + system_error_text(error) +
                       "\n  無法建立資料夾 " + dir};
   }
 }
@@ -254,8 +258,8 @@ std::vector<std::string> existing_names(const std::string& dir,
                                         std::span<const std::string> names) {
   std::vector<std::string> found;
   for (const std::string& name : names) {
-    struct stat st;
-    if (::lstat((dir + '/' + name).c_str(), &st) == 0) found.push_back(name);
+    platform::FileStatus st;
+    if (platform::status_of_link(dir + '/' + name, st) == 0) found.push_back(name);
   }
   return found;
 }
@@ -263,16 +267,16 @@ std::vector<std::string> existing_names(const std::string& dir,
 void remove_names(const std::string& dir, std::span<const std::string> names) {
   for (const std::string& name : names) {
     const std::string path = dir + '/' + name;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    if (const int error = platform::remove_file(path); error != 0 && error != ENOENT) {
       throw AermetError{"cannot remove '" + path + "' of an earlier run: " +
-                        system_error_text(errno) + "\n  無法移除先前執行的檔案 " + path};
+                        system_error_text(error) + "\n  無法移除先前執行的檔案 " + path};
     }
   }
 }
 
 RunFiles::~RunFiles() {
   if (keep_) return;
-  for (const std::string& path : paths_) ::unlink(path.c_str());
+  for (const std::string& path : paths_) platform::remove_file(path);
 }
 
 std::string RunFiles::path(const std::string& name) {

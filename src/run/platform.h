@@ -39,6 +39,7 @@ struct FileStatus {
   FileKind kind = FileKind::kOther;
   std::uint64_t size = 0;
   std::uint64_t links = 1;  // names the file has
+  std::int64_t modified = 0;  // seconds since 1970 of the last change
 };
 
 // The status of the file `path` names (a link followed), of the link itself, or of an open
@@ -62,6 +63,16 @@ std::int64_t read_some(int fd, char* data, std::size_t size);
 std::int64_t write_some(int fd, const char* data, std::size_t size);
 // Cuts the file of `fd` to `size` bytes. Returns 0 or the error number.
 int cut_file(int fd, std::uint64_t size);
+// Takes an exclusive lock on the whole file of `fd` without waiting, held until the descriptor
+// is closed or the process ends. Returns 0, EWOULDBLOCK when another holds it, or the error.
+int lock_file(int fd);
+// Makes reads and writes of `fd`, opened with O_NONBLOCK, wait again. Returns 0 or the error.
+int set_blocking(int fd);
+// Makes the folder `path`. Returns 0 or the error number.
+int make_folder(const std::string& path);
+// Makes a new folder, readable by the user alone, named `pattern` with its last six characters
+// (XXXXXX) replaced by random ones, and leaves its name in `pattern`. Returns 0 or the error.
+int make_private_folder(std::string& pattern);
 // Closes `fd`. Returns 0 or the error number.
 int close_file(int fd);
 // Renames `from` to `to`, replacing whatever `to` names. Returns 0 or the error number.

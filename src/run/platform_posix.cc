@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@ namespace korvadelin::platform {
 namespace {
 
 constexpr mode_t kCreateMode = 0666;  // before the process's file-creation mask
+constexpr mode_t kFolderMode = 0777;  // before the process's file-creation mask
 
 FileKind kind_of(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::kRegular;
@@ -26,7 +28,8 @@ FileStatus status_from(const struct stat& st) {
   return {{st.st_dev, st.st_ino},
           kind_of(st.st_mode),
           static_cast<std::uint64_t>(st.st_size),
-          static_cast<std::uint64_t>(st.st_nlink)};
+          static_cast<std::uint64_t>(st.st_nlink),
+          static_cast<std::int64_t>(st.st_mtime)};
 }
 
 }  // namespace
@@ -82,6 +85,27 @@ std::int64_t write_some(int fd, const char* data, std::size_t size) {
 
 int cut_file(int fd, std::uint64_t size) {
   return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
+}
+
+int lock_file(int fd) {
+  int got;
+  while ((got = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  return got == 0 ? 0 : errno;
+}
+
+int set_blocking(int fd) {
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) return errno;
+  return 0;
+}
+
+int make_folder(const std::string& path) {
+  return ::mkdir(path.c_str(), kFolderMode) == 0 ? 0 : errno;
+}
+
+int make_private_folder(std::string& pattern) {
+  return ::mkdtemp(pattern.data()) != nullptr ? 0 : errno;
 }
 
 int close_file(int fd) { return ::close(fd) == 0 ? 0 : errno; }

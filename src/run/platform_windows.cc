@@ -1,3 +1,5 @@
+#define _CRT_RAND_S  // rand_s, the system's random numbers
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -5,7 +7,8 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "run/platform.h"
@@ -90,6 +93,7 @@ int status_of_name(const std::string& path, FileStatus& status, bool link) {
     status = {};
     status.kind = kind_of(st.st_mode);
     status.size = static_cast<std::uint64_t>(st.st_size);
+    status.modified = st.st_mtime;
   }
   // FILE_FLAG_BACKUP_SEMANTICS opens folders too; nothing is read or written.
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (link ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
@@ -124,6 +128,7 @@ int status_of_descriptor(int fd, FileStatus& status) {
   status = {};
   status.kind = kind_of(st.st_mode);
   status.size = static_cast<std::uint64_t>(st.st_size);
+  status.modified = st.st_mtime;
   if (GetFileType(handle_of(fd)) == FILE_TYPE_DISK) identify(handle_of(fd), status);
   return 0;
 }
@@ -192,6 +197,39 @@ int cut_file(int fd, std::uint64_t size) {
     return errno_of(GetLastError());
   }
   return SetFilePointerEx(handle, was, nullptr, FILE_BEGIN) != 0 ? 0 : errno_of(GetLastError());
+}
+
+int lock_file(int fd) {
+  OVERLAPPED at{};
+  if (LockFileEx(handle_of(fd), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                 MAXDWORD, &at) != 0) {
+    return 0;
+  }
+  const DWORD code = GetLastError();
+  return code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING ? EWOULDBLOCK : errno_of(code);
+}
+
+int set_blocking(int) { return 0; }  // no open of this build waits, nor is made not to
+
+int make_folder(const std::string& path) { return _wmkdir(wide(path).c_str()) == 0 ? 0 : errno; }
+
+int make_private_folder(std::string& pattern) {
+  constexpr std::size_t kRandom = 6;
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr int kTries = 100;
+  if (pattern.size() < kRandom) return EINVAL;
+  for (int n = 0; n < kTries; ++n) {
+    for (std::size_t at = pattern.size() - kRandom; at < pattern.size(); ++at) {
+      unsigned int value = 0;
+      if (rand_s(&value) != 0) return EIO;
+      pattern[at] = kLetters[value % (sizeof kLetters - 1)];
+    }
+    // A new folder inherits its parent's access list: under the user's own profile (the
+    // temporary folder) it is the user's alone.
+    if (_wmkdir(wide(pattern).c_str()) == 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
 }
 
 int close_file(int fd) { return _close(fd) == 0 ? 0 : errno; }
