@@ -22,3 +22,10 @@ if(KORVADELIN_BUILD_TESTS)
   # Its own build names the targets GTest::gtest and GTest::gtest_main, as the host package does.
   add_subdirectory(${KORVADELIN_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 endif()
+
+# The test programs run under Wine with a prefix of the build tree's own, also when CTest lists
+# their tests at build time, and without Wine's debug output in their streams.
+if(KORVADELIN_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
+      ${KORVADELIN_WINE})
+endif()

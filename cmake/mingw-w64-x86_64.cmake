@@ -20,8 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# No DLL of the compiler's beside the programs: libstdc++, libgcc and winpthreads go into each .exe.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# No DLL of the compiler's beside the programs: libstdc++, libgcc and winpthreads go into each .exe,
+# stripped of its symbols.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -s")
 
 find_program(KORVADELIN_WINE NAMES wine64 wine HINTS /usr/lib/wine)
 if(KORVADELIN_WINE)

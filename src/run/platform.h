@@ -89,7 +89,7 @@ std::tm utc_time(std::time_t time);
 void prepare_process();
 
 // The command line as UTF-8, whatever the system's code page: on POSIX the arguments as given,
-// on Windows read again from the system's wide-character command line.
+// on Windows, for the arguments of main, read again from the system's wide-character command line.
 class Arguments {
  public:
   Arguments(int argc, const char* const* argv);

@@ -261,6 +261,9 @@ void prepare_process() {
 }
 
 Arguments::Arguments(int argc, const char* const* argv) : count_(argc), values_(argv) {
+  // Only the process's own command line is read again: a run made inside another program (a
+  // test) keeps the arguments it was given, which are UTF-8 already.
+  if (argv != __argv) return;
   int count = 0;
   wchar_t** wide_arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide_arguments == nullptr) return;

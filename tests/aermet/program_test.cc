@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "run/platform.h"
 #include "aermet/aermet_run.h"
 #include "station_generator.h"
 #include "support.h"
@@ -43,7 +44,7 @@ TEST(AermetProgram, AnEarlierRunIsKeptUnlessForced) {
             std::string::npos)
       << forced.out;
   EXPECT_FALSE(scratch.exists("out/substitutions.csv.fills"));
-  ASSERT_EQ(::mkdir(scratch.path("other").c_str(), 0777), 0);
+  ASSERT_EQ(platform::make_folder(scratch.path("other")), 0);
   scratch.write("other/substitutions.csv", "date,hour,variable,method,value\n");
   const RunResult listed = run_aermet_program(example_args("other", {}), scratch.dir());
   EXPECT_EQ(listed.status, 2);
@@ -356,7 +357,7 @@ TEST(AermetProgram, ChecksAnExistingRunFolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Scratch scratch;
-    ASSERT_EQ(::mkdir(scratch.path("run").c_str(), 0777), 0);
+    ASSERT_EQ(platform::make_folder(scratch.path("run")), 0);
     const auto [sfc, pfl] = example_week_outputs(c.version, c.missing, c.gap);
     scratch.write("run/site.SFC", sfc);
     scratch.write("run/site.PFL", pfl);
@@ -375,7 +376,7 @@ TEST(AermetProgram, ChecksAnExistingRunFolder) {
     EXPECT_FALSE(scratch.exists("run/substitutions.csv"));
   }
   Scratch scratch;
-  ASSERT_EQ(::mkdir(scratch.path("run").c_str(), 0777), 0);
+  ASSERT_EQ(platform::make_folder(scratch.path("run")), 0);
   scratch.write("run/a.sfc", "");
   const RunResult none = run_aermet_program({"--check", "run"}, scratch.dir());
   EXPECT_EQ(none.status, 2);

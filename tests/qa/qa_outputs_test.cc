@@ -196,7 +196,7 @@ TEST(QaRun, WritesASelfContainedReport) {
 }
 
 // The summary without the time of the check, which two runs need not share.
-std::string without_time(std::string summary) {
+[[maybe_unused]] std::string without_time(std::string summary) {
   const std::size_t at = summary.find("checked at: ");
   if (at != std::string::npos) summary.erase(at, summary.find('\n', at) + 1 - at);
   return summary;
@@ -218,6 +218,9 @@ TEST(QaRun, LeavesRecordsOutsideTheSoundingsOutOfTheAuditLogUnlessAsked) {
 // Each input is read once, so a named pipe or a process substitution gives the summary of the
 // file it carries.
 TEST(QaRun, ReadsPipesAsItReadsFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no named FIFOs in the file system";
+#else
   const std::string surface =
       valid_hour_line("2015010501") + "\n" + valid_hour_line("2015010502") + "\n";
   Scratch files;
@@ -255,6 +258,7 @@ TEST(QaRun, ReadsPipesAsItReadsFiles) {
   }
   EXPECT_EQ(substituted.status, expected.status);
   EXPECT_EQ(without_time(out), without_time(expected.out));
+#endif
 }
 
 // Every allocation of a run made to fail in turn, the reporting of a failure included: the run

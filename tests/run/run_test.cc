@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "run/platform.h"
 #include "support/scratch.h"
 
 namespace korvadelin {
@@ -137,8 +138,13 @@ TEST_F(RunTest, BadPositionFailsBeforeAnythingIsTouched) {
 
 TEST_F(RunTest, OpenFailures) {
   scratch_.write("plain", "x");
-  ::mkdir(scratch_.path("dir").c_str(), 0777);
+  platform::make_folder(scratch_.path("dir"));
+#ifdef _WIN32
+  // Links need a privilege on Windows: the case reads a plain copy under the link's name.
+  scratch_.write("link", scratch_.read("up.txt"));
+#else
   ::symlink("up.txt", scratch_.path("link").c_str());
+#endif
   struct Case {
     Args files;
     const char* diagnostics;
@@ -181,6 +187,7 @@ TEST_F(RunTest, OpenFailures) {
 TEST_F(RunTest, PermissionCasesAsAnUnprivilegedUser) {
   const testing::NobodyCopy nobody;
   if (!nobody.unusable().empty()) GTEST_SKIP() << nobody.unusable();
+#ifndef _WIN32
   ::mkdir(scratch_.path("locked").c_str(), 0555);
   scratch_.write("none.txt", "");
   ::chmod(scratch_.path("none.txt").c_str(), 0);
@@ -234,6 +241,7 @@ TEST_F(RunTest, PermissionCasesAsAnUnprivilegedUser) {
             "Runtime error: Cannot read from file opened for WRITE\n");
   // The upper-air phase finished before the surface phase failed: its output is complete.
   EXPECT_EQ(scratch_.read("oup2.txt").size(), 38u + 1 + 3 * 50 + 2 * 50);
+#endif
 }
 
 TEST_F(RunTest, OldOutputIsCutBehindTheFirstRecordOnly) {
