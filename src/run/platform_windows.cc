@@ -140,7 +140,11 @@ int open_file(const std::string& path, int flags) {
   const errno_t error = _wsopen_s(&fd, wide(path).c_str(), flags | _O_BINARY | _O_NOINHERIT,
                                   _SH_DENYNO, _S_IREAD | _S_IWRITE);
   if (error != 0) {
-    errno = error;
+    // Windows refuses a folder as access denied; POSIX names it for what it is.
+    FileStatus status;
+    const bool folder = error == EACCES && status_of_path(path, status) == 0 &&
+                        status.kind == FileKind::kFolder;
+    errno = folder ? EISDIR : error;
     return -1;
   }
   return fd;

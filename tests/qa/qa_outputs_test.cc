@@ -83,7 +83,11 @@ int digits_of(bool surface_file, const std::string& item) {
 
 TEST(QaRun, WritesAnAuditLogThatReadsBack) {
   Scratch scratch;
+#ifdef _WIN32
+  const std::string surface_name = "sf,odd.txt";  // Windows allows no '"' in a file name
+#else
   const std::string surface_name = "sf,\"odd\".txt";
+#endif
   scratch.write(surface_name, awkward_surface());
   scratch.write("up.txt", awkward_upper_air());
   const RunResult result =

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -140,8 +141,8 @@ TEST_F(RunTest, OpenFailures) {
   scratch_.write("plain", "x");
   platform::make_folder(scratch_.path("dir"));
 #ifdef _WIN32
-  // Links need a privilege on Windows: the case reads a plain copy under the link's name.
-  scratch_.write("link", scratch_.read("up.txt"));
+  // Symbolic links need a privilege on Windows; a hard link is another name of the same file too.
+  std::filesystem::create_hard_link(scratch_.path("up.txt"), scratch_.path("link"));
 #else
   ::symlink("up.txt", scratch_.path("link").c_str());
 #endif
@@ -271,18 +272,28 @@ TEST_F(RunTest, LongNamesAreUsedWhole) {
 }
 
 TEST_F(RunTest, NullDeviceAndFullDevice) {
+#ifdef _WIN32
+  // Windows's null device is NUL, a device without a file identity; it has no full device.
+  const std::string null_device = "NUL";
+  RunResult result;
+#else
+  const std::string null_device = "/dev/null";
   RunResult result = run("/dev/null", "/dev/null", "osf.txt", "oup.txt");
   EXPECT_EQ(diagnostics_tail(result.err),
             "At (unit = 2)\nRuntime error: File already opened in another unit\n");
+#endif
 
   // As an input it is an empty phase; as an output it takes every record without a cut.
-  result = run("sf.txt", "/dev/null", "osf.txt", "oup.txt");
+  result = run("sf.txt", null_device, "osf.txt", "oup.txt");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(scratch_.read("oup.txt"), "");
-  result = run("sf.txt", "up.txt", "/dev/null", "oup.txt");
+  result = run("sf.txt", "up.txt", null_device, "oup.txt");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no device that is always full (/dev/full)";
+#endif
 
   // A failed write is a failure; the other output keeps every record written before.
   result = run("sf.txt", "up.txt", "/dev/full", "oup.txt");
