@@ -40,6 +40,8 @@ int open_checked(const std::string& path, int flags, int& error) {
     if (error == ELOOP && (flags & O_NOFOLLOW) != 0) error = kIsLink;
     // A FIFO without a reader is not opened for writing without waiting.
     if (error == ENXIO && platform::status_of_link(path, st) == 0) error = kind_code(st.kind);
+    // A folder opened for reading: Windows refuses the open itself, where POSIX opens it.
+    if (error == EISDIR && (flags & (O_WRONLY | O_RDWR)) == 0) error = kIsFolder;
     return -1;
   }
   platform::FileStatus st;

@@ -112,6 +112,32 @@ int status_of_name(const std::string& path, FileStatus& status, bool link) {
   return 0;
 }
 
+// The error POSIX gives where Windows says less: a folder opened is access denied there, and a
+// path through a file rather than a folder is a path not found.
+int posix_open_error(int error, const std::string& path) {
+  FileStatus status;
+  if (error == EACCES) {
+    const bool folder = status_of_name(path, status, false) == 0 && status.kind == FileKind::kFolder;
+    return folder ? EISDIR : error;
+  }
+  if (error != ENOENT) return error;
+  for (std::size_t end = path.find_last_of("/\\"); end != std::string::npos && end > 0;
+       end = path.find_last_of("/\\", end - 1)) {
+    if (status_of_name(path.substr(0, end), status, false) == 0) {
+      return status.kind == FileKind::kFolder ? ENOENT : ENOTDIR;
+    }
+  }
+  return ENOENT;
+}
+
+bool is_process_command_line(int argc, const char* const* argv) {
+  if (argc != __argc) return false;
+  for (int n = 0; n < argc; ++n) {
+    if (std::strcmp(argv[n], __argv[n]) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int status_of_path(const std::string& path, FileStatus& status) {
@@ -140,11 +166,7 @@ int open_file(const std::string& path, int flags) {
   const errno_t error = _wsopen_s(&fd, wide(path).c_str(), flags | _O_BINARY | _O_NOINHERIT,
                                   _SH_DENYNO, _S_IREAD | _S_IWRITE);
   if (error != 0) {
-    // Windows refuses a folder as access denied; POSIX names it for what it is.
-    FileStatus status;
-    const bool folder = error == EACCES && status_of_path(path, status) == 0 &&
-                        status.kind == FileKind::kFolder;
-    errno = folder ? EISDIR : error;
+    errno = posix_open_error(error, path);
     return -1;
   }
   return fd;
@@ -265,9 +287,10 @@ void prepare_process() {
 }
 
 Arguments::Arguments(int argc, const char* const* argv) : count_(argc), values_(argv) {
-  // Only the process's own command line is read again: a run made inside another program (a
-  // test) keeps the arguments it was given, which are UTF-8 already.
-  if (argv != __argv) return;
+  // Only the process's own command line is read again (the C library's start-up hands main a
+  // copy of its narrow arguments): a run made inside another program (a test) keeps the
+  // arguments it was given, which are UTF-8 already.
+  if (!is_process_command_line(argc, argv)) return;
   int count = 0;
   wchar_t** wide_arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide_arguments == nullptr) return;

@@ -168,8 +168,11 @@ TEST_F(RunTest, OpenFailures) {
        "At (unit = 2)\nRuntime error: File already opened in another unit\n"},
       {{"sf.txt", "up.txt", "osf.txt", "link"},
        "At (unit = 4)\nRuntime error: File already opened in another unit\n"},
+#ifndef _WIN32
+      // One device, one identity. Windows's NUL has none: two units may both name it there.
       {{"sf.txt", "up.txt", "/dev/null", "/dev/null"},
        "At (unit = 4)\nRuntime error: File already opened in another unit\n"},
+#endif
       {{"sf.txt", "up.txt", "plain/osf.txt", "oup.txt"},
        "At (unit = 3)\nRuntime error: Not a directory\n"},
   };
