@@ -8,6 +8,12 @@
 #   cd build && cpack -G DEB           korvadelin_<version>-<revision>_<arch>.deb, under /usr
 include(GNUInstallDirs)
 
+# The Windows build makes a ZIP of its own instead (cmake/WindowsPackaging.cmake).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
+  return()
+endif()
+
 set(KORVADELIN_PACKAGING_DIR ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${KORVADELIN_PACKAGING_DIR})
 
