@@ -32,6 +32,10 @@ void forget_on_interrupt(const std::string& path);
 
 // The process group that AERMET leads while it runs, ended with the run; 0 when none runs.
 void aermet_started(pid_t group);
+#ifdef _WIN32
+// On Windows: the job object AERMET runs in and its process, ended with the run.
+void aermet_job_started(void* job, void* process);
+#endif
 void aermet_ended();
 
 // Holds SIGINT and SIGTERM back for its lifetime: for starting AERMET and noting its group as

@@ -20,6 +20,8 @@ struct NotedPath {
 struct InterruptState {
   CRITICAL_SECTION guard;
   std::vector<NotedPath> paths;
+  HANDLE aermet_job = nullptr;
+  HANDLE aermet_process = nullptr;
   InterruptState() { InitializeCriticalSection(&guard); }
 };
 
@@ -53,6 +55,11 @@ BOOL WINAPI on_control(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   InterruptState& s = state();
   EnterCriticalSection(&s.guard);
+  // AERMET first, so that no file of the run is still open in it: Windows removes no open file.
+  if (s.aermet_job != nullptr) {
+    TerminateJobObject(s.aermet_job, 128 + SIGINT);
+    WaitForSingleObject(s.aermet_process, INFINITE);
+  }
   // Files first, so that a lock file noted first goes last.
   for (auto noted = s.paths.rbegin(); noted != s.paths.rend(); ++noted) {
     if (noted->folder) {
@@ -98,10 +105,21 @@ void forget_on_interrupt(const std::string& path) {
   std::erase_if(state().paths, [&](const NotedPath& noted) { return noted.path == name; });
 }
 
-// AERMET is not started by the Windows build (stage_runner_windows.cc): no process to end.
+// The POSIX process group has no use here: AERMET runs in a job object (stage_runner_windows.cc).
 void aermet_started(pid_t) {}
-void aermet_ended() {}
 void end_process_group(pid_t, int) {}
+
+void aermet_job_started(void* job, void* process) {
+  InterruptsHeld held;
+  state().aermet_job = job;
+  state().aermet_process = process;
+}
+
+void aermet_ended() {
+  InterruptsHeld held;
+  state().aermet_job = nullptr;
+  state().aermet_process = nullptr;
+}
 
 InterruptsHeld::InterruptsHeld() { EnterCriticalSection(&state().guard); }
 

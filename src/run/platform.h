@@ -103,5 +103,12 @@ class Arguments {
   std::vector<const char*> pointers_;
 };
 
+#ifdef _WIN32
+// The command line of a program started with `arguments` (its own path first), each quoted as
+// the C library's parser (CommandLineToArgvW) reads it back: for CreateProcessW, which takes one
+// line where POSIX takes a vector.
+std::wstring command_line(const std::vector<std::string>& arguments);
+#endif
+
 }  // namespace platform
 }  // namespace korvadelin

@@ -272,6 +272,34 @@ int remove_file(const std::string& path) {
   return _wunlink(wide(path).c_str()) == 0 ? 0 : errno;
 }
 
+std::wstring command_line(const std::vector<std::string>& arguments) {
+  std::wstring line;
+  for (const std::string& argument : arguments) {
+    if (!line.empty()) line += L' ';
+    const std::wstring text = wide(argument);
+    // Quoted when it is empty or holds a blank or a quote; backslashes are doubled before a
+    // quote and before the closing quote, and only there.
+    if (!text.empty() && text.find_first_of(L" \t\"") == std::wstring::npos) {
+      line += text;
+      continue;
+    }
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (wchar_t ch : text) {
+      if (ch == L'\\') {
+        ++backslashes;
+        continue;
+      }
+      line.append(ch == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+      backslashes = 0;
+      line += ch;
+    }
+    line.append(2 * backslashes, L'\\');
+    line += L'"';
+  }
+  return line;
+}
+
 std::tm utc_time(std::time_t time) {
   std::tm parts{};
   gmtime_s(&parts, &time);

@@ -1,10 +1,11 @@
-// Runs of a program for the end-to-end tests on Windows: CreateProcessW with an argument line
-// quoted by the rules CommandLineToArgvW reads back, standard input empty, both streams to files.
+// Runs of a program for the end-to-end tests on Windows: CreateProcessW with the argument line
+// of the platform layer, standard input empty, both streams to files.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "run/platform.h"
 #include "support/program.h"
 #include "support/scratch.h"
 
@@ -19,25 +20,6 @@ std::wstring wide(const std::string& text) {
   return result;
 }
 
-// One argument as the C library's command-line parser reads it back: quoted when it is empty or
-// holds a blank or a quote, backslashes doubled before a quote and before the closing quote.
-std::wstring quoted(const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
-  std::wstring result = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t ch : argument) {
-    if (ch == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    result.append(ch == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-    backslashes = 0;
-    result += ch;
-  }
-  result.append(2 * backslashes, L'\\');
-  return result + L"\"";
-}
-
 HANDLE inheritable(const std::wstring& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -50,8 +32,9 @@ RunResult run_windows_process(const std::string& binary, const std::vector<std::
                               const std::string& dir, int timeout_seconds) {
   const std::string out_path = dir + "/.program-stdout";
   const std::string err_path = dir + "/.program-stderr";
-  std::wstring line = quoted(wide(binary));
-  for (const std::string& arg : args) line += L" " + quoted(wide(arg));
+  std::vector<std::string> arguments{binary};
+  arguments.insert(arguments.end(), args.begin(), args.end());
+  std::wstring line = platform::command_line(arguments);
 
   HANDLE in = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
   HANDLE out = inheritable(wide(out_path), GENERIC_WRITE, CREATE_ALWAYS);
