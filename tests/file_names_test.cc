@@ -56,6 +56,8 @@ TEST(FileNames, TheExampleConvertsWhateverItsFilesAreCalled) {
   const std::vector<Names> cases = {
       {"Chinese names in the working folder", "地面.txt", "探空.txt", "地面輸出.out",
        "探空輸出.out"},
+      // Each argument reaches the program whole: quoted on the Windows command line.
+      {"names with blanks", "地面 資料.txt", "探空 資料.txt", "地面 輸出.out", "探空 輸出.out"},
       {"relative paths into folders", native("測站資料/地面.txt"), native("測站資料/探空.txt"),
        native("結果/地面.out"), native("結果/探空.out")},
       {"full paths", native(folder + "/地面.txt"), native(folder + "/探空.txt"),
