@@ -1,10 +1,10 @@
-#include "aermet/interruption.h"
-
 #include <windows.h>
 
 #include <csignal>
 #include <string>
 #include <vector>
+
+#include "aermet/interruption.h"
 
 // The console's Ctrl+C and Ctrl+Break stand for SIGINT: the system calls the handler on a thread
 // of its own, so the noted paths are guarded by a critical section, which InterruptsHeld takes.

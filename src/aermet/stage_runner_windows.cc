@@ -1,5 +1,3 @@
-#include "aermet/stage_runner.h"
-
 #include <windows.h>
 
 #include <chrono>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "aermet/interruption.h"
+#include "aermet/stage_runner.h"
 #include "run/platform.h"
 
 // The Windows counterpart of the POSIX runner: AERMET started without a shell by CreateProcessW,
@@ -41,8 +40,8 @@ std::string system_message(DWORD code) {
     message.pop_back();
   }
   const int size = static_cast<int>(message.size());
-  const int count = WideCharToMultiByte(CP_UTF8, 0, message.data(), size, nullptr, 0, nullptr,
-                                        nullptr);
+  const int count =
+      WideCharToMultiByte(CP_UTF8, 0, message.data(), size, nullptr, 0, nullptr, nullptr);
   std::string result(static_cast<std::size_t>(count), '\0');
   WideCharToMultiByte(CP_UTF8, 0, message.data(), size, result.data(), count, nullptr, nullptr);
   return result;
@@ -116,8 +115,9 @@ void wait_within(HANDLE process, HANDLE job, const StageBound& bound, bool& time
 StageExit run_stage(const std::string& executable, const std::vector<std::string>& arguments,
                     const std::string& dir, const std::string& log_path, const StageBound& bound) {
   StageExit result;
-  const auto cannot_run = [&](DWORD code) {
-    result.error = "cannot run '" + executable + "': " + system_message(code);
+  // What could not be done, and the system's words for why.
+  const auto cannot_run = [&](const std::string& what, DWORD code) {
+    result.error = "cannot run '" + executable + "': " + what + system_message(code);
     return result;
   };
   // A path is made full, since AERMET starts in `dir`; a bare name is looked up on PATH.
@@ -131,9 +131,11 @@ StageExit run_stage(const std::string& executable, const std::vector<std::string
   Handle in{inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING)};
   // Made anew: the folder holds no file of this name (an earlier run's is refused or removed).
   Handle out{inheritable(wide(log), GENERIC_WRITE, CREATE_NEW)};
-  if (out.value == INVALID_HANDLE_VALUE) return cannot_run(GetLastError());
+  if (out.value == INVALID_HANDLE_VALUE) {
+    return cannot_run("cannot create its log '" + log + "': ", GetLastError());
+  }
   Handle job{CreateJobObjectW(nullptr, nullptr)};
-  if (job.value == nullptr) return cannot_run(GetLastError());
+  if (job.value == nullptr) return cannot_run("cannot make its job object: ", GetLastError());
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
   SetInformationJobObject(job.value, JobObjectExtendedLimitInformation, &limits, sizeof limits);
@@ -149,10 +151,10 @@ StageExit run_stage(const std::string& executable, const std::vector<std::string
   {
     // Started, put in the job and noted as one step, so that Ctrl+C never misses it.
     InterruptsHeld held;
-    if (CreateProcessW(has_folder ? application.c_str() : nullptr, command.data(), nullptr,
-                       nullptr, TRUE, CREATE_SUSPENDED, nullptr, wide(dir).c_str(), &startup,
+    if (CreateProcessW(has_folder ? application.c_str() : nullptr, command.data(), nullptr, nullptr,
+                       TRUE, CREATE_SUSPENDED, nullptr, wide(dir).c_str(), &startup,
                        &process) == 0) {
-      return cannot_run(GetLastError());
+      return cannot_run("", GetLastError());
     }
     AssignProcessToJobObject(job.value, process.hProcess);
     aermet_job_started(job.value, process.hProcess);

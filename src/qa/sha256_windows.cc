@@ -1,10 +1,10 @@
-#include "qa/sha256.h"
-
 #include <windows.h>
 // bcrypt.h needs the types of windows.h before it.
 #include <bcrypt.h>
 
 #include <new>
+
+#include "qa/sha256.h"
 
 namespace korvadelin::qa {
 namespace {

@@ -9,7 +9,8 @@ namespace korvadelin {
 int write_all(int fd, std::string_view bytes, std::size_t& written) {
   written = 0;
   while (written < bytes.size()) {
-    const std::int64_t done = platform::write_some(fd, bytes.data() + written, bytes.size() - written);
+    const std::int64_t done =
+        platform::write_some(fd, bytes.data() + written, bytes.size() - written);
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) return done < 0 ? errno : EIO;
     written += static_cast<std::size_t>(done);

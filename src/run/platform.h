@@ -38,7 +38,7 @@ struct FileStatus {
   FileIdentity identity;
   FileKind kind = FileKind::kOther;
   std::uint64_t size = 0;
-  std::uint64_t links = 1;  // names the file has
+  std::uint64_t links = 1;    // names the file has
   std::int64_t modified = 0;  // seconds since 1970 of the last change
 };
 

@@ -97,8 +97,9 @@ int status_of_name(const std::string& path, FileStatus& status, bool link) {
   }
   // FILE_FLAG_BACKUP_SEMANTICS opens folders too; nothing is read or written.
   const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (link ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-  HANDLE handle = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, flags, nullptr);
+  HANDLE handle =
+      CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return errno_of(GetLastError());
   if (link) {
     FILE_ATTRIBUTE_TAG_INFO tag;
@@ -117,7 +118,8 @@ int status_of_name(const std::string& path, FileStatus& status, bool link) {
 int posix_open_error(int error, const std::string& path) {
   FileStatus status;
   if (error == EACCES) {
-    const bool folder = status_of_name(path, status, false) == 0 && status.kind == FileKind::kFolder;
+    const bool folder =
+        status_of_name(path, status, false) == 0 && status.kind == FileKind::kFolder;
     return folder ? EISDIR : error;
   }
   if (error != ENOENT) return error;
@@ -268,9 +270,7 @@ int rename_file(const std::string& from, const std::string& to) {
   return errno_of(GetLastError());
 }
 
-int remove_file(const std::string& path) {
-  return _wunlink(wide(path).c_str()) == 0 ? 0 : errno;
-}
+int remove_file(const std::string& path) { return _wunlink(wide(path).c_str()) == 0 ? 0 : errno; }
 
 std::wstring command_line(const std::vector<std::string>& arguments) {
   std::wstring line;

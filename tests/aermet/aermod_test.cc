@@ -7,9 +7,9 @@
 
 #include <sstream>
 
-#include "run/platform.h"
 #include "aermet/substitutions.h"
 #include "aermod_support.h"
+#include "run/platform.h"
 #include "station_generator.h"
 #include "support.h"
 #include "support/scratch.h"

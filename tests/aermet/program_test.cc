@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "run/platform.h"
 #include "aermet/aermet_run.h"
+#include "run/platform.h"
 #include "station_generator.h"
 #include "support.h"
 #include "support/allocation_limit.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "run/platform.h"
 #include "awkward_inputs.h"
+#include "run/platform.h"
 #include "run_qa.h"
 #include "support/scratch.h"
 #include "valid_hour.h"
