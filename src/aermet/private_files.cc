@@ -91,9 +91,6 @@ ScratchFolder::~ScratchFolder() {
   forget_on_interrupt(path_);
 }
 
-std::string temporary_folder() {
-  const char* tmp = std::getenv("TMPDIR");
-  return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-}
+std::string temporary_folder() { return platform::temporary_folder(); }
 
 }  // namespace korvadelin::aermet

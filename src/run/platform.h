@@ -80,6 +80,10 @@ int rename_file(const std::string& from, const std::string& to);
 // Removes the file `path`. Returns 0 or the error number.
 int remove_file(const std::string& path);
 
+// The folder for temporary files: TMPDIR or /tmp on POSIX, the user's own (GetTempPathW) on
+// Windows.
+std::string temporary_folder();
+
 // The calendar parts of `time` in UTC.
 std::tm utc_time(std::time_t time);
 

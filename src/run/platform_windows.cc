@@ -300,6 +300,15 @@ std::wstring command_line(const std::vector<std::string>& arguments) {
   return line;
 }
 
+std::string temporary_folder() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return ".";
+  // Without its closing backslash, as the caller joins names with '/'.
+  const std::size_t end = folder[length - 1] == L'\\' ? length - 1 : length;
+  return narrow(folder, end);
+}
+
 std::tm utc_time(std::time_t time) {
   std::tm parts{};
   gmtime_s(&parts, &time);
