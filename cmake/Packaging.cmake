@@ -8,6 +8,12 @@
 #   cd build && cpack -G DEB           korvadelin_<version>-<revision>_<arch>.deb, under /usr
 include(GNUInstallDirs)
 
+# The Windows build makes a ZIP of its own instead (cmake/WindowsPackaging.cmake).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
+  return()
+endif()
+
 set(KORVADELIN_PACKAGING_DIR ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${KORVADELIN_PACKAGING_DIR})
 
@@ -48,7 +54,7 @@ install(FILES ${compressed_pages} ${KORVADELIN_PACKAGING_DIR}/${KORVADELIN_USAGE
 
 # The documents keep the repository's layout, so that the links between them hold once installed.
 install(FILES README.md README.zh-TW.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/formats.md docs/qa.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+install(FILES docs/formats.md docs/qa.md docs/windows.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES docs/images/qa-report.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/images)
 # The example inputs with their expected outputs, so that an installation can be checked.
 install(FILES examples/surface.txt examples/upperair.txt

@@ -41,7 +41,7 @@ release_in() {
 find_sources release_in "neither a BLOCK1.INC with VERSNO nor a mod_main1.f90 with versn" \
   block1.inc mod_main1.f90
 
-# Fortran 77 (11059, 16216): the release's own makefile, used as it is.
+# Fortran 77 (11059, 16216): the release's own makefile, given the compiler (FC) and link flags.
 build_f77() {
   local release=$1 dir=$2 log=$scratch/$1.log
   require make make
@@ -57,10 +57,11 @@ build_f77() {
   local table
   for table in "$dir"/mod_AsosCommDates.for "$dir"/mod_AsosCommDates.FOR; do
     [ -f "$table" ] || continue
-    run "$log" "$dir" gfortran -c -fcheck=all -g -fbacktrace -O0 "$(basename "$table")" \
+    run "$log" "$dir" "$fc" -c -fcheck=all -g -fbacktrace -O0 "$(basename "$table")" \
       -o mod_AsosCommDates.o
   done
-  run "$log" "$dir" make -s -f "$(basename "$makefile")" -j"$jobs" all
+  # The compiler and its link flags given to make: its own FC and LDFLAGS name gfortran and none.
+  run "$log" "$dir" make -s -f "$(basename "$makefile")" -j"$jobs" FC="$fc" LDFLAGS="${link_flags[*]}" all
   local program
   for program in "$dir"/aermet "$dir"/aermet.exe ""; do
     [ -f "$program" ] && break
@@ -69,7 +70,7 @@ build_f77() {
     echo "AERMET $release: the makefile made no aermet executable" >&2
     exit 1
   fi
-  install -m 0755 "$program" "$output_dir/$release/aermet"
+  install -m 0755 "$program" "$output_dir/$release/aermet$exe_suffix"
 }
 
 # Fortran 2008 (24142 and later): modules that must be compiled in dependency order, the order
@@ -85,10 +86,10 @@ build_f2008() {
            mod_reports mod_misc aermet)
   fi
   for unit in "${units[@]}"; do
-    run "$log" "$dir" gfortran -c "${flags[@]}" "$unit.f90"
+    run "$log" "$dir" "$fc" -c "${flags[@]}" "$unit.f90"
   done
-  run "$log" "$dir" gfortran -O2 -o aermet "${units[@]/%/.o}"
-  install -m 0755 "$dir/aermet" "$output_dir/$release/aermet"
+  run "$log" "$dir" "$fc" -O2 "${link_flags[@]}" -o "aermet$exe_suffix" "${units[@]/%/.o}"
+  install -m 0755 "$dir/aermet$exe_suffix" "$output_dir/$release/aermet$exe_suffix"
 }
 
 # build_release RELEASE DIR MARKER: builds RELEASE in the code line that MARKER marks.

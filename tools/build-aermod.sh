@@ -38,10 +38,11 @@ build() {
     mapfile -t units < <(cd "$dir" && find . -maxdepth 1 -type f -name '*.f' ! -iname modules.f |
                            sed 's|^\./||; s|\.f$||' | sort)
   fi
-  run "$log" "$dir" gfortran -c -O2 "$modules"
-  run "$log" "$dir" xargs -P "$jobs" -n 1 gfortran -c -O2 < <(printf '%s.f\n' "${units[@]}")
-  run "$log" "$dir" gfortran -O2 -o aermod "${modules%.*}.o" "${units[@]/%/.o}"
-  install -m 0755 "$dir/aermod" "$output_dir/$release/aermod"
+  run "$log" "$dir" "$fc" -c -O2 "$modules"
+  run "$log" "$dir" xargs -P "$jobs" -n 1 "$fc" -c -O2 < <(printf '%s.f\n' "${units[@]}")
+  run "$log" "$dir" "$fc" -O2 "${link_flags[@]}" -o "aermod$exe_suffix" "${modules%.*}.o" \
+    "${units[@]/%/.o}"
+  install -m 0755 "$dir/aermod$exe_suffix" "$output_dir/$release/aermod$exe_suffix"
 }
 
 build_releases build

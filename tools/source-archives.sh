@@ -17,6 +17,17 @@
 # a source file assigns to a variable), run (a build step, its output logged) and batch_units
 # (the units a release's gfortran batch file compiles, in order).
 
+# The Fortran compiler: FC, or gfortran. A compiler for Windows (FC=x86_64-w64-mingw32-gfortran)
+# makes <program>.exe, linked statically so that it runs without the compiler's DLLs; that is how
+# the Windows tests run AERMET and AERMOD under Wine.
+fc=${FC:-gfortran}
+fc_package=gfortran
+exe_suffix=
+link_flags=()
+case $("$fc" -dumpmachine 2>/dev/null || true) in
+  *mingw*) exe_suffix=.exe link_flags=(-static) fc_package=gfortran-mingw-w64-x86-64 ;;
+esac
+
 # Filled by find_sources, keyed by release: the path of the marker file in the scratch directory
 # and the archive or folder it came from. The first source tree of a release is the one built.
 declare -A release_marker=() release_from=()
@@ -170,18 +181,19 @@ batch_units() {
 # build_releases BUILD: builds each release, oldest first, whose executable is not in
 # OUTPUT_DIR yet, with BUILD RELEASE DIR MARKER.
 build_releases() {
-  local build=$1 executable=${program,,} release marker start
+  local build=$1 executable=${program,,}$exe_suffix release marker start
   for release in $(printf '%s\n' "${!release_marker[@]}" | sort -n); do
     if [ -x "$output_dir/$release/$executable" ]; then
       echo "$program $release: already built in $output_dir/$release"
       continue
     fi
-    require gfortran gfortran
+    require "$fc" "$fc_package"
     mkdir -p "$output_dir/$release"
     echo "$program $release: building from ${release_from[$release]}..."
     start=$SECONDS
     marker=${release_marker[$release]}
     "$build" "$release" "$(dirname "$marker")" "$(basename "$marker")"
+    [ -f "$output_dir/$release/$executable" ] || continue  # a release BUILD skipped
     echo "$program $release: built in $((SECONDS - start)) s -> $output_dir/$release/$executable"
   done
 }

@@ -1,10 +1,13 @@
 // What a run leaves when SIGINT or SIGTERM stops it: AERMET's process group ended, and the files
 // and scratch folders this run made removed, before the process ends by the same signal, with
-// the status a shell expects (128 + the signal's number).
+// the status a shell expects (128 + the signal's number). On Windows, Ctrl+C and Ctrl+Break (the
+// console's control events) stand for the two signals: interruption_windows.cc.
 #pragma once
 
-#include <signal.h>
 #include <sys/types.h>
+#ifndef _WIN32
+#include <signal.h>
+#endif
 
 #include <string>
 
@@ -29,6 +32,10 @@ void forget_on_interrupt(const std::string& path);
 
 // The process group that AERMET leads while it runs, ended with the run; 0 when none runs.
 void aermet_started(pid_t group);
+#ifdef _WIN32
+// On Windows: the job object AERMET runs in and its process, ended with the run.
+void aermet_job_started(void* job, void* process);
+#endif
 void aermet_ended();
 
 // Holds SIGINT and SIGTERM back for its lifetime: for starting AERMET and noting its group as
@@ -41,7 +48,9 @@ class InterruptsHeld {
   InterruptsHeld& operator=(const InterruptsHeld&) = delete;
 
  private:
+#ifndef _WIN32
   sigset_t before_;
+#endif
 };
 
 // Removes the files in the folder `path`, then the folder, allocating nothing: safe in a signal

@@ -312,6 +312,8 @@ bool asks_for_check(int argc, const char* const* argv) {
 // The check of an existing run folder takes the folder and nothing else.
 ParsedCommandLine parse_check(int argc, const char* const* argv) {
   CLI::App app("Checks the .SFC and .PFL in DIR as AERMOD will read them.", "korvadelin-aermet");
+  // Options start with '-' on every system: a path such as /data/x.txt is never an option.
+  app.allow_windows_style_options(false);
   AermetOptions options;
   app.add_option("--check", options.check_dir, "the folder of an AERMET run")
       ->type_name("DIR")
@@ -341,6 +343,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
       qa::line_text(qa::LineCode::kAermetDescription, qa::Language::kEnglish) + "\n" +
       qa::line_text(qa::LineCode::kAermetDescription, qa::Language::kChinese);
   CLI::App app(description, "korvadelin-aermet");
+  // Options start with '-' on every system: a path such as /data/x.txt is never an option.
+  app.allow_windows_style_options(false);
   app.footer(kFooter);
   app.set_version_flag("--version", "korvadelin-aermet " KORVADELIN_VERSION);
   app.get_formatter()->column_width(28);

@@ -1,8 +1,6 @@
 #include "aermet/output_files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,18 +9,25 @@
 #include "aermet/console_lines.h"
 #include "aermet/interruption.h"
 #include "run/failure.h"
+#include "run/platform.h"
 
 namespace korvadelin::aermet {
 namespace {
 
-constexpr mode_t kFolderMode = 0777;
-
-// The code for a file of mode `mode` that is not a regular file, or 0 for a regular file.
-int kind_code(mode_t mode) {
-  if (S_ISREG(mode)) return 0;
-  if (S_ISDIR(mode)) return kIsFolder;
-  if (S_ISFIFO(mode)) return kIsFifo;
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return kIsDevice;
+// The code for a file of kind `kind` that is not a regular file, or 0 for a regular file.
+int kind_code(platform::FileKind kind) {
+  switch (kind) {
+    case platform::FileKind::kRegular:
+      return 0;
+    case platform::FileKind::kFolder:
+      return kIsFolder;
+    case platform::FileKind::kFifo:
+      return kIsFifo;
+    case platform::FileKind::kDevice:
+      return kIsDevice;
+    case platform::FileKind::kOther:
+      break;
+  }
   return kIsOtherKind;
 }
 
@@ -32,21 +37,21 @@ int open_checked(const std::string& path, int flags, int& error) {
   const int fd = open_retrying(path, flags | O_NONBLOCK);
   if (fd < 0) {
     error = errno;
-    struct stat st;
+    platform::FileStatus st;
     if (error == ELOOP && (flags & O_NOFOLLOW) != 0) error = kIsLink;
     // A FIFO without a reader is not opened for writing without waiting.
-    if (error == ENXIO && ::lstat(path.c_str(), &st) == 0) error = kind_code(st.st_mode);
+    if (error == ENXIO && platform::status_of_link(path, st) == 0) error = kind_code(st.kind);
+    // A folder opened for reading: Windows refuses the open itself, where POSIX opens it.
+    if (error == EISDIR && (flags & (O_WRONLY | O_RDWR)) == 0) error = kIsFolder;
     return -1;
   }
-  struct stat st;
-  error = ::fstat(fd, &st) != 0 ? errno : kind_code(st.st_mode);
-  if (error == 0 && (flags & O_NOFOLLOW) != 0 && st.st_nlink > 1) error = kHasOtherNames;
-  if (error == 0) {
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) error = errno;
-  }
+  platform::FileStatus st;
+  const int status_error = platform::status_of_descriptor(fd, st);
+  error = status_error != 0 ? status_error : kind_code(st.kind);
+  if (error == 0 && (flags & O_NOFOLLOW) != 0 && st.links > 1) error = kHasOtherNames;
+  if (error == 0) error = platform::set_blocking(fd);
   if (error != 0) {
-    ::close(fd);
+    platform::close_file(fd);
     return -1;
   }
   return fd;
@@ -112,7 +117,8 @@ FileWriter::FileWriter(std::string path, Making making) : path_(std::move(path))
   if (fd < 0) fail(error);
   file_.take(fd);
   // Emptied only now that it is known to be a regular file of one name.
-  if (::ftruncate(fd, 0) != 0) fail(errno);
+  error = platform::cut_file(fd, 0);
+  if (error != 0) fail(error);
   file_.buffer().reserve(kWriteBufferSize + 1024);
 }
 
@@ -236,19 +242,19 @@ std::string cannot_read(const std::string& path, int error) {
                         {{"path", path}, {"error", file_error_text(error)}});
 }
 
-void remove_if_present(const std::string& path) noexcept { ::unlink(path.c_str()); }
+void remove_if_present(const std::string& path) noexcept { platform::remove_file(path); }
 
 void make_output_dir(const std::string& dir) {
-  struct stat st;
-  if (::stat(dir.c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) {
+  platform::FileStatus st;
+  if (platform::status_of_path(dir, st) == 0) {
+    if (st.kind != platform::FileKind::kFolder) {
       throw AermetError{both_languages(qa::LineCode::kNotAFolder, {{"dir", dir}})};
     }
     return;
   }
-  if (::mkdir(dir.c_str(), kFolderMode) != 0) {
+  if (const int error = platform::make_folder(dir); error != 0) {
     throw AermetError{both_languages(qa::LineCode::kCannotCreate,
-                                     {{"dir", dir}, {"error", system_error_text(errno)}})};
+                                     {{"dir", dir}, {"error", system_error_text(error)}})};
   }
 }
 
@@ -256,8 +262,8 @@ std::vector<std::string> existing_names(const std::string& dir,
                                         std::span<const std::string> names) {
   std::vector<std::string> found;
   for (const std::string& name : names) {
-    struct stat st;
-    if (::lstat((dir + '/' + name).c_str(), &st) == 0) found.push_back(name);
+    platform::FileStatus st;
+    if (platform::status_of_link(dir + '/' + name, st) == 0) found.push_back(name);
   }
   return found;
 }
@@ -265,16 +271,16 @@ std::vector<std::string> existing_names(const std::string& dir,
 void remove_names(const std::string& dir, std::span<const std::string> names) {
   for (const std::string& name : names) {
     const std::string path = dir + '/' + name;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    if (const int error = platform::remove_file(path); error != 0 && error != ENOENT) {
       throw AermetError{both_languages(qa::LineCode::kCannotRemove,
-                                       {{"path", path}, {"error", system_error_text(errno)}})};
+                                       {{"path", path}, {"error", system_error_text(error)}})};
     }
   }
 }
 
 RunFiles::~RunFiles() {
   if (keep_) return;
-  for (const std::string& path : paths_) ::unlink(path.c_str());
+  for (const std::string& path : paths_) platform::remove_file(path);
 }
 
 std::string RunFiles::path(const std::string& name) {

@@ -1,10 +1,6 @@
 #include "aermet/private_files.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +10,7 @@
 #include "aermet/output_files.h"
 #include "run/failure.h"
 #include "run/output_file.h"
+#include "run/platform.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -23,10 +20,10 @@ std::string refusal_of_busy(const std::string& dir) {
 }
 
 bool same_file(int fd, const std::string& path) {
-  struct stat held;
-  struct stat named;
-  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-         identity_of(held) == identity_of(named);
+  platform::FileStatus held;
+  platform::FileStatus named;
+  return platform::status_of_descriptor(fd, held) == 0 &&
+         platform::status_of_link(path, named) == 0 && held.identity == named.identity;
 }
 
 }  // namespace
@@ -45,26 +42,22 @@ FolderLock::FolderLock(const std::string& dir, bool read_only_ok) : path_(dir + 
                           {"path", path_},
                           {"error", file_error_text(error == ELOOP ? kIsLink : error)}})};
     }
-    struct stat st;
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd_);
+    platform::FileStatus st;
+    if (platform::status_of_descriptor(fd_, st) != 0 || st.kind != platform::FileKind::kRegular) {
+      platform::close_file(fd_);
       fd_ = -1;
       throw AermetError{
           both_languages(qa::LineCode::kLockNotRegular, {{"dir", dir}, {"path", path_}})};
     }
-    int got;
-    while ((got = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (got != 0) {
-      const int error = errno;
-      ::close(fd_);
+    if (const int error = platform::lock_file(fd_); error != 0) {
+      platform::close_file(fd_);
       fd_ = -1;
       if (error == EWOULDBLOCK) throw AermetError{refusal_of_busy(dir)};
       throw AermetError{both_languages(qa::LineCode::kLockFailed,
                                        {{"dir", dir}, {"error", system_error_text(error)}})};
     }
     if (same_file(fd_, path_)) break;
-    ::close(fd_);
+    platform::close_file(fd_);
   }
   remove_on_interrupt(path_);
 }
@@ -72,19 +65,24 @@ FolderLock::FolderLock(const std::string& dir, bool read_only_ok) : path_(dir + 
 FolderLock::~FolderLock() {
   if (fd_ < 0) return;
   forget_on_interrupt(path_);
-  ::unlink(path_.c_str());
-  ::close(fd_);
+  platform::remove_file(path_);
+  platform::close_file(fd_);
+#ifdef _WIN32
+  // Windows removes no file while it is open, so the name went only now; it still fails while
+  // another run holds the file open, whose lock then stays under its name.
+  platform::remove_file(path_);
+#endif
 }
 
 ScratchFolder::ScratchFolder(const std::string& parent, const std::string& prefix,
                              qa::LineCode purpose) {
   std::string pattern = parent + '/' + prefix + "XXXXXX";
   InterruptsHeld held;  // made and noted as one step
-  if (::mkdtemp(pattern.data()) == nullptr) {
+  if (const int error = platform::make_private_folder(pattern); error != 0) {
     throw AermetError{
         both_languages(qa::LineCode::kCannotMakeScratch, {{"parent", parent},
                                                           {"purpose", qa::phrase(purpose)},
-                                                          {"error", system_error_text(errno)}})};
+                                                          {"error", system_error_text(error)}})};
   }
   path_ = pattern;
   remove_folder_on_interrupt(path_);
@@ -95,9 +93,6 @@ ScratchFolder::~ScratchFolder() {
   forget_on_interrupt(path_);
 }
 
-std::string temporary_folder() {
-  const char* tmp = std::getenv("TMPDIR");
-  return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-}
+std::string temporary_folder() { return platform::temporary_folder(); }
 
 }  // namespace korvadelin::aermet

@@ -1,7 +1,5 @@
 #include "aermet/stage_judging.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <optional>
 
@@ -9,6 +7,7 @@
 #include "aermet/output_files.h"
 #include "aermet/stage_runner.h"
 #include "aermet/substitutions.h"
+#include "run/platform.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -42,9 +41,9 @@ std::uint64_t folder_growth(const std::string& dir, const Route& route, const St
        {&stage.report, &stage.messages, &stage.console_log, &route.surface_output,
         &route.profile_output, &route.upper_air_extract, &route.upper_air_qa, &route.surface_qa,
         &route.merged}) {
-    struct stat st;
-    if (!name->empty() && ::lstat((dir + '/' + *name).c_str(), &st) == 0) {
-      sum += static_cast<std::uint64_t>(st.st_size) + static_cast<std::uint64_t>(st.st_mtime);
+    platform::FileStatus st;
+    if (!name->empty() && platform::status_of_link(dir + '/' + *name, st) == 0) {
+      sum += st.size + static_cast<std::uint64_t>(st.modified);
     }
   }
   return sum;

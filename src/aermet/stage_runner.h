@@ -1,6 +1,7 @@
 // Runs one AERMET stage: the executable started with posix_spawn and an argument vector in the
 // output folder, as the leader of a process group of its own, its console output going to a log
-// file there, and waited for within a bound of time.
+// file there, and waited for within a bound of time. On Windows (stage_runner_windows.cc) it is
+// started with CreateProcessW in a job object that stands for the process group.
 #pragma once
 
 #include <cstdint>

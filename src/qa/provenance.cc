@@ -2,12 +2,13 @@
 
 #include <ctime>
 
+#include "run/platform.h"
+
 namespace korvadelin::qa {
 
 std::string utc_timestamp() {
   const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&now, &parts);
+  const std::tm parts = platform::utc_time(now);
   char text[32];
   const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
   return std::string(text, length);

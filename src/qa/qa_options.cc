@@ -153,6 +153,8 @@ QaOptions options_of(const QaOptionHandles& handles, const std::vector<std::stri
 // Parses the line; throws Refusal.
 ParsedQaCommandLine parse_or_refuse(int argc, const char* const* argv) {
   CLI::App app("", "korvadelin-qa");
+  // Options start with '-' on every system: a path such as /data/x.txt is never an option.
+  app.allow_windows_style_options(false);
   app.set_help_flag();
   app.allow_extras();
   const QaOptionHandles handles = add_options(app);

@@ -1,19 +1,19 @@
 #include "run/console.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <utility>
 
 #include "run/failure.h"
+
+#include "run/platform.h"
 
 namespace korvadelin {
 
 int write_all(int fd, std::string_view bytes, std::size_t& written) {
   written = 0;
   while (written < bytes.size()) {
-    const ssize_t done = ::write(fd, bytes.data() + written, bytes.size() - written);
+    const std::int64_t done =
+        platform::write_some(fd, bytes.data() + written, bytes.size() - written);
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) return done < 0 ? errno : EIO;
     written += static_cast<std::size_t>(done);
@@ -31,8 +31,9 @@ void write_unchecked(int fd, std::string_view bytes) { static_cast<void>(write_a
 void report_memory_exhaustion(int fd) { write_unchecked(fd, kMemoryExhaustionText); }
 
 Console::Console(int fd) : fd_(fd) {
-  struct stat st;
-  buffered_ = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  platform::FileStatus status;
+  buffered_ = platform::status_of_descriptor(fd, status) == 0 &&
+              status.kind == platform::FileKind::kRegular;
 }
 
 void Console::line(std::initializer_list<std::string_view> items) {

@@ -1,14 +1,14 @@
 #include "run/files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "run/console.h"
 #include "run/failure.h"
+#include "run/platform.h"
 
 // The diagnostics name the line of the failing statement in this file (RunFailure's location
 // line): what stands above a failing statement decides what a failed run prints.
@@ -35,10 +35,10 @@ std::string open_error_text(int error, const std::string& path) {
   }
 }
 
-bool is_standard_stream(const struct stat& st) {
+bool is_standard_stream(const platform::FileStatus& st) {
   for (int fd = 0; fd <= 2; ++fd) {
-    struct stat stream;
-    if (fstat(fd, &stream) == 0 && identity_of(stream) == identity_of(st)) {
+    platform::FileStatus stream;
+    if (platform::status_of_descriptor(fd, stream) == 0 && stream.identity == st.identity) {
       return true;
     }
   }
@@ -63,11 +63,11 @@ std::string path_from_argument(std::string_view argument) {
 UnitFile::UnitFile(int unit, std::string path, bool input,
                    std::span<const FileIdentity> opened_before)
     : unit_(unit), path_(std::move(path)) {
-  struct stat existing;
-  bool exists = ::stat(path_.c_str(), &existing) == 0;
+  platform::FileStatus existing;
+  bool exists = platform::status_of_path(path_, existing) == 0;
   if (exists && !is_standard_stream(existing)) {
     for (const FileIdentity& other : opened_before) {
-      if (other == identity_of(existing)) {
+      if (other == existing.identity) {
         fail_open(unit_, path_, "File already opened in another unit", __LINE__);
       }
     }
@@ -75,7 +75,7 @@ UnitFile::UnitFile(int unit, std::string path, bool input,
 
   // A missing input is an error rather than a new empty file: it is never created.
   const int create = input ? 0 : O_CREAT;
-  if (input && exists && S_ISFIFO(existing.st_mode)) {
+  if (input && exists && existing.kind == platform::FileKind::kFifo) {
     fd_ = open_retrying(path_, O_RDONLY);
     access_ = Access::kReadOnly;
   } else {
@@ -94,23 +94,23 @@ UnitFile::UnitFile(int unit, std::string path, bool input,
 
   // No file of the run sits on a standard descriptor.
   if (fd_ <= 2) {
-    int moved = fcntl(fd_, F_DUPFD_CLOEXEC, 3);
+    // The descriptor is moved above the standard ones; errno tells why it could not be.
+    int moved = platform::move_off_standard(fd_);
     int error = errno;
-    ::close(fd_);
     fd_ = moved;
     if (fd_ < 0) fail_open(unit_, path_, system_error_text(error), __LINE__);
   }
 
-  struct stat opened;
-  if (fstat(fd_, &opened) != 0) {
-    int error = errno;
-    ::close(fd_);
+  platform::FileStatus opened;
+  int error = platform::status_of_descriptor(fd_, opened);
+  if (error != 0) {
+    platform::close_file(fd_);
     fd_ = -1;
     fail_open(unit_, path_, system_error_text(error), __LINE__);
   }
-  identity_ = identity_of(opened);
-  buffered_ = S_ISREG(opened.st_mode);
-  at_end_ = !buffered_ || opened.st_size == 0;
+  identity_ = opened.identity;
+  buffered_ = opened.kind == platform::FileKind::kRegular;
+  at_end_ = !buffered_ || opened.size == 0;
 }
 
 UnitFile::UnitFile(int unit, MemoryFile memory)
@@ -121,7 +121,7 @@ UnitFile::UnitFile(int unit, MemoryFile memory)
       memory_(std::move(memory)) {}
 
 UnitFile::~UnitFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) platform::close_file(fd_);
 }
 
 void UnitFile::fail_here(const char* source, int line, std::string text) const {
@@ -140,11 +140,11 @@ std::int64_t UnitFile::read(char* data, std::size_t size) {
     memory_.input = memory_.input.subspan(count);
     return static_cast<std::int64_t>(count);
   }
-  for (;;) {
-    ssize_t got = ::read(fd_, data, size);
-    if (got >= 0) return got;
-    if (errno != EINTR) return -errno;
-  }
+  // A read interrupted by a signal is tried again by the platform; an error comes back as
+  // -errno, as the readers of the unit expect it, for the run's own text of a failed read: a
+  // read that fails is never taken for the end of the file, and the caller words the error with
+  // the unit's path.
+  return platform::read_some(fd_, data, size);
 }
 
 char* UnitFile::make_room(std::size_t size) {
@@ -160,8 +160,8 @@ void UnitFile::pass_on() {
   if (!at_end_) {
     // The first record of this run: an old file keeps nothing behind it.
     flush();
-    if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
-      fail_here(base_name(__FILE__), __LINE__, system_error_text(errno));
+    if (const int error = platform::cut_file(fd_, written_); error != 0) {
+      fail_here(base_name(__FILE__), __LINE__, system_error_text(error));
     }
     at_end_ = true;
   }
@@ -197,13 +197,13 @@ void UnitFile::finish() {
   try {
     flush();
   } catch (...) {
-    ::close(fd);
+    platform::close_file(fd);
     fd_ = -1;
     throw;
   }
-  fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR && access_ != Access::kReadOnly && written_ > 0) {
-    fail_here(base_name(__FILE__), __LINE__, system_error_text(errno));
+  const int error = platform::close_file(std::exchange(fd_, -1));
+  if (error != 0 && error != EINTR && access_ != Access::kReadOnly && written_ > 0) {
+    fail_here(base_name(__FILE__), __LINE__, system_error_text(error));
   }
 }
 

@@ -3,8 +3,6 @@
 // the cut behind the first record written, raw input reads, and completion at the process end.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -1,40 +1,25 @@
 #include "run/output_file.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <utility>
 
 #include "run/console.h"
 
 namespace korvadelin {
-namespace {
-
-constexpr mode_t kCreateMode = 0666;  // before the process's file-creation mask
-
-}  // namespace
-
-FileIdentity identity_of(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
 bool is_one_of(const std::string& path, std::span<const FileIdentity> files) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
-  return std::ranges::find(files, identity_of(st)) != files.end();
+  platform::FileStatus status;
+  if (platform::status_of_path(path, status) != 0) return false;
+  return std::ranges::find(files, status.identity) != files.end();
 }
 
-int open_retrying(const std::string& path, int flags) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, kCreateMode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
+int open_retrying(const std::string& path, int flags) { return platform::open_file(path, flags); }
 
 OutputFile::~OutputFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) platform::close_file(fd_);
 }
 
 int OutputFile::create(const std::string& path) {
@@ -50,13 +35,13 @@ int OutputFile::create_new(const std::string& path) {
 }
 
 int rename_over(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  return platform::rename_file(from, to);
 }
 
 FileIdentity OutputFile::identity() const {
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) return {};
-  return identity_of(st);
+  platform::FileStatus status;
+  if (platform::status_of_descriptor(fd_, status) != 0) return {};
+  return status.identity;
 }
 
 int OutputFile::written() { return buffer_.size() >= kWriteBufferSize ? flush() : error_; }
@@ -74,8 +59,8 @@ int OutputFile::flush() {
 
 int OutputFile::close() {
   if (flush() != 0) return error_;
-  const int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0 && errno != EINTR) error_ = errno;
+  const int error = platform::close_file(std::exchange(fd_, -1));
+  if (error != 0 && error != EINTR) error_ = error;
   return error_;
 }
 

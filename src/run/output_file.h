@@ -5,27 +5,17 @@
 // failure carries the error number, for the program to word in its own text.
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "run/platform.h"
+
 namespace korvadelin {
 
 // Output to a regular file collects in a buffer of this size before it is written.
 inline constexpr std::size_t kWriteBufferSize = 64 * 1024;
-
-// Which file a path or descriptor stands for, whatever the name it is reached by.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-FileIdentity identity_of(const struct stat& st);
 
 // Whether `path` names an existing file that is one of `files`.
 bool is_one_of(const std::string& path, std::span<const FileIdentity> files);

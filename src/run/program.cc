@@ -1,16 +1,17 @@
 #include "run/program.h"
 
-#include <csignal>
 #include <new>
 
 #include "run/console.h"
+#include "run/platform.h"
 
 namespace korvadelin {
 
 int run_program(const Program& program, int argc, const char* const* argv) {
-  std::signal(SIGPIPE, SIG_IGN);
+  platform::prepare_process();
   try {
-    return program.body(argc, argv);
+    const platform::Arguments arguments(argc, argv);
+    return program.body(arguments.count(), arguments.values());
   } catch (const std::bad_alloc&) {
     // Nothing is built on the way: the report is fixed text.
     report_memory_exhaustion(kStderr);

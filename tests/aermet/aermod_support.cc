@@ -96,8 +96,14 @@ bool total_of(const std::string& line, const std::string& label, std::int64_t* n
 }  // namespace
 
 std::string aermod_executable() {
+#ifdef _WIN32
+  // Built for Windows by tools/build-aermod.sh with FC=x86_64-w64-mingw32-gfortran.
+  const std::string path = std::string(KORVADELIN_AERMOD_DIR) + "/21112/aermod.exe";
+  return ::access(path.c_str(), F_OK) == 0 ? path : "";
+#else
   const std::string path = std::string(KORVADELIN_AERMOD_DIR) + "/21112/aermod";
   return ::access(path.c_str(), X_OK) == 0 ? path : "";
+#endif
 }
 
 std::string aermod_missing_text() {

@@ -9,6 +9,7 @@
 
 #include "aermet/substitutions.h"
 #include "aermod_support.h"
+#include "run/platform.h"
 #include "station_generator.h"
 #include "support.h"
 #include "support/scratch.h"
@@ -208,7 +209,7 @@ TEST(AermodAermetRealClient, StopsWhereTheCheckFails) {
   const std::vector<std::string> sfc = lines_of(scratch.read("24142/aermet.sfc"));
   const std::vector<std::string> pfl = lines_of(scratch.read("24142/aermet.pfl"));
   ASSERT_EQ(pfl.size(), 168u);  // one level an hour
-  ASSERT_EQ(::mkdir(scratch.path("bad").c_str(), 0777), 0);
+  ASSERT_EQ(platform::make_folder(scratch.path("bad")), 0);
   struct Case {
     const char* what;
     std::vector<std::string> sfc, pfl;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aermet/aermet_run.h"
+#include "run/platform.h"
 #include "station_generator.h"
 #include "support.h"
 #include "support/allocation_limit.h"
@@ -43,7 +44,7 @@ TEST(AermetProgram, AnEarlierRunIsKeptUnlessForced) {
             std::string::npos)
       << forced.out;
   EXPECT_FALSE(scratch.exists("out/substitutions.csv.fills"));
-  ASSERT_EQ(::mkdir(scratch.path("other").c_str(), 0777), 0);
+  ASSERT_EQ(platform::make_folder(scratch.path("other")), 0);
   scratch.write("other/substitutions.csv", "date,hour,variable,method,value\n");
   const RunResult listed = run_aermet_program(example_args("other", {}), scratch.dir());
   EXPECT_EQ(listed.status, 2);
@@ -84,6 +85,9 @@ std::string fake_aermet(const Scratch& scratch, const std::string& name, const s
 // Every way an AERMET run can fail is a failure, also when an earlier good run left its report and
 // .SFC in the folder: its exit status, a signal, a missing report or success line, an E message.
 TEST(AermetProgram, AFailedRunIsJudgedOnItsOwnFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the stand-ins for AERMET here are POSIX shell scripts";
+#endif
   Scratch scratch;
   // A good run writes every hour of the example week, 2 to 8 March 2015.
   const auto [sfc, pfl] = example_week_outputs("24142", 0);
@@ -131,6 +135,9 @@ TEST(AermetProgram, AFailedRunIsJudgedOnItsOwnFiles) {
 // folder and before AERMET runs its job: korvadelin-qa's FAILs, and years the release cannot
 // carry.
 TEST(AermetProgram, InputsThatFailAreRefusedBeforeAermetRuns) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the stand-ins for AERMET here are POSIX shell scripts";
+#endif
   Scratch scratch;
   const std::string aermet = fake_aermet(scratch, "aermet.sh", "exit 0");
   const Station station{46750, 23.5, 120.25, 31.6, 8};
@@ -276,6 +283,9 @@ TEST(AermetProgram, TwoDifferentRecordsForOneHourAreRefused) {
 // With --run, the program is asked its release first: it decides the route, a --release that
 // does not match is refused before anything is written, and a release never tested is said so.
 TEST(AermetProgram, TheProgramsOwnReleaseDecidesTheRoute) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the stand-ins for AERMET here are POSIX shell scripts";
+#endif
   const struct {
     const char* what;
     const char* banner;
@@ -356,7 +366,7 @@ TEST(AermetProgram, ChecksAnExistingRunFolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Scratch scratch;
-    ASSERT_EQ(::mkdir(scratch.path("run").c_str(), 0777), 0);
+    ASSERT_EQ(platform::make_folder(scratch.path("run")), 0);
     const auto [sfc, pfl] = example_week_outputs(c.version, c.missing, c.gap);
     scratch.write("run/site.SFC", sfc);
     scratch.write("run/site.PFL", pfl);
@@ -375,7 +385,7 @@ TEST(AermetProgram, ChecksAnExistingRunFolder) {
     EXPECT_FALSE(scratch.exists("run/substitutions.csv"));
   }
   Scratch scratch;
-  ASSERT_EQ(::mkdir(scratch.path("run").c_str(), 0777), 0);
+  ASSERT_EQ(platform::make_folder(scratch.path("run")), 0);
   scratch.write("run/a.sfc", "");
   const RunResult none = run_aermet_program({"--check", "run"}, scratch.dir());
   EXPECT_EQ(none.status, 2);
@@ -386,6 +396,7 @@ TEST(AermetProgram, ChecksAnExistingRunFolder) {
 
 TEST(AermetProgram, FailuresAreExitStatus2WithTheSystemsText) {
   Scratch scratch;
+#ifndef _WIN32  // no file size limit on Windows, whose full disk has no stand-in
   // A file size limit stands in for a full disk: the write fails with the system's text, and
   // what the run had written is removed, so the next run is not blocked.
   std::string command =
@@ -399,6 +410,8 @@ TEST(AermetProgram, FailuresAreExitStatus2WithTheSystemsText) {
     EXPECT_FALSE(scratch.exists(name)) << name;
   }
 
+#endif
+
   const RunResult missing = run_aermet_program(
       {"nothing.txt", kExamples + "upperair.txt", "out", "--lat", "0", "--lon", "0", "--elev", "0",
        "--utc-offset", "0", "--albedo", "0.2", "--bowen", "1", "--roughness", "0.1"},
@@ -407,10 +420,12 @@ TEST(AermetProgram, FailuresAreExitStatus2WithTheSystemsText) {
   EXPECT_NE(missing.err.find("File 'nothing.txt' does not exist"), std::string::npos)
       << missing.err;
 
+#ifndef _WIN32  // the Windows build does not start AERMET
   const RunResult no_run = run_aermet_program(
       example_args("run", {"--run", scratch.path("no-such-aermet")}), scratch.dir());
   EXPECT_EQ(no_run.status, 2);
   EXPECT_NE(no_run.err.find("No such file or directory"), std::string::npos) << no_run.err;
+#endif
 
   const RunResult wrong = run_aermet_program({"--lat", "x"}, scratch.dir());
   EXPECT_EQ(wrong.status, 2);

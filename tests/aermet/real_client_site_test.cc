@@ -49,6 +49,9 @@ TEST_P(AermetRealClient, TheWindRoseIsNotTurned) {
 // A failed run over an earlier good one: the verdict is this run's, never the earlier run's
 // .SFC. The earlier run's outputs are gone, so nothing of it can be taken for this run's.
 TEST_P(AermetRealClient, AFailedRerunIsNotTheEarlierSuccess) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the failing stand-in for AERMET here is /bin/false";
+#endif
   const std::vector<std::string> station = station_args({46750, 23.5, 120.25, 31.6, 8});
   run(kExamples + "surface.txt", kExamples + "upperair.txt", "out", station);
   ASSERT_TRUE(scratch_.exists("out/" + route_.surface_output));

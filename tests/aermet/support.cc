@@ -55,8 +55,14 @@ std::vector<std::string> example_args(const std::string& out, std::vector<std::s
 }
 
 std::string aermet_executable(const std::string& release) {
+#ifdef _WIN32
+  // Built for Windows by tools/build-aermet.sh with FC=x86_64-w64-mingw32-gfortran.
+  const std::string path = std::string(KORVADELIN_AERMET_DIR) + "/" + release + "/aermet.exe";
+  return ::access(path.c_str(), F_OK) == 0 ? path : "";
+#else
   const std::string path = std::string(KORVADELIN_AERMET_DIR) + "/" + release + "/aermet";
   return ::access(path.c_str(), X_OK) == 0 ? path : "";
+#endif
 }
 
 std::string aermet_missing_text(const std::string& release) {

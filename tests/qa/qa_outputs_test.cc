@@ -84,7 +84,11 @@ int digits_of(bool surface_file, const std::string& item) {
 
 TEST(QaRun, WritesAnAuditLogThatReadsBack) {
   Scratch scratch;
+#ifdef _WIN32
+  const std::string surface_name = "sf,odd.txt";  // Windows allows no '"' in a file name
+#else
   const std::string surface_name = "sf,\"odd\".txt";
+#endif
   scratch.write(surface_name, awkward_surface());
   scratch.write("up.txt", awkward_upper_air());
   const RunResult result =
@@ -223,7 +227,7 @@ TEST(QaRun, ShowsTheControlBytesOfAnInputEscaped) {
 }
 
 // The summary without the time of the check, which two runs need not share.
-std::string without_time(std::string summary) {
+[[maybe_unused]] std::string without_time(std::string summary) {
   const std::size_t at = summary.find("checked at: ");
   if (at != std::string::npos) summary.erase(at, summary.find('\n', at) + 1 - at);
   return summary;
@@ -245,6 +249,9 @@ TEST(QaRun, LeavesRecordsOutsideTheSoundingsOutOfTheAuditLogUnlessAsked) {
 // Each input is read once, so a named pipe or a process substitution gives the summary of the
 // file it carries.
 TEST(QaRun, ReadsPipesAsItReadsFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no named FIFOs in the file system";
+#else
   const std::string surface =
       valid_hour_line("2015010501") + "\n" + valid_hour_line("2015010502") + "\n";
   Scratch files;
@@ -282,6 +289,7 @@ TEST(QaRun, ReadsPipesAsItReadsFiles) {
   }
   EXPECT_EQ(substituted.status, expected.status);
   EXPECT_EQ(without_time(out), without_time(expected.out));
+#endif
 }
 
 // Every allocation of a run made to fail in turn, the reporting of a failure included: the run

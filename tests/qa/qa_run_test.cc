@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "awkward_inputs.h"
+#include "run/platform.h"
 #include "run_qa.h"
 #include "support/scratch.h"
 #include "valid_hour.h"
@@ -228,7 +229,7 @@ TEST(QaRun, FailsOnAnUnreadableFileWithTheConvertersDiagnostics) {
     scratch.write("up.txt", good_upper_air);
     scratch.write("bad-up.txt", good_upper_air + " 4669x 2015010500    1013.0\n");
     scratch.write("bad-sf.txt", good_surface + "  46692201501050x\n");
-    ::mkdir(scratch.path("dir").c_str(), 0777);
+    platform::make_folder(scratch.path("dir"));
     const RunResult converted = scratch.run(
         {c.surface_name, c.upper_air_name, "sf.out", "up.out", "23.5", "120.25", "31.6"});
     const RunResult checked = run_qa({c.surface_name, c.upper_air_name}, scratch.dir());

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "run/platform.h"
 #include "support/scratch.h"
 
 namespace korvadelin {
@@ -137,8 +139,13 @@ TEST_F(RunTest, BadPositionFailsBeforeAnythingIsTouched) {
 
 TEST_F(RunTest, OpenFailures) {
   scratch_.write("plain", "x");
-  ::mkdir(scratch_.path("dir").c_str(), 0777);
+  platform::make_folder(scratch_.path("dir"));
+#ifdef _WIN32
+  // Symbolic links need a privilege on Windows; a hard link is another name of the same file too.
+  std::filesystem::create_hard_link(scratch_.path("up.txt"), scratch_.path("link"));
+#else
   ::symlink("up.txt", scratch_.path("link").c_str());
+#endif
   struct Case {
     Args files;
     const char* diagnostics;
@@ -161,8 +168,11 @@ TEST_F(RunTest, OpenFailures) {
        "At (unit = 2)\nRuntime error: File already opened in another unit\n"},
       {{"sf.txt", "up.txt", "osf.txt", "link"},
        "At (unit = 4)\nRuntime error: File already opened in another unit\n"},
+#ifndef _WIN32
+      // One device, one identity. Windows's NUL has none: two units may both name it there.
       {{"sf.txt", "up.txt", "/dev/null", "/dev/null"},
        "At (unit = 4)\nRuntime error: File already opened in another unit\n"},
+#endif
       {{"sf.txt", "up.txt", "plain/osf.txt", "oup.txt"},
        "At (unit = 3)\nRuntime error: Not a directory\n"},
   };
@@ -181,6 +191,7 @@ TEST_F(RunTest, OpenFailures) {
 TEST_F(RunTest, PermissionCasesAsAnUnprivilegedUser) {
   const testing::NobodyCopy nobody;
   if (!nobody.unusable().empty()) GTEST_SKIP() << nobody.unusable();
+#ifndef _WIN32
   ::mkdir(scratch_.path("locked").c_str(), 0555);
   scratch_.write("none.txt", "");
   ::chmod(scratch_.path("none.txt").c_str(), 0);
@@ -234,6 +245,7 @@ TEST_F(RunTest, PermissionCasesAsAnUnprivilegedUser) {
             "Runtime error: Cannot read from file opened for WRITE\n");
   // The upper-air phase finished before the surface phase failed: its output is complete.
   EXPECT_EQ(scratch_.read("oup2.txt").size(), 38u + 1 + 3 * 50 + 2 * 50);
+#endif
 }
 
 TEST_F(RunTest, OldOutputIsCutBehindTheFirstRecordOnly) {
@@ -263,18 +275,28 @@ TEST_F(RunTest, LongNamesAreUsedWhole) {
 }
 
 TEST_F(RunTest, NullDeviceAndFullDevice) {
+#ifdef _WIN32
+  // Windows's null device is NUL, a device without a file identity; it has no full device.
+  const std::string null_device = "NUL";
+  RunResult result;
+#else
+  const std::string null_device = "/dev/null";
   RunResult result = run("/dev/null", "/dev/null", "osf.txt", "oup.txt");
   EXPECT_EQ(diagnostics_tail(result.err),
             "At (unit = 2)\nRuntime error: File already opened in another unit\n");
+#endif
 
   // As an input it is an empty phase; as an output it takes every record without a cut.
-  result = run("sf.txt", "/dev/null", "osf.txt", "oup.txt");
+  result = run("sf.txt", null_device, "osf.txt", "oup.txt");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(scratch_.read("oup.txt"), "");
-  result = run("sf.txt", "up.txt", "/dev/null", "oup.txt");
+  result = run("sf.txt", "up.txt", null_device, "oup.txt");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no device that is always full (/dev/full)";
+#endif
 
   // A failed write is a failure; the other output keeps every record written before.
   result = run("sf.txt", "up.txt", "/dev/full", "oup.txt");

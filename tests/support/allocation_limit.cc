@@ -6,9 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 
 #include "run/console.h"
+#include "run/platform.h"
 
 namespace korvadelin::testing {
 namespace {
@@ -22,7 +24,7 @@ bool allocation_refused = false;
 class Redirect {
  public:
   Redirect(int fd, const std::string& path) : fd_(fd), saved_(::dup(fd)) {
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int file = platform::open_file(path, O_WRONLY | O_CREAT | O_TRUNC);
     ::dup2(file, fd_);
     ::close(file);
   }
@@ -41,18 +43,15 @@ class Redirect {
 // Makes `dir` the working directory for the object's lifetime.
 class WorkIn {
  public:
-  explicit WorkIn(const std::string& dir) : saved_(::open(".", O_RDONLY | O_CLOEXEC)) {
-    if (::chdir(dir.c_str()) != 0) std::abort();
+  explicit WorkIn(const std::string& dir) : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
   }
-  ~WorkIn() {
-    if (::fchdir(saved_) != 0) std::abort();
-    ::close(saved_);
-  }
+  ~WorkIn() { std::filesystem::current_path(saved_); }
   WorkIn(const WorkIn&) = delete;
   WorkIn& operator=(const WorkIn&) = delete;
 
  private:
-  int saved_;
+  std::filesystem::path saved_;
 };
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "support/program.h"
 
 #include <fcntl.h>
+#include <unistd.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +17,9 @@ namespace korvadelin::testing {
 
 RunResult run_program(const std::string& binary, const std::vector<std::string>& args,
                       const std::string& dir, int timeout_seconds) {
+#ifdef _WIN32
+  return run_windows_process(binary, args, dir, timeout_seconds);
+#else
   const std::string out_path = dir + "/.program-stdout";
   const std::string err_path = dir + "/.program-stderr";
   const pid_t pid = fork();
@@ -56,6 +61,7 @@ RunResult run_program(const std::string& binary, const std::vector<std::string>&
   ::unlink(out_path.c_str());
   ::unlink(err_path.c_str());
   return result;
+#endif
 }
 
 std::string find_program(const std::vector<std::string>& names) {
@@ -64,7 +70,12 @@ std::string find_program(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     std::istringstream dirs(path);
     std::string dir;
-    while (std::getline(dirs, dir, ':')) {
+#ifdef _WIN32
+    constexpr char kSeparator = ';';
+#else
+    constexpr char kSeparator = ':';
+#endif
+    while (std::getline(dirs, dir, kSeparator)) {
       const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
       if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     }

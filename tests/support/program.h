@@ -14,6 +14,12 @@ namespace korvadelin::testing {
 RunResult run_program(const std::string& binary, const std::vector<std::string>& args,
                       const std::string& dir, int timeout_seconds = 120);
 
+#ifdef _WIN32
+// The same run on Windows, through CreateProcessW (process_windows.cc).
+RunResult run_windows_process(const std::string& binary, const std::vector<std::string>& args,
+                              const std::string& dir, int timeout_seconds);
+#endif
+
 // The full path of the first of `names` found on PATH, or "".
 std::string find_program(const std::vector<std::string>& names);
 

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,10 +13,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "run/platform.h"
+#include "support/program.h"
+
 namespace korvadelin::testing {
 namespace {
 
-std::string slurp_fd(int fd) {
+[[maybe_unused]] std::string slurp_fd(int fd) {
   std::string data;
   char chunk[65536];
   for (;;) {
@@ -35,10 +40,18 @@ std::string read_file(const std::string& path) {
 }
 
 Scratch::Scratch() {
+#ifdef _WIN32
+  // Forward slashes throughout, as the tests join names with '/'; Windows takes both.
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "korvadelin-XXXXXX").generic_string();
+  if (platform::make_private_folder(pattern) != 0) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "korvadelin-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   dir_ = pattern;
   ::chmod(dir_.c_str(), 0777);  // reachable for the unprivileged runs too
+#endif
 }
 
 Scratch::~Scratch() {
@@ -54,9 +67,18 @@ void Scratch::write(const std::string& name, const std::string& bytes) const {
 std::string Scratch::read(const std::string& name) const { return read_file(path(name)); }
 
 bool Scratch::exists(const std::string& name) const {
-  struct stat st;
-  return ::lstat(path(name).c_str(), &st) == 0;
+  platform::FileStatus st;
+  return platform::status_of_link(path(name), st) == 0;
 }
+
+#ifdef _WIN32
+// Windows has no user 65534 to switch to: the permission cases skip (NobodyCopy says why).
+RunResult Scratch::run(const std::vector<std::string>& args, const std::string&) const {
+  return run_windows_process(KORVADELIN_BINARY, args, dir_, 600);
+}
+
+NobodyCopy::NobodyCopy() : unusable_("Windows has no user 65534 to run as") {}
+#else
 
 RunResult Scratch::run(const std::vector<std::string>& args,
                        const std::string& nobody_binary) const {
@@ -135,6 +157,7 @@ NobodyCopy::NobodyCopy(const std::string& binary) {
     unusable_ = "user 65534 cannot run a copy of the binary in " + dir_;
   }
 }
+#endif
 
 NobodyCopy::~NobodyCopy() {
   if (dir_.empty()) return;
