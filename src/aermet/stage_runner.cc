@@ -170,10 +170,4 @@ StageExit run_stage(const std::string& executable, const std::vector<std::string
   return result;
 }
 
-std::string cannot_run_text(const StageExit& exit, const std::string& executable) {
-  return both_languages(
-      qa::LineCode::kCannotRunAermet,
-      {{"waiting", std::int64_t{exit.waiting}}, {"path", executable}, {"error", exit.error}});
-}
-
 }  // namespace korvadelin::aermet

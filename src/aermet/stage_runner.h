@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "aermet/console_lines.h"
+
 namespace korvadelin::aermet {
 
 struct StageExit {
@@ -38,6 +40,10 @@ StageExit run_stage(const std::string& executable, const std::vector<std::string
                     const StageBound& bound = {});
 
 // The refusal for `exit` of `executable` when it could not be started or waited for.
-std::string cannot_run_text(const StageExit& exit, const std::string& executable);
+inline std::string cannot_run_text(const StageExit& exit, const std::string& executable) {
+  return both_languages(
+      qa::LineCode::kCannotRunAermet,
+      {{"waiting", std::int64_t{exit.waiting}}, {"path", executable}, {"error", exit.error}});
+}
 
 }  // namespace korvadelin::aermet

@@ -117,7 +117,7 @@ StageExit run_stage(const std::string& executable, const std::vector<std::string
   StageExit result;
   // What could not be done, and the system's words for why.
   const auto cannot_run = [&](const std::string& what, DWORD code) {
-    result.error = "cannot run '" + executable + "': " + what + system_message(code);
+    result.error = what + system_message(code);
     return result;
   };
   // A path is made full, since AERMET starts in `dir`; a bare name is looked up on PATH.

@@ -213,15 +213,23 @@ TEST(QaRun, ShowsTheControlBytesOfAnInputEscaped) {
   // Columns 1-7 of a surface record are skipped: the record reads, and its line is shown.
   std::string surface = read_file(kExamples + "surface.txt");
   surface.replace(0, 4, "\x1b[2J");
-  scratch.write("sf\x07.txt", surface);
+#ifdef _WIN32
+  // Windows takes no control character in a file name: the name is the path as given.
+  const std::string name = "sf.txt";
+  const std::string shown = name;
+#else
+  const std::string name = "sf\x07.txt";
+  const std::string shown = "sf\\x07.txt";
+#endif
+  scratch.write(name, surface);
   const RunResult result =
-      run_qa({"sf\x07.txt", kExamples + "upperair.txt", "--report", "report.html"}, scratch.dir());
+      run_qa({name, kExamples + "upperair.txt", "--report", "report.html"}, scratch.dir());
   EXPECT_EQ(result.status, 1) << result.err;
   const std::string html = scratch.read("report.html");
   EXPECT_NE(result.out.find("surface line:          1: \\x1b[2J750"), std::string::npos);
-  EXPECT_NE(result.out.find("surface file: sf\\x07.txt\n"), std::string::npos);
+  EXPECT_NE(result.out.find("surface file: " + shown + "\n"), std::string::npos);
   EXPECT_NE(html.find("<td>         1: \\x1b[2J750"), std::string::npos);
-  EXPECT_NE(html.find("<code>sf\\x07.txt</code>"), std::string::npos);
+  EXPECT_NE(html.find("<code>" + shown + "</code>"), std::string::npos);
   EXPECT_FALSE(holds_control_byte(result.out));
   EXPECT_FALSE(holds_control_byte(html));
 }

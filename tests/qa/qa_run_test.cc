@@ -1,8 +1,8 @@
 // Runs of the built korvadelin-qa: its counts against what the converter writes for the same
 // inputs, exit statuses, the converter's diagnostics and the refusals.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -283,7 +283,7 @@ TEST(QaRun, GivesNoVerdictWhenAnOutputCannotBeWritten) {
   Scratch scratch;
   scratch.write("sf.txt", valid_hour_line("2015010501") + "\n");
   scratch.write("up.txt", awkward_upper_air());
-  ::mkdir(scratch.path("dir").c_str(), 0777);
+  std::filesystem::create_directory(scratch.path("dir"));
   struct Case {
     std::vector<std::string> options;
     std::string error;
@@ -296,9 +296,11 @@ TEST(QaRun, GivesNoVerdictWhenAnOutputCannotBeWritten) {
       {{"--audit", "/nonexistent/a.csv"},
        "cannot write '/nonexistent/a.csv': No such file or directory"},
       {{"--report", "dir"}, "cannot write 'dir': Is a directory"},
+#ifndef _WIN32  // Windows has no device that takes nothing
       {{"--report", "/dev/full"}, "cannot write '/dev/full': No space left on device"},
       {{"--audit", "/dev/full", "--report", "r.html"},
        "cannot write '/dev/full': No space left on device"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
