@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "aermet/control_files.h"
-#include "aermet/options.h"
 #include "aermet/message_counts.h"
+#include "aermet/options.h"
 #include "qa/reason.h"
 
 namespace korvadelin::aermet {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "run/failure.h"
-
 #include "run/platform.h"
 
 namespace korvadelin {
