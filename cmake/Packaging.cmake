@@ -55,7 +55,8 @@ install(FILES ${compressed_pages} ${KORVADELIN_PACKAGING_DIR}/${KORVADELIN_USAGE
 # The documents keep the repository's layout, so that the links between them hold once installed.
 install(FILES README.md README.zh-TW.md CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/formats.md docs/qa.md docs/windows.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-install(FILES docs/images/qa-report.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/images)
+install(FILES docs/images/qa-report.png docs/images/aermet-report.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/images)
 # The example inputs with their expected outputs, so that an installation can be checked.
 install(FILES examples/surface.txt examples/upperair.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -31,7 +31,7 @@ endif()
 install(TARGETS korvadelin korvadelin-aermet RUNTIME DESTINATION bin)
 install(FILES README.md README.zh-TW.md CHANGELOG.md LICENSE DESTINATION .)
 install(FILES docs/formats.md docs/qa.md docs/windows.md DESTINATION docs)
-install(FILES docs/images/qa-report.png DESTINATION docs/images)
+install(FILES docs/images/qa-report.png docs/images/aermet-report.png DESTINATION docs/images)
 install(FILES examples/surface.txt examples/upperair.txt DESTINATION examples)
 install(FILES examples/expected/surface.out examples/expected/upperair.out
         DESTINATION examples/expected)
