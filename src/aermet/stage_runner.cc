@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 
 #include "aermet/console_lines.h"
@@ -65,31 +64,14 @@ constexpr long kPollNanoseconds = 100'000'000;  // how often a running stage is 
 
 // Waits for `pid` within `bound`. Returns false with errno set when waiting fails.
 bool wait_within(pid_t pid, const StageBound& bound, int& status, bool& timed_out) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  Clock::time_point last_change = start;
-  std::uint64_t last_progress = bound.progress ? bound.progress() : 0;
-  int alive_said = 0;
+  StageWatch watch(bound);
   const struct timespec step { 0, kPollNanoseconds };
   for (;;) {
     const pid_t got = ::waitpid(pid, &status, WNOHANG);
     if (got == pid) return true;
     if (got < 0 && errno != EINTR) return false;
     ::nanosleep(&step, nullptr);
-    const Clock::time_point now = Clock::now();
-    if (bound.progress) {
-      const std::uint64_t progress = bound.progress();
-      if (progress != last_progress) {
-        last_progress = progress;
-        last_change = now;
-      }
-    }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - start).count();
-    if (bound.alive && bound.alive_seconds > 0 && elapsed / bound.alive_seconds > alive_said) {
-      alive_said = static_cast<int>(elapsed / bound.alive_seconds);
-      bound.alive(static_cast<int>(elapsed));
-    }
-    if (bound.seconds > 0 && now - last_change >= std::chrono::seconds(bound.seconds)) {
+    if (watch.expired()) {
       end_process_group(pid, SIGTERM);
       timed_out = true;
       return true;

@@ -4,6 +4,7 @@
 // started with CreateProcessW in a job object that stands for the process group.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +31,43 @@ struct StageBound {
   std::function<std::uint64_t()> progress;
   int alive_seconds = 0;  // 0: never
   std::function<void(int elapsed_seconds)> alive;
+};
+
+// Keeps a running stage to its bound: each look at the stage notes its progress, says it is alive
+// when due, and tells whether the bound has run out. The same for every system's runner.
+class StageWatch {
+ public:
+  explicit StageWatch(const StageBound& bound)
+      : bound_(bound),
+        start_(Clock::now()),
+        last_change_(start_),
+        last_progress_(bound.progress ? bound.progress() : 0) {}
+
+  // Whether the stage has gone without change for the whole bound.
+  bool expired() {
+    const Clock::time_point now = Clock::now();
+    if (bound_.progress) {
+      const std::uint64_t progress = bound_.progress();
+      if (progress != last_progress_) {
+        last_progress_ = progress;
+        last_change_ = now;
+      }
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - start_).count();
+    if (bound_.alive && bound_.alive_seconds > 0 && elapsed / bound_.alive_seconds > alive_said_) {
+      alive_said_ = elapsed / bound_.alive_seconds;
+      bound_.alive(static_cast<int>(elapsed));
+    }
+    return bound_.seconds > 0 && now - last_change_ >= std::chrono::seconds(bound_.seconds);
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  const StageBound& bound_;
+  Clock::time_point start_;
+  Clock::time_point last_change_;
+  std::uint64_t last_progress_;
+  std::int64_t alive_said_ = 0;
 };
 
 // Runs `executable` with `arguments` (argument 0 excluded) in `dir`, standard input from

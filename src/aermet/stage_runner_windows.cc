@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -82,26 +81,9 @@ HANDLE inheritable(const std::wstring& path, DWORD access, DWORD disposition) {
 
 // Waits for `process` within `bound`; ends the job when the bound runs out.
 void wait_within(HANDLE process, HANDLE job, const StageBound& bound, bool& timed_out) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  Clock::time_point last_change = start;
-  std::uint64_t last_progress = bound.progress ? bound.progress() : 0;
-  int alive_said = 0;
+  StageWatch watch(bound);
   while (WaitForSingleObject(process, kPollMilliseconds) == WAIT_TIMEOUT) {
-    const Clock::time_point now = Clock::now();
-    if (bound.progress) {
-      const std::uint64_t progress = bound.progress();
-      if (progress != last_progress) {
-        last_progress = progress;
-        last_change = now;
-      }
-    }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - start).count();
-    if (bound.alive && bound.alive_seconds > 0 && elapsed / bound.alive_seconds > alive_said) {
-      alive_said = static_cast<int>(elapsed / bound.alive_seconds);
-      bound.alive(static_cast<int>(elapsed));
-    }
-    if (bound.seconds > 0 && now - last_change >= std::chrono::seconds(bound.seconds)) {
+    if (watch.expired()) {
       TerminateJobObject(job, kEndedStatus);
       WaitForSingleObject(process, INFINITE);
       timed_out = true;

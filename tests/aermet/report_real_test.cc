@@ -73,6 +73,19 @@ std::string sha256_of(const std::string& bytes) {
   return digest.hex_digest();
 }
 
+// Runs korvadelin-aermet through AERMET 24142 on `files` of the station of `settings`, into
+// `scratch`/out.
+RunResult run_generated_24142(const GeneratorSettings& settings, const GeneratedFiles& files,
+                              Scratch& scratch, int seconds) {
+  scratch.write("surface.txt", files.surface);
+  scratch.write("upperair.txt", files.upper_air);
+  std::vector<std::string> args{"surface.txt", "upperair.txt", "out", "--run",
+                                aermet_executable("24142")};
+  const std::vector<std::string> position = station_args(settings.station);
+  args.insert(args.end(), position.begin(), position.end());
+  return run_aermet_program(args, scratch.dir(), seconds);
+}
+
 TEST(AermetRealClientReport, PageFiguresMatchIndependentCounts) {
   if (aermet_executable("24142").empty()) GTEST_SKIP() << aermet_missing_text("24142");
   if (aermod_executable().empty()) GTEST_SKIP() << aermod_missing_text();
@@ -83,13 +96,7 @@ TEST(AermetRealClientReport, PageFiguresMatchIndependentCounts) {
   settings.holes = true;
   const GeneratedFiles files = generate_station_files(settings);
   Scratch scratch;
-  scratch.write("surface.txt", files.surface);
-  scratch.write("upperair.txt", files.upper_air);
-  std::vector<std::string> args{"surface.txt", "upperair.txt", "out", "--run",
-                                aermet_executable("24142")};
-  const std::vector<std::string> position = station_args(kStation);
-  args.insert(args.end(), position.begin(), position.end());
-  const RunResult r = run_aermet_program(args, scratch.dir(), 900);
+  const RunResult r = run_generated_24142(settings, files, scratch, 900);
   ASSERT_TRUE(scratch.exists("out/report.html")) << r.out << r.err;
   EXPECT_NE(r.out.find("Report for the reviewer: out/report.html"), std::string::npos) << r.out;
   const std::string page = scratch.read("out/report.html");
@@ -194,15 +201,9 @@ TEST(AermetRealClientReport, SeasonRosesFollowTheHemisphere) {
     settings.station = c.station;
     settings.irregular = false;
     settings.holes = true;
-    const GeneratedFiles files = generate_station_files(settings);
     Scratch scratch;
-    scratch.write("surface.txt", files.surface);
-    scratch.write("upperair.txt", files.upper_air);
-    std::vector<std::string> args{"surface.txt", "upperair.txt", "out", "--run",
-                                  aermet_executable("24142")};
-    const std::vector<std::string> position = station_args(c.station);
-    args.insert(args.end(), position.begin(), position.end());
-    const RunResult r = run_aermet_program(args, scratch.dir(), 600);
+    const RunResult r =
+        run_generated_24142(settings, generate_station_files(settings), scratch, 600);
     ASSERT_TRUE(scratch.exists("out/aermet.sfc")) << r.out << r.err;
     std::array<std::int64_t, 4> expected{};
     for (const SfcHour& h : read_sfc(scratch.read("out/aermet.sfc"))) {
