@@ -1,7 +1,7 @@
 // The report in a real browser: headless Chromium loads the report of the bundled example from a
 // file; the page must render without console messages and hold the wind rose and the charts. A
 // screenshot is left in the build tree as qa-report.png. Without Chromium the test is skipped,
-// except in CI (CI set), where it must run.
+// except in CI (CI set), where it must run; the Windows build skips it always.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,6 +27,11 @@ const std::string kBuildDir = KORVADELIN_BUILD_DIR;
 class Browser : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    // The Windows test programs run under Wine, which cannot start the Linux browser; the page
+    // they write is the same, and the Linux build's tests render it.
+    GTEST_SKIP() << "the browser check runs with the Linux build";
+#endif
     chromium_ = korvadelin::testing::find_program({"chromium", "chromium-browser"});
     if (!chromium_.empty()) return;
     const char* ci = std::getenv("CI");
