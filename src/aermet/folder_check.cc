@@ -27,8 +27,12 @@ namespace {
 std::pair<std::string, std::string> sole_outputs_in(const std::string& dir) {
   std::vector<std::string> found[2];
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-    std::string name = entry.path().filename().string();
+  // The folder's name and its files' names are UTF-8 on every system: as char8_t, never through
+  // Windows' code page.
+  const std::filesystem::path folder(std::u8string(dir.begin(), dir.end()));
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::u8string utf8 = entry.path().filename().u8string();
+    std::string name(utf8.begin(), utf8.end());
     std::string lower = name;
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (lower.ends_with(".sfc")) found[0].push_back(name);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 
 #include "aermet/sfc_columns.h"
 #include "aermet/site_characteristics.h"
 #include "qa/sha256.h"
+#include "run/platform.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -120,19 +120,20 @@ void ClimateTally::hour(const DateHour& at, const std::vector<std::string_view>&
 
 FileFacts file_facts(const std::string& path, std::string name, std::optional<std::int64_t> hours) {
   FileFacts facts{std::move(name), std::nullopt, "", hours};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return facts;
+  // Opened through the platform layer, which takes the UTF-8 name on every system (a folder of
+  // Chinese name on Windows too).
+  const int fd = platform::open_file(path, O_RDONLY);
+  if (fd < 0) return facts;
   qa::Sha256 digest;
   std::string piece(kReadPiece, '\0');
   std::int64_t bytes = 0;
-  while (in) {
-    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-    const std::streamsize got = in.gcount();
-    if (got <= 0) break;
+  std::int64_t got = 0;
+  while ((got = platform::read_some(fd, piece.data(), piece.size())) > 0) {
     digest.update(std::string_view(piece.data(), static_cast<std::size_t>(got)));
     bytes += got;
   }
-  if (in.bad()) return facts;
+  platform::close_file(fd);
+  if (got < 0) return facts;
   facts.bytes = bytes;
   facts.sha256 = digest.hex_digest();
   return facts;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aermet/aermet_run.h"
+#include "qa/sha256.h"
 #include "run/platform.h"
 #include "station_generator.h"
 #include "support.h"
@@ -383,6 +384,21 @@ TEST(AermetProgram, ChecksAnExistingRunFolder) {
               std::string::npos)
         << r.out;
     EXPECT_FALSE(scratch.exists("run/substitutions.csv"));
+  }
+  {
+    // A folder of Chinese name (UTF-8 on Windows too): found, checked, and its files' digests
+    // on the reviewer's page.
+    SCOPED_TRACE("a folder of Chinese name");
+    Scratch scratch;
+    ASSERT_EQ(platform::make_folder(scratch.path("測站")), 0);
+    const auto [sfc, pfl] = example_week_outputs("24142", 0, false);
+    scratch.write("測站/地面.SFC", sfc);
+    scratch.write("測站/剖面.PFL", pfl);
+    const RunResult r = run_aermet_program({"--check", "測站"}, scratch.dir());
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    qa::Sha256 digest;
+    digest.update(sfc);
+    EXPECT_NE(scratch.read("測站/report.html").find(digest.hex_digest()), std::string::npos);
   }
   Scratch scratch;
   ASSERT_EQ(platform::make_folder(scratch.path("run")), 0);

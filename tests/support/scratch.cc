@@ -30,10 +30,15 @@ namespace {
   return data;
 }
 
+// A path from its UTF-8 name, on Windows too (where a narrow name goes through the code page).
+std::filesystem::path utf8_path(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 }  // namespace
 
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(utf8_path(path), std::ios::binary);
   std::ostringstream data;
   data << in.rdbuf();
   return data.str();
@@ -56,11 +61,11 @@ Scratch::Scratch() {
 
 Scratch::~Scratch() {
   std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
+  std::filesystem::remove_all(utf8_path(dir_), ignored);
 }
 
 void Scratch::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+  std::ofstream out(utf8_path(path(name)), std::ios::binary | std::ios::trunc);
   out << bytes;
 }
 
@@ -162,7 +167,7 @@ NobodyCopy::NobodyCopy(const std::string& binary) {
 NobodyCopy::~NobodyCopy() {
   if (dir_.empty()) return;
   std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
+  std::filesystem::remove_all(utf8_path(dir_), ignored);
 }
 
 }  // namespace korvadelin::testing
