@@ -65,7 +65,7 @@ std::vector<Sector> parse_sectors(std::string_view text, const std::string& path
   if (sectors.empty()) throw AermetError{both_languages(qa::LineCode::kNoSector, {{"path", path}})};
   std::vector<SectorBounds> bounds;
   for (const Sector& sector : sectors) bounds.push_back({sector.start, sector.end});
-  check_sectors(bounds, lines, path, release);
+  check_sectors(bounds, lines, path, release, qa::LineCode::kSectorLineFault);
   return sectors;
 }
 

@@ -31,10 +31,21 @@ struct Line {
   std::vector<std::string_view> words;
 };
 
+// The file that sectors come from, and the line that names a fault of it (a site file's or a
+// sector file's).
+struct SectorSource {
+  const std::string& path;
+  qa::LineCode fault;
+};
+
+[[noreturn]] void fail(const SectorSource& file, std::size_t line, const std::string& what) {
+  throw AermetError{both_languages(
+      file.fault,
+      {{"path", file.path}, {"line", static_cast<std::int64_t>(line)}, {"error", what}})};
+}
+
 [[noreturn]] void fail(const std::string& path, std::size_t line, const std::string& what) {
-  throw AermetError{
-      both_languages(qa::LineCode::kSiteFault,
-                     {{"path", path}, {"line", static_cast<std::int64_t>(line)}, {"error", what}})};
+  fail(SectorSource{path, qa::LineCode::kSiteFault}, line, what);
 }
 
 double number(const Line& line, std::size_t field, const NumberRange& range,
@@ -64,7 +75,7 @@ double width(const SectorBounds& s) {
 // The sectors, taken in turn from the one that starts lowest, must each end where the next
 // starts and come round to the first.
 void check_circle(const std::vector<SectorBounds>& sectors, const std::vector<std::size_t>& lines,
-                  const std::string& path) {
+                  const SectorSource& file) {
   std::vector<std::size_t> order(sectors.size());
   for (std::size_t n = 0; n < order.size(); ++n) order[n] = n;
   std::sort(order.begin(), order.end(),
@@ -76,14 +87,14 @@ void check_circle(const std::vector<SectorBounds>& sectors, const std::vector<st
     covered += width(s);
     const double end = std::fmod(s.end, kFullCircle);
     if (std::fabs(end - std::fmod(next.start, kFullCircle)) > kSmallestPositive) {
-      fail(path, lines[order[k]],
+      fail(file, lines[order[k]],
            "sector " + std::to_string(order[k] + 1) + " ends at " + number_text(s.end) +
                " but the next sector starts at " + number_text(next.start) +
                (end < next.start ? ": a gap" : ": an overlap"));
     }
   }
   if (std::fabs(covered - kFullCircle) > kSmallestPositive) {
-    fail(path, lines[order[0]], "the sectors cover " + number_text(covered) + " degrees, not 360");
+    fail(file, lines[order[0]], "the sectors cover " + number_text(covered) + " degrees, not 360");
   }
 }
 
@@ -91,7 +102,7 @@ void check_circle(const std::vector<SectorBounds>& sectors, const std::vector<st
 // degree), and the first start at 0 with the last ending at 360, or start where the last ends
 // short of 360 (METPREP E15).
 void check_numbered_order(const std::vector<SectorBounds>& sectors,
-                          const std::vector<std::size_t>& lines, const std::string& path,
+                          const std::vector<std::size_t>& lines, const SectorSource& file,
                           Release release) {
   constexpr double kJoinTolerance = 0.01;
   const std::string by =
@@ -99,18 +110,18 @@ void check_numbered_order(const std::vector<SectorBounds>& sectors,
   const SectorBounds& first = sectors.front();
   const SectorBounds& last = sectors.back();
   if (first.start != 0.0 && (first.start != last.end || last.end == kFullCircle)) {
-    fail(path, lines.front(),
+    fail(file, lines.front(),
          "sector 1 starts at " + number_text(first.start) + ", neither at 0 nor where sector " +
              std::to_string(sectors.size()) + " ends" + by);
   }
   if (first.start == 0.0 && last.end != kFullCircle) {
-    fail(path, lines.back(),
+    fail(file, lines.back(),
          "sector 1 starts at 0 but sector " + std::to_string(sectors.size()) + " ends at " +
              number_text(last.end) + ", not at 360" + by);
   }
   for (std::size_t n = 0; n + 1 < sectors.size(); ++n) {
     if (std::fabs(sectors[n].end - sectors[n + 1].start) > kJoinTolerance) {
-      fail(path, lines[n + 1],
+      fail(file, lines[n + 1],
            "sector " + std::to_string(n + 2) + " starts at " + number_text(sectors[n + 1].start) +
                ", not where sector " + std::to_string(n + 1) + " ends (" +
                number_text(sectors[n].end) + ")" + by);
@@ -133,17 +144,18 @@ SiteCharacteristics site_values(const Line& line, Release release, const std::st
 }  // namespace
 
 void check_sectors(const std::vector<SectorBounds>& sectors, const std::vector<std::size_t>& lines,
-                   const std::string& path, Release release) {
+                   const std::string& path, Release release, qa::LineCode fault) {
+  const SectorSource file{path, fault};
   for (std::size_t n = 0; n < sectors.size(); ++n) {
     if (std::fmod(sectors[n].start, kFullCircle) == std::fmod(sectors[n].end, kFullCircle) &&
         !(sectors[n].start == 0.0 && sectors[n].end == kFullCircle)) {
-      fail(path, lines[n],
+      fail(file, lines[n],
            "sector " + std::to_string(n + 1) + " starts and ends at " +
                number_text(sectors[n].start) + "; the whole circle is 0 to 360");
     }
   }
-  check_circle(sectors, lines, path);
-  if (release != Release::k24142) check_numbered_order(sectors, lines, path, release);
+  check_circle(sectors, lines, file);
+  if (release != Release::k24142) check_numbered_order(sectors, lines, file, release);
 }
 
 std::optional<qa::Bilingual> site_refusal(const SiteCharacteristics& site, Release release) {
@@ -267,7 +279,7 @@ SiteTable read_site_table(std::string_view text, const std::string& path, Releas
       fail(path, freq_sect->number, "sector " + std::to_string(s + 1) + " has no SECTOR line");
     }
   }
-  check_sectors(table.sectors, defined, path, release);
+  check_sectors(table.sectors, defined, path, release, qa::LineCode::kSiteFault);
 
   const int periods = period_count(table.periods);
   table.values.resize(static_cast<std::size_t>(periods * sector_count));

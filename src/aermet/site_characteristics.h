@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aermet/options.h"
+#include "qa/lines.h"
 #include "qa/reason.h"
 
 namespace korvadelin::aermet {
@@ -55,9 +56,10 @@ SiteTable read_site_table(std::string_view text, const std::string& path, Releas
 // Checks that `sectors` cover 0 to 360 degrees without gap or overlap, each wider than nothing,
 // and, for 11059 and 16216, in the order those releases require: numbered round the circle, the
 // first starting at 0 unless it starts where the last ends. `lines` holds each sector's line in
-// `path`. Throws AermetError naming the file and line of the first fault.
+// `path`. Throws AermetError naming the file and line of the first fault in the words of
+// `fault` (the line of a site file's faults or of a sector file's).
 void check_sectors(const std::vector<SectorBounds>& sectors, const std::vector<std::size_t>& lines,
-                   const std::string& path, Release release);
+                   const std::string& path, Release release, qa::LineCode fault);
 
 // Why `release` refuses `site`, as "an albedo of 0 or below, which AERMET 16216 refuses"; empty
 // when it takes it. 11059 and 16216 refuse an albedo or a Bowen ratio of 0 or below.

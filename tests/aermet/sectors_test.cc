@@ -79,7 +79,8 @@ TEST(Sectors, RefusesWhatTheReleaseRefuses) {
       parse_sectors(c.text, "s.txt", c.release);
     } catch (const AermetError& error) {
       said = error.text.substr(0, error.text.find('\n'));
-      EXPECT_NE(error.text.find("\n  "), std::string::npos) << "no Chinese line";
+      // The Chinese line names the file as a sector file, whichever check refused it.
+      EXPECT_NE(error.text.find("\n  風向扇區檔 s.txt 第 "), std::string::npos) << error.text;
     }
     EXPECT_EQ(said, c.message);
   }
