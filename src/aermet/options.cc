@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "aermet/console_lines.h"
+#include "qa/lines.h"
 
 #ifndef KORVADELIN_VERSION
 #define KORVADELIN_VERSION "unknown"
@@ -19,10 +20,10 @@ constexpr std::size_t kStationIdLength = 8;  // AERMET keeps eight characters of
 
 // The numeric options are read as text and converted by parse_plain_decimal, so that the result
 // does not depend on the locale.
-constexpr NumberRange kLatitude{"--lat", -90.0, 90.0, "degrees"};
-constexpr NumberRange kLongitude{"--lon", -180.0, 180.0, "degrees"};
-constexpr NumberRange kElevation{"--elev", -500.0, 9000.0, "metres"};
-constexpr NumberRange kUtcOffset{"--utc-offset", -12.0, 14.0, "hours"};
+constexpr NumberRange kLatitude{"--lat", -90.0, 90.0, RangeUnit::kDegrees};
+constexpr NumberRange kLongitude{"--lon", -180.0, 180.0, RangeUnit::kDegrees};
+constexpr NumberRange kElevation{"--elev", -500.0, 9000.0, RangeUnit::kMetres};
+constexpr NumberRange kUtcOffset{"--utc-offset", -12.0, 14.0, RangeUnit::kHours};
 constexpr const NumberRange& kAlbedo = kAlbedoRange;
 constexpr const NumberRange& kBowen = kBowenRange;
 constexpr const NumberRange& kRoughness = kRoughnessRange;
@@ -59,9 +60,9 @@ constexpr const char* kFooter =
 
 // Converts the text of a numeric option; throws CLI::ValidationError naming the option.
 double number_of(const NumberRange& option, const std::string& text) {
-  std::string error;
+  qa::Bilingual error;
   const std::optional<double> value = number_in_range(option, text, error);
-  if (!value) throw CLI::ValidationError(option.name, error);
+  if (!value) throw CLI::ValidationError(option.name, error.english);
   return *value;
 }
 
@@ -286,13 +287,16 @@ std::string number_text(double value) {
 }
 
 std::optional<double> number_in_range(const NumberRange& range, std::string_view text,
-                                      std::string& error) {
+                                      qa::Bilingual& error) {
   const std::optional<double> value = parse_plain_decimal(text);
   if (!value) {
-    error = "'" + std::string(text) + "' is not a plain decimal number";
+    error = qa::phrase(qa::LineCode::kNotPlainDecimal, {{"text", std::string(text)}});
   } else if (!(*value >= range.low && *value <= range.high)) {
-    error = "'" + std::string(text) + "' is outside " + number_text(range.low) + " to " +
-            number_text(range.high) + (*range.unit != '\0' ? " " : "") + range.unit;
+    error =
+        qa::phrase(qa::LineCode::kOutsideRange, {{"text", std::string(text)},
+                                                 {"low", number_text(range.low)},
+                                                 {"high", number_text(range.high)},
+                                                 {"unit", static_cast<std::int64_t>(range.unit)}});
   } else {
     return value;
   }

@@ -2,12 +2,14 @@
 // AERMET release and the site characteristics, parsed into a plain options value.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "aermet/aermet_release.h"
 #include "aermet/chosen_period.h"
+#include "qa/reason.h"
 #include "run/arguments.h"
 
 namespace korvadelin::aermet {
@@ -81,16 +83,19 @@ struct ParsedCommandLine {
 ParsedCommandLine parse_command_line(int argc, const char* const* argv);
 
 // A numeric option and the range it is checked against, bounds included.
+// The unit of a range, as the words of a number outside it name it.
+enum class RangeUnit : std::int64_t { kNone, kDegrees, kMetres, kHours };
+
 struct NumberRange {
   const char* name;
   double low;
   double high;
-  const char* unit;
+  RangeUnit unit;
 };
 
-inline constexpr NumberRange kAlbedoRange{"--albedo", 0.0, 1.0, ""};
-inline constexpr NumberRange kBowenRange{"--bowen", -10.0, 10.0, ""};
-inline constexpr NumberRange kRoughnessRange{"--roughness", 0.0001, 5.0, "metres"};
+inline constexpr NumberRange kAlbedoRange{"--albedo", 0.0, 1.0, RangeUnit::kNone};
+inline constexpr NumberRange kBowenRange{"--bowen", -10.0, 10.0, RangeUnit::kNone};
+inline constexpr NumberRange kRoughnessRange{"--roughness", 0.0001, 5.0, RangeUnit::kMetres};
 
 // The anemometer height that AERMET assumes for surface winds when none is given, metres.
 inline constexpr double kAssumedAnemometerHeight = 10.0;
@@ -98,9 +103,9 @@ inline constexpr double kAssumedAnemometerHeight = 10.0;
 inline constexpr double kHighestUsualAnemometerHeight = 30.0;
 
 // The value of `text` when it is a plain decimal number within `range`; otherwise nullopt, and
-// `error` says why.
+// `error` says why, in both languages.
 std::optional<double> number_in_range(const NumberRange& range, std::string_view text,
-                                      std::string& error);
+                                      qa::Bilingual& error);
 
 // A decimal number such as "-33.95" or "+8": an optional sign, digits and at most one point,
 // nothing else. Returns nullopt for any other text.

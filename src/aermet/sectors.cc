@@ -2,26 +2,28 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "aermet/console_lines.h"
 #include "aermet/options.h"
 #include "aermet/output_files.h"
 #include "aermet/site_characteristics.h"
 #include "aermet/words.h"
+#include "qa/lines.h"
 
 namespace korvadelin::aermet {
 namespace {
 
-constexpr NumberRange kDirectionRange{"direction", 0.0, 360.0, "degrees"};
+constexpr NumberRange kDirectionRange{"direction", 0.0, 360.0, RangeUnit::kDegrees};
 constexpr std::size_t kFieldCount = 5;
 
-Sector sector_of(const std::vector<std::string_view>& fields, std::string& error) {
+Sector sector_of(const std::vector<std::string_view>& fields, qa::Bilingual& error) {
   const std::array<const NumberRange*, kFieldCount> ranges{
       &kDirectionRange, &kDirectionRange, &kAlbedoRange, &kBowenRange, &kRoughnessRange};
   std::array<double, kFieldCount> values{};
   if (fields.size() != kFieldCount) {
-    error = "expected START END ALBEDO BOWEN ROUGHNESS, got " + std::to_string(fields.size()) +
-            " fields";
+    error = qa::phrase(qa::LineCode::kSectorFields,
+                       {{"count", static_cast<std::int64_t>(fields.size())}});
     return {};
   }
   for (std::size_t n = 0; n < kFieldCount; ++n) {
@@ -45,14 +47,16 @@ std::vector<Sector> parse_sectors(std::string_view text, const std::string& path
     ++line_number;
     const std::vector<std::string_view> fields = words_of(line);
     if (fields.empty() || fields.front().starts_with('#')) continue;
-    std::string error;
     qa::Bilingual error_words;
-    const Sector sector = sector_of(fields, error);
-    if (error.empty() && sectors.size() == kSectorBound) {
+    const Sector sector = sector_of(fields, error_words);
+    if (error_words.english.empty() && sectors.size() == kSectorBound) {
       error_words = qa::phrase(qa::LineCode::kSectorBound, {{"bound", std::int64_t{kSectorBound}}});
     }
-    if (error.empty() && error_words.english.empty()) error = refusal_of(sector.site, release);
-    if (!error.empty()) error_words = {error, error};
+    if (error_words.english.empty()) {
+      if (std::optional<qa::Bilingual> refusal = site_refusal(sector.site, release)) {
+        error_words = std::move(*refusal);
+      }
+    }
     if (!error_words.english.empty()) {
       throw AermetError{both_languages(qa::LineCode::kSectorLineFault,
                                        {{"path", path},

@@ -8,6 +8,7 @@
 #include "aermet/control_files.h"
 #include "aermet/output_files.h"
 #include "aermet/words.h"
+#include "qa/lines.h"
 
 namespace korvadelin::aermet {
 namespace {
@@ -22,8 +23,8 @@ constexpr std::size_t kSiteCharFields = 6;
 // The ranges AERMET accepts on a SITE_CHAR line. 11059 and 16216 refuse an albedo or a Bowen
 // ratio of 0 or below; 24142 takes an albedo of 0 and a negative Bowen ratio, and calls one
 // beyond 10 suspect. Both refuse a roughness of 0; 24142 raises one below 0.0001 to 0.0001.
-constexpr NumberRange kDirection{"direction", 0.0, kFullCircle, "degrees"};
-constexpr NumberRange kOlderBowen{"Bowen ratio", 0.0, 10.0, ""};
+constexpr NumberRange kDirection{"direction", 0.0, kFullCircle, RangeUnit::kDegrees};
+constexpr NumberRange kOlderBowen{"Bowen ratio", 0.0, 10.0, RangeUnit::kNone};
 constexpr double kSmallestPositive = 1e-9;
 
 struct Line {
@@ -38,31 +39,35 @@ struct SectorSource {
   qa::LineCode fault;
 };
 
-[[noreturn]] void fail(const SectorSource& file, std::size_t line, const std::string& what) {
+[[noreturn]] void fail(const SectorSource& file, std::size_t line, const qa::Bilingual& what) {
   throw AermetError{both_languages(
       file.fault,
       {{"path", file.path}, {"line", static_cast<std::int64_t>(line)}, {"error", what}})};
 }
 
-[[noreturn]] void fail(const std::string& path, std::size_t line, const std::string& what) {
+[[noreturn]] void fail(const std::string& path, std::size_t line, const qa::Bilingual& what) {
   fail(SectorSource{path, qa::LineCode::kSiteFault}, line, what);
 }
 
 double number(const Line& line, std::size_t field, const NumberRange& range,
               const std::string& path) {
-  std::string error;
+  qa::Bilingual error;
   const std::optional<double> value = number_in_range(range, line.words[field], error);
   if (!value) fail(path, line.number, error);
   return *value;
 }
 
-int index_of(const Line& line, std::size_t field, int highest, const char* what,
+// What a number on a line counts, as the words of kSiteIndexRange choose it.
+enum class Counted : std::int64_t { kSectorCount, kSector, kPeriod };
+
+int index_of(const Line& line, std::size_t field, int highest, Counted what,
              const std::string& path) {
   const std::optional<double> value = parse_plain_decimal(line.words[field]);
   if (!value || *value != std::trunc(*value) || *value < 1 || *value > highest) {
     fail(path, line.number,
-         std::string(what) + " '" + std::string(line.words[field]) + "' is not 1 to " +
-             std::to_string(highest));
+         qa::phrase(qa::LineCode::kSiteIndexRange, {{"what", static_cast<std::int64_t>(what)},
+                                                    {"text", std::string(line.words[field])},
+                                                    {"highest", std::int64_t{highest}}}));
   }
   return static_cast<int>(*value);
 }
@@ -88,13 +93,16 @@ void check_circle(const std::vector<SectorBounds>& sectors, const std::vector<st
     const double end = std::fmod(s.end, kFullCircle);
     if (std::fabs(end - std::fmod(next.start, kFullCircle)) > kSmallestPositive) {
       fail(file, lines[order[k]],
-           "sector " + std::to_string(order[k] + 1) + " ends at " + number_text(s.end) +
-               " but the next sector starts at " + number_text(next.start) +
-               (end < next.start ? ": a gap" : ": an overlap"));
+           qa::phrase(qa::LineCode::kSectorJoin,
+                      {{"sector", static_cast<std::int64_t>(order[k] + 1)},
+                       {"end", number_text(s.end)},
+                       {"next", number_text(next.start)},
+                       {"gap", std::int64_t{end < next.start}}}));
     }
   }
   if (std::fabs(covered - kFullCircle) > kSmallestPositive) {
-    fail(file, lines[order[0]], "the sectors cover " + number_text(covered) + " degrees, not 360");
+    fail(file, lines[order[0]],
+         qa::phrase(qa::LineCode::kSectorCover, {{"degrees", number_text(covered)}}));
   }
 }
 
@@ -105,26 +113,29 @@ void check_numbered_order(const std::vector<SectorBounds>& sectors,
                           const std::vector<std::size_t>& lines, const SectorSource& file,
                           Release release) {
   constexpr double kJoinTolerance = 0.01;
-  const std::string by =
-      " (AERMET " + std::string(release_name(release)) + " takes them by number)";
+  const std::string name(release_name(release));
+  const auto last_number = static_cast<std::int64_t>(sectors.size());
   const SectorBounds& first = sectors.front();
   const SectorBounds& last = sectors.back();
   if (first.start != 0.0 && (first.start != last.end || last.end == kFullCircle)) {
     fail(file, lines.front(),
-         "sector 1 starts at " + number_text(first.start) + ", neither at 0 nor where sector " +
-             std::to_string(sectors.size()) + " ends" + by);
+         qa::phrase(
+             qa::LineCode::kSectorFirstStart,
+             {{"start", number_text(first.start)}, {"last", last_number}, {"release", name}}));
   }
   if (first.start == 0.0 && last.end != kFullCircle) {
     fail(file, lines.back(),
-         "sector 1 starts at 0 but sector " + std::to_string(sectors.size()) + " ends at " +
-             number_text(last.end) + ", not at 360" + by);
+         qa::phrase(qa::LineCode::kSectorLastEnd,
+                    {{"last", last_number}, {"end", number_text(last.end)}, {"release", name}}));
   }
   for (std::size_t n = 0; n + 1 < sectors.size(); ++n) {
     if (std::fabs(sectors[n].end - sectors[n + 1].start) > kJoinTolerance) {
       fail(file, lines[n + 1],
-           "sector " + std::to_string(n + 2) + " starts at " + number_text(sectors[n + 1].start) +
-               ", not where sector " + std::to_string(n + 1) + " ends (" +
-               number_text(sectors[n].end) + ")" + by);
+           qa::phrase(qa::LineCode::kSectorOrder, {{"sector", static_cast<std::int64_t>(n + 2)},
+                                                   {"start", number_text(sectors[n + 1].start)},
+                                                   {"previous", static_cast<std::int64_t>(n + 1)},
+                                                   {"end", number_text(sectors[n].end)},
+                                                   {"release", name}}));
     }
   }
 }
@@ -135,8 +146,8 @@ SiteCharacteristics site_values(const Line& line, Release release, const std::st
   site.albedo = number(line, 3, kAlbedoRange, path);
   site.bowen = number(line, 4, older ? kOlderBowen : kBowenRange, path);
   site.roughness = number(line, 5, kRoughnessRange, path);
-  if (const std::string refusal = refusal_of(site, release); !refusal.empty()) {
-    fail(path, line.number, refusal);
+  if (const std::optional<qa::Bilingual> refusal = site_refusal(site, release)) {
+    fail(path, line.number, *refusal);
   }
   return site;
 }
@@ -150,8 +161,8 @@ void check_sectors(const std::vector<SectorBounds>& sectors, const std::vector<s
     if (std::fmod(sectors[n].start, kFullCircle) == std::fmod(sectors[n].end, kFullCircle) &&
         !(sectors[n].start == 0.0 && sectors[n].end == kFullCircle)) {
       fail(file, lines[n],
-           "sector " + std::to_string(n + 1) + " starts and ends at " +
-               number_text(sectors[n].start) + "; the whole circle is 0 to 360");
+           qa::phrase(qa::LineCode::kSectorNoWidth, {{"sector", static_cast<std::int64_t>(n + 1)},
+                                                     {"at", number_text(sectors[n].start)}}));
     }
   }
   check_circle(sectors, lines, file);
@@ -163,11 +174,6 @@ std::optional<qa::Bilingual> site_refusal(const SiteCharacteristics& site, Relea
   return qa::phrase(qa::LineCode::kSiteValueRule,
                     {{"albedo", std::int64_t{site.albedo <= 0.0}},
                      {"release", std::string(release_name(release))}});
-}
-
-std::string refusal_of(const SiteCharacteristics& site, Release release) {
-  const std::optional<qa::Bilingual> refusal = site_refusal(site, release);
-  return refusal ? refusal->english : "";
 }
 
 int period_count(Periods periods) {
@@ -232,23 +238,26 @@ SiteTable read_site_table(std::string_view text, const std::string& path, Releas
                                                         : 0;
     if (fields == 0) {
       fail(path, line.number,
-           "'" + std::string(keyword) + "' is not FREQ_SECT, SECTOR or SITE_CHAR");
+           qa::phrase(qa::LineCode::kSiteNotKeyword, {{"keyword", std::string(keyword)}}));
     }
     if (line.words.size() != fields) {
       fail(path, line.number,
-           std::string(keyword) + " takes " + std::to_string(fields - 1) + " fields, not " +
-               std::to_string(line.words.size() - 1));
+           qa::phrase(qa::LineCode::kSiteFieldCount,
+                      {{"keyword", std::string(keyword)},
+                       {"wanted", static_cast<std::int64_t>(fields - 1)},
+                       {"count", static_cast<std::int64_t>(line.words.size() - 1)}}));
     }
     if (keyword == "FREQ_SECT") {
-      if (freq_sect) fail(path, line.number, "a second FREQ_SECT");
+      if (freq_sect) fail(path, line.number, qa::phrase(qa::LineCode::kSiteSecondFreqSect));
       freq_sect = line;
     } else if (!freq_sect) {
-      fail(path, line.number, std::string(keyword) + " before FREQ_SECT");
+      fail(path, line.number,
+           qa::phrase(qa::LineCode::kSiteBeforeFreqSect, {{"keyword", std::string(keyword)}}));
     } else {
       (keyword == "SECTOR" ? sector_lines : char_lines).push_back(line);
     }
   }
-  if (!freq_sect) fail(path, 0, "no FREQ_SECT line");
+  if (!freq_sect) fail(path, 0, qa::phrase(qa::LineCode::kSiteNoFreqSect));
 
   SiteTable table;
   const std::string_view frequency = freq_sect->words[1];
@@ -260,23 +269,28 @@ SiteTable read_site_table(std::string_view text, const std::string& path, Releas
     table.periods = Periods::kMonthly;
   } else {
     fail(path, freq_sect->number,
-         "'" + std::string(frequency) + "' is not ANNUAL, SEASONAL or MONTHLY");
+         qa::phrase(qa::LineCode::kSiteNotFrequency, {{"text", std::string(frequency)}}));
   }
   const int sector_count =
-      index_of(*freq_sect, 2, static_cast<int>(kSectorBound), "the number of sectors", path);
+      index_of(*freq_sect, 2, static_cast<int>(kSectorBound), Counted::kSectorCount, path);
   table.sectors.resize(static_cast<std::size_t>(sector_count));
   std::vector<std::size_t> defined(table.sectors.size(), 0);  // the line of each SECTOR
   for (const Line& line : sector_lines) {
-    const int s = index_of(line, 1, sector_count, "sector", path);
+    const int s = index_of(line, 1, sector_count, Counted::kSector, path);
     std::size_t& at = defined[static_cast<std::size_t>(s - 1)];
-    if (at != 0) fail(path, line.number, "sector " + std::to_string(s) + " is defined twice");
+    if (at != 0) {
+      fail(path, line.number,
+           qa::phrase(qa::LineCode::kSiteSectorTwice, {{"sector", std::int64_t{s}}}));
+    }
     at = line.number;
     table.sectors[static_cast<std::size_t>(s - 1)] = {number(line, 2, kDirection, path),
                                                       number(line, 3, kDirection, path)};
   }
   for (std::size_t s = 0; s < defined.size(); ++s) {
     if (defined[s] == 0) {
-      fail(path, freq_sect->number, "sector " + std::to_string(s + 1) + " has no SECTOR line");
+      fail(path, freq_sect->number,
+           qa::phrase(qa::LineCode::kSiteNoSectorLine,
+                      {{"sector", static_cast<std::int64_t>(s + 1)}}));
     }
   }
   check_sectors(table.sectors, defined, path, release, qa::LineCode::kSiteFault);
@@ -285,12 +299,13 @@ SiteTable read_site_table(std::string_view text, const std::string& path, Releas
   table.values.resize(static_cast<std::size_t>(periods * sector_count));
   std::vector<bool> given(table.values.size(), false);
   for (const Line& line : char_lines) {
-    const int p = index_of(line, 1, periods, "period", path);
-    const int s = index_of(line, 2, sector_count, "sector", path);
+    const int p = index_of(line, 1, periods, Counted::kPeriod, path);
+    const int s = index_of(line, 2, sector_count, Counted::kSector, path);
     const std::size_t at = static_cast<std::size_t>((p - 1) * sector_count + s - 1);
     if (given[at]) {
       fail(path, line.number,
-           "period " + std::to_string(p) + ", sector " + std::to_string(s) + " is given twice");
+           qa::phrase(qa::LineCode::kSiteGivenTwice,
+                      {{"period", std::int64_t{p}}, {"sector", std::int64_t{s}}}));
     }
     given[at] = true;
     table.values[at] = site_values(line, release, path);
@@ -299,11 +314,13 @@ SiteTable read_site_table(std::string_view text, const std::string& path, Releas
     if (given[at]) continue;
     const std::size_t p = at / static_cast<std::size_t>(sector_count) + 1;
     const std::size_t s = at % static_cast<std::size_t>(sector_count) + 1;
+    const std::int64_t kind = table.periods == Periods::kMonthly    ? 2
+                              : table.periods == Periods::kSeasonal ? 1
+                                                                    : 0;
     fail(path, freq_sect->number,
-         std::string(table.periods == Periods::kMonthly    ? "month "
-                     : table.periods == Periods::kSeasonal ? "season "
-                                                           : "period ") +
-             std::to_string(p) + " has no SITE_CHAR line for sector " + std::to_string(s));
+         qa::phrase(qa::LineCode::kSiteNoSiteChar, {{"kind", kind},
+                                                    {"period", static_cast<std::int64_t>(p)},
+                                                    {"sector", static_cast<std::int64_t>(s)}}));
   }
   return table;
 }

@@ -61,10 +61,9 @@ SiteTable read_site_table(std::string_view text, const std::string& path, Releas
 void check_sectors(const std::vector<SectorBounds>& sectors, const std::vector<std::size_t>& lines,
                    const std::string& path, Release release, qa::LineCode fault);
 
-// Why `release` refuses `site`, as "an albedo of 0 or below, which AERMET 16216 refuses"; empty
-// when it takes it. 11059 and 16216 refuse an albedo or a Bowen ratio of 0 or below.
-std::string refusal_of(const SiteCharacteristics& site, Release release);
-// The same in both languages; nothing when the release takes it.
+// Why `release` refuses `site`, as "an albedo of 0 or below, which AERMET 16216 refuses", in both
+// languages; nothing when it takes it. 11059 and 16216 refuse an albedo or a Bowen ratio of 0 or
+// below.
 std::optional<qa::Bilingual> site_refusal(const SiteCharacteristics& site, Release release);
 
 // Whether the release maps months to seasons by the station's hemisphere itself; 11059 and 16216

@@ -129,12 +129,12 @@ constexpr std::array kCheckLines{
               "有一季的完整度低於 {bound} %。"},
     LineEntry{kCheckComplete, "Every quarter is at least {bound} % complete.",
               "每一季的完整度都至少 {bound} %。"},
-    // Facts: path, line, error (the English words of the number checks or kSectorBound).
+    // Facts: path, line, error (the words of the fault, below).
     LineEntry{kSectorLineFault, "{path}:{line}: {error}",
               "風向扇區檔 {path} 第 {line} 行有誤：{error}"},
     LineEntry{kSectorBound, "more than {bound} sectors", "超過 {bound} 個扇區"},
     LineEntry{kNoSector, "{path}: no sector", "風向扇區檔 {path} 沒有任何扇區"},
-    // Facts: path, line (0: the file as a whole), error (the English words of the check).
+    // Facts: path, line (0: the file as a whole), error (the words of the fault, below).
     LineEntry{kSiteFault, "{line:{path}|{path}:{line}}: {error}",
               "地表特性檔 {path}{line:| 第 {line} 行}有誤：{error}"},
     LineEntry{kByteOrderMark,
@@ -148,6 +148,68 @@ constexpr std::array kCheckLines{
               "AERMET {release} 不接受 0 或負值的{albedo:波文比|反照率}"},
     // Facts: option (--albedo or --bowen), value, refusal (the rule above).
     LineEntry{kSiteValueRefused, "{option} {value}: {refusal}", "{option} {value}：{refusal}"},
+    // The words of the number checks of options, sector files and site files. Facts: text (as
+    // written), low, high, unit (0 none, 1 degrees, 2 metres, 3 hours).
+    LineEntry{kNotPlainDecimal, "'{text}' is not a plain decimal number",
+              "「{text}」不是一般的十進位數字"},
+    LineEntry{kOutsideRange, "'{text}' is outside {low} to {high}{unit:| degrees| metres| hours}",
+              "「{text}」不在 {low} 至 {high}{unit: | 度| 公尺| 小時}之間"},
+    // The words of a sector file's and a site file's faults, to stand in kSectorLineFault and
+    // kSiteFault. Facts: count (fields on the line).
+    LineEntry{kSectorFields, "expected START END ALBEDO BOWEN ROUGHNESS, got {count} fields",
+              "應有 START END ALBEDO BOWEN ROUGHNESS 五欄，卻有 {count} 欄"},
+    LineEntry{kSiteNotKeyword, "'{keyword}' is not FREQ_SECT, SECTOR or SITE_CHAR",
+              "「{keyword}」不是 FREQ_SECT、SECTOR 或 SITE_CHAR"},
+    // Facts: keyword, wanted (fields it takes), count (fields given).
+    LineEntry{kSiteFieldCount, "{keyword} takes {wanted} fields, not {count}",
+              "{keyword} 應有 {wanted} 欄，而非 {count} 欄"},
+    LineEntry{kSiteSecondFreqSect, "a second FREQ_SECT", "出現第二個 FREQ_SECT"},
+    LineEntry{kSiteBeforeFreqSect, "{keyword} before FREQ_SECT", "{keyword} 出現在 FREQ_SECT 之前"},
+    LineEntry{kSiteNoFreqSect, "no FREQ_SECT line", "沒有 FREQ_SECT 行"},
+    LineEntry{kSiteNotFrequency, "'{text}' is not ANNUAL, SEASONAL or MONTHLY",
+              "「{text}」不是 ANNUAL、SEASONAL 或 MONTHLY"},
+    // Facts: what (0 the number of sectors, 1 a sector, 2 a period), text, highest.
+    LineEntry{kSiteIndexRange,
+              "{what:the number of sectors|sector|period} '{text}' is not 1 to {highest}",
+              "{what:扇區數|扇區編號|時段編號}「{text}」不在 1 至 {highest} 之間"},
+    LineEntry{kSiteSectorTwice, "sector {sector} is defined twice", "扇區 {sector} 重複定義"},
+    LineEntry{kSiteNoSectorLine, "sector {sector} has no SECTOR line",
+              "扇區 {sector} 沒有 SECTOR 行"},
+    LineEntry{kSiteGivenTwice, "period {period}, sector {sector} is given twice",
+              "時段 {period}、扇區 {sector} 重複給定"},
+    // Facts: kind (0 a period of the whole year, 1 a season, 2 a month), period, sector.
+    LineEntry{kSiteNoSiteChar,
+              "{kind:period|season|month} {period} has no SITE_CHAR line for sector {sector}",
+              "{kind:時段|季節|月份} {period} 沒有扇區 {sector} 的 SITE_CHAR 行"},
+    // Facts: sector, at (degrees).
+    LineEntry{kSectorNoWidth,
+              "sector {sector} starts and ends at {at}; the whole circle is 0 to 360",
+              "扇區 {sector} 的起點與終點同為 {at}；整圈是 0 至 360"},
+    // Facts: sector, end, next (the next sector's start), gap (1 a gap, 0 an overlap).
+    LineEntry{kSectorJoin,
+              "sector {sector} ends at {end} but the next sector starts at {next}: "
+              "{gap:an overlap|a gap}",
+              "扇區 {sector} 止於 {end}，下一個扇區卻始於 {next}：{gap:重疊|有缺口}"},
+    LineEntry{kSectorCover, "the sectors cover {degrees} degrees, not 360",
+              "各扇區合計 {degrees} 度，而非 360 度"},
+    // Facts: start, last (the last sector's number), release.
+    LineEntry{kSectorFirstStart,
+              "sector 1 starts at {start}, neither at 0 nor where sector {last} ends (AERMET "
+              "{release} takes them by number)",
+              "扇區 1 始於 {start}，既非 0，也非扇區 {last} 的終點（AERMET {release} 依編號讀取"
+              "扇區）"},
+    // Facts: last, end, release.
+    LineEntry{kSectorLastEnd,
+              "sector 1 starts at 0 but sector {last} ends at {end}, not at 360 (AERMET {release} "
+              "takes them by number)",
+              "扇區 1 始於 0，扇區 {last} 卻止於 {end}，而非 360（AERMET {release} 依編號讀取"
+              "扇區）"},
+    // Facts: sector, start, previous, end (where the previous ends), release.
+    LineEntry{kSectorOrder,
+              "sector {sector} starts at {start}, not where sector {previous} ends ({end}) "
+              "(AERMET {release} takes them by number)",
+              "扇區 {sector} 始於 {start}，而非扇區 {previous} 的終點 ({end})（AERMET {release} "
+              "依編號讀取扇區）"},
 };
 static_assert(consecutive(kCheckLines));
 

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "aermet/output_files.h"
+#include "support.h"
 
 namespace korvadelin::aermet {
 namespace {
+
+using testing::chinese_line;
+using testing::holds_english_words;
 
 TEST(Sectors, ReadsTheSectorFile) {
   const std::vector<Sector> sectors =
@@ -81,6 +85,7 @@ TEST(Sectors, RefusesWhatTheReleaseRefuses) {
       said = error.text.substr(0, error.text.find('\n'));
       // The Chinese line names the file as a sector file, whichever check refused it.
       EXPECT_NE(error.text.find("\n  風向扇區檔 s.txt 第 "), std::string::npos) << error.text;
+      EXPECT_FALSE(holds_english_words(chinese_line(error.text), "s.txt")) << error.text;
     }
     EXPECT_EQ(said, c.message);
   }

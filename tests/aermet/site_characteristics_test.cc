@@ -6,9 +6,13 @@
 
 #include "aermet/control_files.h"
 #include "aermet/output_files.h"
+#include "support.h"
 
 namespace korvadelin::aermet {
 namespace {
+
+using testing::chinese_line;
+using testing::holds_english_words;
 
 // Four sectors, one row each for the four seasons, as a modeller keeps them.
 const std::string kSeasonal =
@@ -88,6 +92,7 @@ TEST(SiteCharacteristics, RefusesTablesAermetWouldMisread) {
     } catch (const AermetError& error) {
       EXPECT_EQ(error.text.substr(0, error.text.find('\n')), c.message);
       EXPECT_NE(error.text.find("\n  地表特性檔 s.txt"), std::string::npos) << error.text;
+      EXPECT_FALSE(holds_english_words(chinese_line(error.text), "s.txt")) << error.text;
     }
   }
 }

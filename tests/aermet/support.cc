@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -70,6 +71,23 @@ std::string aermet_missing_text(const std::string& release) {
          " not built in " KORVADELIN_AERMET_DIR
          ": run tools/build-aermet.sh ../shared/aermet " KORVADELIN_AERMET_DIR
          " (needs gfortran), or set KORVADELIN_AERMET_DIR";
+}
+
+std::string chinese_line(const std::string& text) {
+  const std::size_t start = text.find('\n');
+  if (start == std::string::npos) return "";
+  return text.substr(start + 1, text.find('\n', start + 1) - start - 1);
+}
+
+bool holds_english_words(std::string line, const std::string& path) {
+  for (std::size_t at; (at = line.find(path)) != std::string::npos;) line.erase(at, path.size());
+  for (std::size_t n = 1; n < line.size(); ++n) {
+    if (std::islower(static_cast<unsigned char>(line[n - 1])) != 0 &&
+        std::islower(static_cast<unsigned char>(line[n])) != 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<SfcHour> read_sfc(const std::string& text, std::string* header) {

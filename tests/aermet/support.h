@@ -35,6 +35,11 @@ std::string aermet_executable(const std::string& release);
 // The line that a test without the executable skips with.
 std::string aermet_missing_text(const std::string& release);
 
+// The Chinese line of a refusal (its second line) with `path` taken out, and whether it still
+// holds an English word (two lowercase letters in a row): a fault's words left untranslated.
+std::string chinese_line(const std::string& text);
+bool holds_english_words(std::string line, const std::string& path);
+
 // One hour of a METPREP .SFC file: the fields that the tests trace.
 struct SfcHour {
   int year = 0, month = 0, day = 0, hour = 0;
