@@ -53,7 +53,9 @@ RunResult run_windows_process(const std::string& binary, const std::vector<std::
   CloseHandle(out);
   CloseHandle(err);
   if (started == 0) {
+    // The system's error number, for the test's failure message.
     result.status = 127;
+    result.out = "CreateProcessW failed with error " + std::to_string(GetLastError()) + "\n";
   } else {
     const DWORD bound = static_cast<DWORD>(timeout_seconds) * 1000;
     if (WaitForSingleObject(process.hProcess, bound) == WAIT_TIMEOUT) {
@@ -68,7 +70,7 @@ RunResult run_windows_process(const std::string& binary, const std::vector<std::
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  result.out = read_file(out_path);
+  result.out += read_file(out_path);
   result.err = read_file(err_path);
   DeleteFileW(wide(out_path).c_str());
   DeleteFileW(wide(err_path).c_str());
