@@ -136,7 +136,7 @@ constexpr std::array kCheckLines{
     LineEntry{kNoSector, "{path}: no sector", "風向扇區檔 {path} 沒有任何扇區"},
     // Facts: path, line (0: the file as a whole), error (the words of the fault, below).
     LineEntry{kSiteFault, "{line:{path}|{path}:{line}}: {error}",
-              "地表特性檔 {path}{line:| 第 {line} 行}有誤：{error}"},
+              "地表特性檔 {path}{line: | 第 {line} 行}有誤：{error}"},
     LineEntry{kByteOrderMark,
               "'{path}' begins with a byte order mark (bytes EF BB BF); save it as plain text "
               "without one",
