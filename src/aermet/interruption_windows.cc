@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "aermet/interruption.h"
+#include "run/platform.h"
 
 // The console's Ctrl+C and Ctrl+Break stand for SIGINT: the system calls the handler on a thread
 // of its own, so the noted paths are guarded by a critical section, which InterruptsHeld takes.
 
 namespace korvadelin::aermet {
 namespace {
+
+using platform::wide;
 
 struct NotedPath {
   std::wstring path;
@@ -28,14 +31,6 @@ struct InterruptState {
 InterruptState& state() {
   static InterruptState the_state;
   return the_state;
-}
-
-std::wstring wide(const std::string& text) {
-  const int size = static_cast<int>(text.size());
-  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(count), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(), count);
-  return result;
 }
 
 void remove_wide_folder(const std::wstring& folder) {

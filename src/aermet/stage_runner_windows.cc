@@ -15,16 +15,10 @@
 namespace korvadelin::aermet {
 namespace {
 
+using platform::wide;
+
 constexpr DWORD kPollMilliseconds = 100;  // how often a running stage is looked at
 constexpr DWORD kEndedStatus = 1;         // AERMET's exit status when the bound ends it
-
-std::wstring wide(const std::string& text) {
-  const int size = static_cast<int>(text.size());
-  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(count), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(), count);
-  return result;
-}
 
 // The system's text for a Windows error code, in UTF-8, without its closing line end.
 std::string system_message(DWORD code) {
@@ -38,12 +32,7 @@ std::string system_message(DWORD code) {
   while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) {
     message.pop_back();
   }
-  const int size = static_cast<int>(message.size());
-  const int count =
-      WideCharToMultiByte(CP_UTF8, 0, message.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(count), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, message.data(), size, result.data(), count, nullptr, nullptr);
-  return result;
+  return platform::narrow(message.data(), message.size());
 }
 
 std::string full_path(const std::string& path) {

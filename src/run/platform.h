@@ -108,6 +108,11 @@ class Arguments {
 };
 
 #ifdef _WIN32
+// UTF-8 to UTF-16 and back, for the system's wide-character calls. Bytes that are not UTF-8
+// become U+FFFD, so that such a name names no file rather than another one.
+std::wstring wide(const std::string& text);
+std::string narrow(const wchar_t* text, std::size_t length);
+
 // The command line of a program started with `arguments` (its own path first), each quoted as
 // the C library's parser (CommandLineToArgvW) reads it back: for CreateProcessW, which takes one
 // line where POSIX takes a vector.

@@ -16,26 +16,6 @@
 namespace korvadelin::platform {
 namespace {
 
-// UTF-8 to UTF-16, for the system's wide-character calls. Bytes that are not UTF-8 become
-// U+FFFD, so that such a name names no file rather than another one.
-std::wstring wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring result(static_cast<std::size_t>(count), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(), count);
-  return result;
-}
-
-std::string narrow(const wchar_t* text, std::size_t length) {
-  if (length == 0) return {};
-  const int size = static_cast<int>(length);
-  const int count = WideCharToMultiByte(CP_UTF8, 0, text, size, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(count), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, size, result.data(), count, nullptr, nullptr);
-  return result;
-}
-
 HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 // The C library's error number for a system error code, for the few calls made past the C
@@ -141,6 +121,24 @@ bool is_process_command_line(int argc, const char* const* argv) {
 }
 
 }  // namespace
+
+std::wstring wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(count), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(), count);
+  return result;
+}
+
+std::string narrow(const wchar_t* text, std::size_t length) {
+  if (length == 0) return {};
+  const int size = static_cast<int>(length);
+  const int count = WideCharToMultiByte(CP_UTF8, 0, text, size, nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(count), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, size, result.data(), count, nullptr, nullptr);
+  return result;
+}
 
 int status_of_path(const std::string& path, FileStatus& status) {
   return status_of_name(path, status, false);
